@@ -1,0 +1,30 @@
+// The zq subcommands: each takes its arguments (after the subcommand name) and
+// the output streams, and returns the process exit status.
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+namespace zq::cli {
+
+/// Exit status of a usage or file error (one line on stderr, nothing on stdout).
+inline constexpr int kUsageError = 2;
+
+struct Streams {
+  std::ostream& out;
+  std::ostream& err;
+};
+
+using CommandFunction = int (*)(std::span<const std::string_view> args, Streams io);
+
+struct CommandEntry {
+  std::string_view name;
+  std::string_view synopsis;  // one line of `zq --help`
+  CommandFunction run;
+};
+
+/// The table of subcommands, in the order `zq --help` lists them.
+std::span<const CommandEntry> Commands();
+
+}  // namespace zq::cli

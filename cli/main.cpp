@@ -1,0 +1,43 @@
+// zq: the ZQ companion's engine from the command line.
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "Version.h"
+#include "cli/Command.h"
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+  out << "zq " ZQ_VERSION " - the ZQ calculator companion from the command line\n\n"
+         "usage: zq COMMAND [ARGS...]\n\n";
+  for (const auto& c : zq::cli::Commands()) out << "  " << c.synopsis << "\n";
+  out << "\n  zq --help | zq COMMAND --help    this text\n"
+         "  zq --version                     the version\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.empty()) {
+    PrintHelp(std::cerr);
+    return zq::cli::kUsageError;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
+    PrintHelp(std::cout);
+    return 0;
+  }
+  if (args[0] == "--version") {
+    std::cout << "zq " ZQ_VERSION "\n";
+    return 0;
+  }
+  for (const auto& c : zq::cli::Commands()) {
+    if (c.name == args[0]) {
+      std::vector<std::string_view> rest(args.begin() + 1, args.end());
+      return c.run(rest, {std::cout, std::cerr});
+    }
+  }
+  std::cerr << "zq: unknown command '" << args[0] << "' (see zq --help)\n";
+  return zq::cli::kUsageError;
+}

@@ -1,0 +1,28 @@
+// The raw bytes of the open file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace zq {
+
+/// The open file's bytes and their count. The buffer always holds the full
+/// capacity, so that rendering can pad the image in place up to the size of its
+/// kind without growing it; only the first `length` bytes are valid.
+struct FileImage {
+  static constexpr std::size_t kCapacity = 4'194'300;
+
+  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kCapacity, 0);
+  std::size_t length = 0;
+
+  /// Replaces the contents with (at most the capacity of) `data`.
+  void Assign(std::string_view data);
+  /// The valid bytes.
+  std::string_view View() const {
+    return {reinterpret_cast<const char*>(bytes.data()), length};
+  }
+};
+
+}  // namespace zq
