@@ -1,0 +1,78 @@
+// The whole state of one compilation: position, options, the line being
+// compiled and the message, identifier and label tables. The document owns one
+// and hands it to CompileDocument together with its source text and cells.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Stores.h"
+
+namespace zq {
+
+inline constexpr int kPlaceholderBase = 4096;  // added to every placeholder
+inline constexpr int kMessageCapacity = 1020;
+inline constexpr int kSymbolCapacity = 29999;  // each of the two symbol tables
+inline constexpr int kBaseListCapacity = 10000;
+inline constexpr std::size_t kNameLength = 32;         // stored characters of a name
+inline constexpr std::size_t kLineLength = 256;        // 255 characters and the last one
+inline constexpr std::size_t kMessageArgumentLength = 37;
+inline constexpr std::size_t kTextBufferLength = 255;  // characters of one .TEXT
+
+/// One error or warning: code 1..15 (E001..E015) or 101..105 (W001..W005).
+struct Message {
+  int code = 0;
+  int line = 0;
+  std::string text;  // empty when none was given or it was too long
+};
+
+inline constexpr int kSymbolDefined = 1;
+inline constexpr int kSymbolUsed = 2;
+inline constexpr int kForwardReference = 2;  // the flags value of a forward reference
+
+/// An identifier, a label definition or a forward reference to a label.
+struct Symbol {
+  std::string name;  // upper case, at most 32 characters
+  std::int32_t value = 0;
+  int line = 0;
+  int flags = 0;
+};
+
+/// An address at which a base was set, with the line that set it.
+struct BaseEntry {
+  int address = 0;
+  int line = 0;
+};
+
+struct CompileContext {
+  CellStore* cells = nullptr;  // the store being compiled into
+  std::int32_t placeholderBase = kPlaceholderBase;
+  std::int32_t address = 0;
+  std::int32_t lineNumber = 0;
+  std::int32_t value = -1;
+  std::string labelName;
+  std::string identName;
+  std::string textBuffer;
+  bool hexAddressing = false;
+  bool warnings = false;
+  std::int32_t base = 0;
+  std::string lineText;
+
+  std::vector<Message> messages;
+  bool messagesOverflowed = false;  // the one overflow entry is shown after them
+  std::vector<Symbol> identifiers;
+  std::vector<Symbol> labels;
+  std::vector<BaseEntry> baseList;  // ascending by address
+
+  // Indexes over the tables, keeping their first-match order: the first
+  // defined entry of a name, and the first forward reference waiting at a cell.
+  std::unordered_map<std::string, int> identifierIndex;
+  std::unordered_map<std::string, int> labelIndex;
+  std::vector<int> referenceAt;  // per cell: label table entry, or -1
+
+  bool succeeded = false;  // no message after the last compilation
+};
+
+}  // namespace zq
