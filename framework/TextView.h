@@ -1,0 +1,41 @@
+// The text control that shows the document: what the document and the view logic ask of it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zq::framework {
+
+/// A selection or caret in the view's text: positions are byte offsets into Text().
+struct TextRange {
+  std::size_t start = 0;
+  std::size_t end = 0;  // equal to start for a caret
+};
+
+/// The view's text control. Text goes in and out as the document keeps it (cp1251, CR LF); a
+/// window implementation converts at its own edge. Setting the text leaves the modification flag
+/// alone: the control sets it only when the user changes the text, and the document clears it.
+class TextView {
+ public:
+  virtual ~TextView() = default;
+
+  virtual std::string Text() const = 0;
+  virtual void SetText(std::string_view text) = 0;
+
+  /// The control's modification flag.
+  virtual bool Modified() const = 0;
+  virtual void SetModified(bool modified) = 0;
+
+  virtual TextRange Selection() const = 0;
+  virtual void SetSelection(TextRange range) = 0;
+
+  /// The first visible line (0-based) and scrolling by a number of lines (negative: up).
+  virtual int FirstVisibleLine() const = 0;
+  virtual void LineScroll(int lines) = 0;
+
+  /// Face name and character size in twips of the whole text.
+  virtual void SetFont(std::string_view faceName, int sizeTwips) = 0;
+};
+
+}  // namespace zq::framework
