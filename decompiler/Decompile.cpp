@@ -1,0 +1,189 @@
+#include "decompiler/Decompile.h"
+
+#include <charconv>  // std::to_chars
+#include <cstdint>
+
+#include "core/Cp1251.h"
+#include "core/FunctionRegisterReference.h"
+#include "core/InstructionTable.h"
+#include "decompiler/ReferenceTable.h"
+
+namespace zq {
+namespace {
+
+constexpr int kHexBytesPerLine = 11;
+constexpr std::int32_t kHexDataFirst = 256;   // mark 1
+constexpr std::int32_t kTextDataFirst = 512;  // mark 2
+constexpr std::int32_t kUndefinedFirst = 768; // marks 3 and above
+
+void AppendDecimal(std::string& out, std::int64_t n) {
+  char buffer[24];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
+  out.append(buffer, result.ptr);
+}
+
+void AppendHexDigits(std::string& out, std::uint32_t n) {
+  char buffer[12];
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, n, 16);
+  for (char* c = buffer; c != result.ptr; ++c)
+    out.push_back(*c >= 'a' ? static_cast<char>(*c - 'a' + 'A') : *c);
+}
+
+// A byte as the source language reads a hex number: a leading 0 where the
+// number would be one digit or would begin with a letter (5 gives 05, A0 0A0).
+void AppendByteHex(std::string& out, std::uint8_t b) {
+  if ((b >= 0x01 && b <= 0x0F) || b >= 0xA0) out.push_back('0');
+  AppendHexDigits(out, b);
+}
+
+void AppendMnemonic(std::string& out, const Instruction& instruction) {
+  out.append(instruction.latinName);
+}
+
+// The operand as the source writes it: A and the address for a jump, the bare
+// number for a register.
+void AppendOperand(std::string& out, const Reference& entry) {
+  if (entry.kind == ReferenceKind::Address) out.push_back('A');
+  AppendDecimal(out, entry.target);
+}
+
+// The comment that ends the line of a long-register command naming a function
+// register with a group; nothing for any other register.
+void AppendRegisterComment(std::string& out, const FunctionRegisterReference& registers,
+                           std::int32_t reg) {
+  if (reg < FunctionRegisterReference::kFirstRegister ||
+      reg > FunctionRegisterReference::kLastRegister)
+    return;
+  const FunctionRegister entry = registers.Lookup(reg);
+  if (entry.group < 0) return;
+  out.append("\t; ");
+  out.append(entry.description);
+  out.append(" (");
+  out.append(registers.GroupName(entry.group));
+  out.push_back(')');
+}
+
+// A title on the comment line of the header; a line break in it would turn the
+// rest of the name into source statements, so breaks become blanks.
+void AppendTitle(std::string& out, std::string_view title) {
+  for (char c : title) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+}
+
+}  // namespace
+
+std::string Decompile(const CellStore& cells, std::string_view title,
+                      const FunctionRegisterReference& registers) {
+  const ProgramRange range = ProgramRangeOf(cells);
+  const ReferenceTable references(cells, range);
+  const InstructionTable& table = Instructions();
+
+  std::string out;
+  out.reserve(static_cast<std::size_t>(range.hi - range.lo) * 24 + title.size() + 64);
+  out.append(".CHARSET 1251\r\n\r\n");
+  out.append("; Файл "_cp);
+  AppendTitle(out, title);
+  out.append("\r\n.ORG ");
+  AppendDecimal(out, range.lo);
+  out.append("\r\n");
+
+  int hexOnLine = 0;  // bytes on the open .DB line, 0 when none is open
+  int toSkip = 0;     // operand positions of the last command still to pass
+  std::string item;
+  for (int p = range.lo; p < range.hi; ++p) {
+    if (toSkip > 0) {
+      --toSkip;
+      continue;
+    }
+
+    const std::int32_t v = cells.cells[static_cast<std::size_t>(p)];
+    const auto b = static_cast<std::uint8_t>(v & 0xFF);
+    const bool hexData = v >= kHexDataFirst && v < kTextDataFirst;
+    std::int32_t pendingRegister = 0;
+    item.clear();
+    if (hexData) {
+      AppendByteHex(item, b);
+      item.push_back('h');
+    } else if (v >= kTextDataFirst && v < kUndefinedFirst) {
+      item.append(".DB ");
+      AppendByteHex(item, b);
+      item.append("h \t; ");
+      if (b < 0x20) {
+        if (b < 0x10) item.push_back('0');
+        AppendHexDigits(item, b);
+        item.append("h ");
+      } else {
+        item.push_back(static_cast<char>(b));
+      }
+    } else if (v < 0 || v >= kUndefinedFirst) {
+      item.append(".DB ");
+      AppendByteHex(item, b);
+      item.append("h \t; ");
+      AppendHexDigits(item, static_cast<std::uint32_t>(v));
+      item.append("h ?");
+    } else {
+      const Instruction& instruction = table[b];
+      const int n = instruction.operandCount;
+      const Reference* entry = references.BySource(p);
+      const bool collision = (n >= 1 && references.IsAddressed(p + 1)) ||
+                             (n == 2 && references.IsAddressed(p + 2));
+      if (collision) {
+        // A label falls inside the command: write its code as data so that the
+        // label can stand on the operand byte, decoded on its own below.
+        item.append(".DB ");
+        AppendByteHex(item, b);
+        item.append("h\t; ");
+        item.append("Код команды "_cp);
+        AppendMnemonic(item, instruction);
+        if (entry != nullptr) {
+          item.push_back(' ');
+          AppendOperand(item, *entry);
+        }
+      } else if (instruction.operandKind == OperandKind::None || entry == nullptr) {
+        AppendMnemonic(item, instruction);
+      } else {
+        AppendMnemonic(item, instruction);
+        item.push_back(' ');
+        AppendOperand(item, *entry);
+        if (entry->kind == ReferenceKind::Address &&
+            (entry->target < range.lo || entry->target >= range.hi))
+          item.append("\t; ERROR - Переход за границы программы"_cp);
+        if (entry->kind == ReferenceKind::LongRegister) pendingRegister = entry->target;
+        toSkip = n;
+      }
+    }
+
+    const std::span<const std::int32_t> sources = references.SourcesOf(p);
+    if (hexOnLine > 0 && (!hexData || !sources.empty())) {
+      out.append("\r\n");
+      hexOnLine = 0;
+    }
+    if (!sources.empty()) {
+      out.append("\r\nA");
+      AppendDecimal(out, p);
+      out.append(":\t ; с адреса "_cp);
+      for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (i > 0) out.append(", ");
+        AppendDecimal(out, sources[i]);
+      }
+      out.append("\r\n");
+    }
+
+    if (hexData) {
+      out.append(hexOnLine == 0 ? "\t.DB " : ", ");
+      out.append(item);
+      if (++hexOnLine == kHexBytesPerLine) {
+        out.append("\r\n");
+        hexOnLine = 0;
+      }
+    } else {
+      out.push_back('\t');
+      out.append(item);
+      AppendRegisterComment(out, registers, pendingRegister);
+      out.append("\r\n");
+    }
+  }
+  out.append("\r\n.END \r\n");
+  return out;
+}
+
+}  // namespace zq
