@@ -1,0 +1,124 @@
+// One request/reply exchange with a calculator on a serial port, and the
+// operations built directly on it: identification, status poll, port scan.
+//
+// Frame of a request and of its reply (multi-byte numbers low byte first):
+//   00, network number, length L (2 bytes, counts the bytes from offset 4 to the
+//   end), command (reply: kind, '@' for an error), b, c, payload, checksum
+//   (sum of all bytes before it, modulo 256).
+// The port is opened and configured at the start of every exchange and closed at
+// its end, so no port stays held between two exchanges.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "framework/Profile.h"
+#include "framework/SerialDevice.h"
+
+namespace zq {
+
+/// Results of Transact besides 0 (valid reply) and 1..255 (the calculator's error code).
+inline constexpr int kNoReply = 256;
+inline constexpr int kBadReply = 257;
+inline constexpr int kPortFailed = 258;
+/// Identify: something answered, but not as a ZQ calculator.
+inline constexpr int kNotZq = -1;
+
+inline constexpr int kPacketBufferSize = 1024;
+inline constexpr int kMaxPayload = kPacketBufferSize - 8;  // 1016
+inline constexpr int kDefaultReplyLimit = 256;
+inline constexpr int kReplyPayloadOffset = 7;
+inline constexpr char kErrorReplyKind = '@';
+inline constexpr int kIdentityTexts = 6;
+inline constexpr int kFirstPort = 1;
+inline constexpr int kLastPort = 20;
+/// The line speed at which every calculator listens after power-on.
+inline constexpr int kBaseLineSpeed = 9600;
+/// Status polls of WaitReady in all: the first and at most 100 more.
+inline constexpr int kStatusPolls = 101;
+/// The error code of a calculator that is still busy.
+inline constexpr int kBusyCode = 4;
+
+/// The result of opening port n; `device` is null on failure.
+using PortOpener = std::function<framework::SerialOpenResult(int port)>;
+
+/// Opens ports of this system: port n by PortDevicePath (the profile's section
+/// "Devices" first, may be null), exclusively.
+PortOpener SystemPortOpener(const framework::Profile* profile = nullptr);
+/// Every port number opens the one device `path` (zq --device, tests on a pty).
+PortOpener DevicePathOpener(std::string path);
+
+/// Process-wide state the exchanges share: the current line speed, the two
+/// port time-out sets of the exchange settings, and the port in use.
+struct LinkLineState {
+  /// The current line speed in bit/s; decides the baud rate and the time-out set.
+  int lineSpeed = kBaseLineSpeed;
+  /// RInter9600, RTMult9600, RTConst9600, WTMult9600, WTConst9600.
+  framework::SerialTimeouts timeouts9600{40, 0, 300, 10, 100};
+  /// RInter, RTMult, RTConst, WTMult, WTConst: every speed other than 9600.
+  framework::SerialTimeouts timeoutsGeneral{40, 0, 300, 10, 100};
+  /// Port number while a device is open, else 0.
+  int portInUse = 0;
+  /// The device open during an exchange.
+  std::unique_ptr<framework::SerialDevice> handle;
+};
+
+/// Closes a port still marked in use and clears the marker (application exit).
+void ClosePortInUse(LinkLineState& state);
+
+/// Baud rate for a current line speed: the speeds of the table as they are,
+/// any other value 9600.
+int BaudForLineSpeed(int lineSpeed);
+
+/// The serial link of one exchange dialog.
+class CSerialLink {
+ public:
+  /// `state` outlives the link; `opener` is the device seam (SystemPortOpener by default).
+  explicit CSerialLink(LinkLineState& state, PortOpener opener = SystemPortOpener());
+
+  /// One exchange with the calculator `address`: 0, the error code 1..255 of an
+  /// error reply, kNoReply, kBadReply or kPortFailed. The `payloadLength` bytes
+  /// of `payload` are sent (negative counts as 0, more than kMaxPayload is
+  /// refused with kPortFailed before the port is opened). The reply stays in
+  /// `reply`, `replyLength` bytes of it valid.
+  int Transact(int address, int command, int b, int c, int payloadLength);
+
+  /// The identification sequence on `portNumber` for `address` at 9600: 0 for a
+  /// ZQ calculator, kNotZq, or the failing Transact result. Fills `texts`.
+  int Identify(int portNumber, int address);
+
+  /// Status poll until the calculator is not busy, at most kStatusPolls
+  /// requests; the last result.
+  int WaitReady(int address);
+
+  /// Tries to open ports 1..20, closing each at once; marks `portTable` and
+  /// returns the count found. Nothing is sent.
+  int ScanPorts();
+
+  /// The reply payload (offset 7 onward) and its size (L − 4, 0 without a reply).
+  const std::uint8_t* ReplyPayload() const { return reply.data() + kReplyPayloadOffset; }
+  int ReplyPayloadSize() const { return replyLength >= 8 ? replyLength - 8 : 0; }
+
+  std::array<std::uint8_t, kPacketBufferSize> request{};
+  std::array<std::uint8_t, kPacketBufferSize> payload{};
+  std::array<std::uint8_t, kPacketBufferSize> reply{};
+  int replyLimit = kDefaultReplyLimit;
+  int requestLength = 0;
+  int replyLength = 0;
+  int port = 0;
+  int portsFound = 0;
+  std::array<int, kLastPort + 1> portTable{};  // index 1..20
+  std::array<std::string, kIdentityTexts> texts;
+  /// Why the last open failed, with how to mend it (empty after a good open).
+  /// Shown beside the log lines: stderr in zq, the status bar in the window.
+  std::string openHint;
+
+ private:
+  LinkLineState& state_;
+  PortOpener opener_;
+};
+
+}  // namespace zq
