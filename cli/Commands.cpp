@@ -7,9 +7,9 @@ namespace zq::cli {
 std::span<const CommandEntry> Commands() {
   static constexpr CommandEntry kCommands[] = {
       // Each subcommand adds its row here, in the order of `zq --help`.
-      {"", "", nullptr},
+      {"show", "zq show FILE [--kind K] [--html] [--raw]   the document text of FILE", ShowCommand},
   };
-  return std::span(kCommands).first(std::size(kCommands) - 1);
+  return kCommands;
 }
 
 }  // namespace zq::cli

@@ -5,4 +5,6 @@
 
 namespace zq::cli {
 
+int ShowCommand(std::span<const std::string_view> args, Streams io);
+
 }  // namespace zq::cli

@@ -1,0 +1,86 @@
+// zq show: a file's document text, as the window would show it after opening it.
+#include <cctype>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/CliSupport.h"
+#include "cli/Subcommands.h"
+#include "core/FileImage.h"
+#include "core/FileKind.h"
+#include "core/Stores.h"
+#include "document/Render.h"
+#include "framework/FileIo.h"
+
+namespace zq::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zq show FILE [--kind K] [--html] [--raw]\n"
+    "  Prints the document text of FILE: its listing, or with --html the HTML page\n"
+    "  of a program, decimal, binary or notepad file.\n"
+    "  --kind K  the kind letter P L D B T N I (default: from the name, FILE.ZQ<K>)\n"
+    "  --html    the HTML form\n"
+    "  --raw     the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n";
+
+// A --kind value: one of the seven kind letters, in either case.
+std::optional<FileKind> ParseKind(std::string_view text) {
+  if (text.size() != 1) return std::nullopt;
+  auto letter = static_cast<FileKind>(std::toupper(static_cast<unsigned char>(text[0])));
+  if (letter == kKindUnknown || !FindFileKind(letter)) return std::nullopt;
+  return letter;
+}
+
+}  // namespace
+
+int ShowCommand(std::span<const std::string_view> args, Streams io) {
+  ArgReader reader(args);
+  std::optional<std::string> path;
+  std::optional<FileKind> kind;
+  bool html = false;
+  bool raw = false;
+  while (!reader.Done() && reader.Error().empty()) {
+    std::string_view arg = reader.Next();
+    if (arg == "--help" || arg == "-h") {
+      io.out << kUsage;
+      return 0;
+    }
+    if (arg == "--html") {
+      html = true;
+    } else if (arg == "--raw") {
+      raw = true;
+    } else if (arg == "--kind") {
+      if (auto value = reader.Value(arg)) {
+        kind = ParseKind(*value);
+        if (!kind) reader.SetError("unknown kind '" + *value + "' (one of P L D B T N I)");
+      }
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      reader.SetError("unknown option '" + std::string(arg) + "' (see zq show --help)");
+    } else if (path) {
+      reader.SetError("one file only, not also '" + std::string(arg) + "'");
+    } else {
+      path = std::string(arg);
+    }
+  }
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  if (!path) return Fail(io, "show needs a FILE (see zq show --help)");
+
+  std::string error;
+  auto bytes = framework::ReadFilePrefix(*path, FileImage::kCapacity, &error);
+  if (!bytes) return Fail(io, "cannot read " + *path + ": " + error);
+
+  // The document's data, as Open by name leaves it.
+  FileImage image;
+  image.Assign(*bytes);
+  bytes.reset();
+  auto stores = std::make_unique<Stores>();
+  RenderInput input{kind.value_or(KindFromFileName(*path)), html ? kViewHtml : kViewText, image,
+                    *stores};
+  WriteText(io.out, Render(input), raw);
+  io.out.flush();
+  return io.out ? 0 : 1;
+}
+
+}  // namespace zq::cli

@@ -1,0 +1,81 @@
+// The notepad: groups of four decimal records, as a listing or an HTML table.
+#include <algorithm>
+
+#include "core/Cp1251.h"
+#include "document/RenderFormat.h"
+#include "document/RenderKinds.h"
+
+namespace zq::render {
+
+namespace {
+
+constexpr std::size_t kHeaderSize = 4;
+constexpr int kRecordsPerGroup = 4;
+constexpr int kRecordSize = 8;
+constexpr std::uint8_t kEmptyRecord = 0xFF;  // first byte of an empty record
+// The view is shown the text so far after each group g with g mod 1024 == 256.
+constexpr int kPartialEvery = 1024;
+constexpr int kPartialAt = 256;
+
+int HeaderGroup(const std::uint8_t* image, int offset) {
+  int g = image[offset] | image[offset + 1] << 8;
+  return std::min(g, NotepadStore::kGroups - 1);
+}
+
+}  // namespace
+
+void NotepadListing(const RenderInput& in, std::string& out, bool html) {
+  FileImage& file = in.image;
+  if (file.length < kHeaderSize) {
+    // Too short for a header: groups 0 to 0.
+    PaddedImage(file, kHeaderSize, 0);
+    std::fill_n(file.bytes.begin(), kHeaderSize, 0);
+    file.length = kHeaderSize;
+  }
+  const int first = HeaderGroup(file.bytes.data(), 0);
+  const int last = std::max(first, HeaderGroup(file.bytes.data(), 2));
+  const std::size_t groups = static_cast<std::size_t>(last - first + 1);
+  std::uint8_t* image = PaddedImage(file, kHeaderSize + NotepadStore::kGroupBytes * groups, 0);
+  std::uint8_t* records = image + kHeaderSize;
+
+  NotepadStore& store = in.stores.notepad;
+  store.bytes.fill(0);
+  std::copy(records, records + NotepadStore::kGroupBytes * groups,
+            store.bytes.begin() + NotepadStore::kGroupBytes * first);
+  store.firstGroup = first;
+  store.lastGroup = last;
+
+  out.reserve(out.size() + groups * (html ? 150 : 60));
+  if (html) {
+    AppendHtmlHead(out);
+    out += "<H2>Блокнот ZQ</H2>\r\n"_cp;
+    out += "<TR><TD ROWSPAN=2>Группа</TD><TD COLSPAN=4>Запись</TD></TR>\r\n\r\n"_cp;
+    out += "<TR><TD>0</TD><TD>1</TD><TD>2</TD><TD>3</TD></TR>\r\n\r\n";
+  }
+  for (int g = first; g <= last; ++g) {
+    std::uint8_t* group = records + NotepadStore::kGroupBytes * (g - first);
+    if (html) {
+      out += "<TR>\r\n<TD>";
+      AppendNumber(out, g, 5);
+      out += "</TD>\r\n";
+    } else {
+      AppendNumber(out, g, 5);
+    }
+    for (int k = 0; k < kRecordsPerGroup; ++k) {
+      std::uint8_t* record = group + kRecordSize * k;
+      if (record[0] == kEmptyRecord) std::fill_n(record, kRecordSize, 0);
+      if (html) {
+        out += "<TD>";
+        AppendDecimal(out, record, "-", " ");
+        out += "</TD>\r\n";
+      } else {
+        AppendDecimal(out, record, " \t-", " \t ");
+      }
+    }
+    out += html ? "</TR>\r\n\r\n" : "\r\n";
+    if (g % kPartialEvery == kPartialAt && in.onPartialText) in.onPartialText(out);
+  }
+  if (html) out += kHtmlDataTail;
+}
+
+}  // namespace zq::render

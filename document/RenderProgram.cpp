@@ -1,0 +1,180 @@
+// Program memory: one line per cell in the listing, ten cells per row in HTML,
+// each followed by the ADD and XOR checksums.
+#include <algorithm>
+#include <cstring>
+
+#include "core/CodePage866.h"
+#include "core/Cp1251.h"
+#include "core/InstructionTable.h"
+#include "core/ProgramCells.h"
+#include "document/RenderFormat.h"
+#include "document/RenderKinds.h"
+
+namespace zq::render {
+
+namespace {
+
+constexpr int kCommandField = 16;  // width of the listing's command column
+constexpr int kCellsPerRow = 10;   // HTML table row
+
+// The cells that the image loaded: addresses [begin, end).
+struct LoadedRange {
+  int begin = 0;
+  int end = 0;
+};
+
+LoadedRange Loaded(const CellStore& store) {
+  int begin = std::clamp(store.startPage, 0, kPageCount - 1) * kCellsPerPage;
+  int end = std::min(begin + std::max(store.pageCount, 0) * kCellsPerPage, kCellCount);
+  return {begin, end};
+}
+
+int OperandCount(const Instruction& instruction) { return std::clamp(instruction.operandCount, 0, 2); }
+
+std::string_view Form(const char (&slot)[24]) { return {slot, strnlen(slot, sizeof slot)}; }
+
+std::uint8_t LowByte(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
+
+// A character written inside an HTML page: the four markup characters as
+// entities, so that text data cannot change the page.
+void AppendHtmlCharacter(std::string& out, char c) {
+  switch (c) {
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '&': out += "&amp;"; break;
+    case '"': out += "&quot;"; break;
+    default: out.push_back(c); break;
+  }
+}
+
+void AppendChecksum(std::string& out, std::string_view label, std::int64_t value, std::string_view end) {
+  out += label;
+  AppendNumber(out, value);
+  out += end;
+}
+
+void ListingLines(const CellStore& store, LoadedRange range, std::string& out) {
+  const auto& cells = store.cells;
+  int pending = 0;
+  for (int a = range.begin; a < range.end; ++a) {
+    const std::int32_t v = cells[a];
+    const std::uint8_t b = LowByte(v);
+    AppendNumber(out, a, 4);
+    out += " \t";
+    AppendHex2(out, b);
+    out += "h \t";
+    if (v >= 0 && v <= 255) {
+      if (pending > 0) {
+        --pending;
+        out.append(kCommandField, ' ');
+      } else {
+        const Instruction& instruction = InstructionByCode(b);
+        const std::string_view name = Form(instruction.latinName);
+        const int operands = OperandCount(instruction);
+        out += name;
+        out.push_back(' ');
+        // a + operands is at most 10001: the wrap cells repeat cells 0 and 1.
+        for (int k = 1; k <= operands; ++k) AppendHex2(out, LowByte(cells[a + k]));
+        const int used = static_cast<int>(name.size()) + 2 * operands;
+        if (used < kCommandField) out.append(kCommandField - used, ' ');
+        pending = operands;
+      }
+    } else if (v >= 256 && v <= 767) {
+      AppendHex2(out, b);
+      out += "h             ";
+    } else {
+      AppendHex2(out, b);
+      out += "h ?           ";
+    }
+    out += "\t;";
+    out.push_back(static_cast<char>(Cp866ToCp1251Listing(b)));
+    out += "\r\n";
+  }
+}
+
+void AppendRowLabel(std::string& out, int a, int n) {
+  if (a < 10) out.push_back('0');
+  if (a < 100 && n > 100) out.push_back('0');
+  if (a < 1000 && n > 1000) out.push_back('0');
+  AppendNumber(out, a);
+}
+
+void HtmlCells(const CellStore& store, LoadedRange range, std::string& out) {
+  const auto& cells = store.cells;
+  const int n = range.end - range.begin;
+  int pending = 0;
+  for (int i = 0; i < n; ++i) {
+    const int a = range.begin + i;
+    const std::int32_t v = cells[a];
+    const std::uint8_t b = LowByte(v);
+    if (i % kCellsPerRow == 0) {
+      out += "<TR>\r\n<TD>";
+      AppendRowLabel(out, a, n);
+      out += "</TD>\r\n";
+    }
+    out += "<TD>";
+    if (v >= 0 && v <= 255) {
+      if (pending > 0) {
+        --pending;
+        AppendHex2(out, b);
+      } else {
+        const Instruction& instruction = InstructionByCode(b);
+        out += Form(instruction.displayName);
+        pending = OperandCount(instruction);
+      }
+    } else if (v >= 256 && v <= 511) {
+      AppendHex2(out, b);
+      out.push_back('h');
+    } else if (v >= 512 && v <= 767) {
+      AppendHex2(out, b);
+      out.push_back('h');
+      if (b >= 0x20) {
+        out += " '";
+        AppendHtmlCharacter(out, static_cast<char>(Cp866ToCp1251(b)));
+        out.push_back('\'');
+      }
+    } else {
+      AppendHex2(out, b);
+      out += "h ?";
+    }
+    out += "</TD>\r\n";
+    if ((i + 1) % kCellsPerRow == 0) out += "</TR>\r\n\r\n";
+  }
+}
+
+}  // namespace
+
+void ProgramListing(const RenderInput& in, std::string& out, bool html) {
+  // An image without a whole cell renders as nothing at all.
+  const bool empty = in.image.length < 2;
+  LoadProgramCells(in.image, in.stores.cells);
+  if (empty) return;
+  const CellStore& store = in.stores.cells;
+  const Checksums sums = ProgramChecksums(store);
+  const LoadedRange range = Loaded(store);
+  const auto cellCount = static_cast<std::size_t>(range.end - range.begin);
+
+  if (!html) {
+    out.reserve(out.size() + cellCount * 48 + 80);
+    ListingLines(store, range, out);
+    AppendChecksum(out, "; Контрольная сумма ADD "_cp, sums.add, "\r\n");
+    AppendChecksum(out, "; Контрольная сумма XOR "_cp, sums.exclusiveOr, "\r\n");
+    return;
+  }
+  out.reserve(out.size() + cellCount * 24 + 512);
+  AppendHtmlHead(out);
+  out += "<TR>\r\n<TD>&nbsp;</TD>\r\n";
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    out += "<TD>";
+    out.push_back(digit);
+    out += "</TD>\r\n";
+  }
+  out += "</TR>\r\n\r\n";
+  HtmlCells(store, range, out);
+  out += "</TBODY></TABLE>\r\n\r\n";
+  AppendChecksum(out, "<P>Контрольная сумма ADD "_cp, sums.add, "\r\n</P>\r\n");
+  AppendChecksum(out, "<P>Контрольная сумма XOR "_cp, sums.exclusiveOr, "\r\n</P>\r\n");
+  out += "</BODY></HTML>\r\n";
+}
+
+}  // namespace zq::render
