@@ -1,0 +1,17 @@
+#include "core/FileImage.h"
+
+#include <algorithm>  // std::min, std::fill
+#include <cstring>    // std::memcpy
+
+namespace zq {
+
+void FileImage::Assign(std::string_view data) {
+  bytes.resize(kCapacity);  // a caller may have swapped the buffer out
+  std::size_t n = std::min(data.size(), kCapacity);
+  if (n > 0) std::memcpy(bytes.data(), data.data(), n);
+  // Bytes behind the new length read as zero, whatever an earlier file left.
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end(), std::uint8_t{0});
+  length = n;
+}
+
+}  // namespace zq

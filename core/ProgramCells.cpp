@@ -1,0 +1,97 @@
+#include "core/ProgramCells.h"
+
+#include <algorithm>  // std::clamp, std::min
+
+namespace zq {
+
+namespace {
+
+constexpr std::uint8_t kPadByte = 0xFF;  // a padding cell is hex data FFh (value 511)
+constexpr std::uint8_t kPadMark = kMarkHex;
+
+/// The loaded pages, kept inside program memory whatever the store says.
+struct PageRange {
+  int first = 0;
+  int count = 0;
+};
+
+PageRange LoadedPages(const CellStore& store) {
+  int first = std::clamp(store.startPage, 0, kPageCount - 1);
+  int count = std::clamp(store.pageCount, 0, kPageCount - first);
+  return {first, count};
+}
+
+// A program image needs room for 10000 cells behind the start page byte.
+void EnsureProgramRoom(FileImage& image) {
+  if (image.bytes.size() < FileImage::kCapacity) image.bytes.resize(FileImage::kCapacity, 0);
+  image.length = std::min(image.length, image.bytes.size());
+}
+
+}  // namespace
+
+void LoadProgramCells(FileImage& image, CellStore& store) {
+  EnsureProgramRoom(image);
+  std::uint8_t* bytes = image.bytes.data();
+  if (image.length < 2) {
+    image.length = 0;
+    store.startPage = 0;
+    store.pageCount = 0;
+    return;
+  }
+  int start = static_cast<std::int8_t>(bytes[0]);
+  start = std::clamp(start, 0, kPageCount - 1);
+
+  int n = static_cast<int>(std::min<std::size_t>((image.length - 1) / 2, kCellCount));
+  int whole = (n + kCellsPerPage - 1) / kCellsPerPage * kCellsPerPage;
+  for (int i = n; i < whole; ++i) {
+    bytes[1 + 2 * i] = kPadByte;
+    bytes[2 + 2 * i] = kPadMark;
+  }
+  n = std::min(whole, (kPageCount - start) * kCellsPerPage);
+
+  std::int32_t* cells = store.cells.data() + start * kCellsPerPage;
+  for (int i = 0; i < n; ++i) cells[i] = bytes[1 + 2 * i] + 256 * bytes[2 + 2 * i];
+  store.cells[kCellCount] = store.cells[0];
+  store.cells[kCellCount + 1] = store.cells[1];
+
+  image.length = static_cast<std::size_t>(2 * n + 1);
+  store.startPage = start;
+  store.pageCount = n / kCellsPerPage;
+}
+
+void StoreProgramCells(const CellStore& store, FileImage& image) {
+  EnsureProgramRoom(image);
+  PageRange pages = LoadedPages(store);
+  std::uint8_t* out = image.bytes.data();
+  out[0] = static_cast<std::uint8_t>(pages.first);
+  const std::int32_t* cells = store.cells.data() + pages.first * kCellsPerPage;
+  int n = pages.count * kCellsPerPage;
+  for (int i = 0; i < n; ++i) {
+    auto value = static_cast<std::uint32_t>(cells[i]);
+    out[1 + 2 * i] = static_cast<std::uint8_t>(value & 0xFF);
+    out[2 + 2 * i] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+  }
+  image.length = static_cast<std::size_t>(2 * n + 1);
+}
+
+Checksums ProgramChecksums(const CellStore& store) {
+  PageRange pages = LoadedPages(store);
+  const std::int32_t* cells = store.cells.data() + pages.first * kCellsPerPage;
+  Checksums sums;
+  for (int i = 0; i < pages.count * kCellsPerPage; ++i) {
+    int low = static_cast<int>(static_cast<std::uint32_t>(cells[i]) & 0xFF);
+    sums.add += low;
+    sums.exclusiveOr ^= low;
+  }
+  return sums;
+}
+
+bool ScreenPixel(const FileImage& image, int x, int y) {
+  if (x < 0 || x >= ScreenStore::kWidth || y < 0 || y >= ScreenStore::kHeight) return false;
+  std::size_t index = 4 + static_cast<std::size_t>(ScreenStore::kWidth * (y / 8) + x);
+  if (index >= image.length || index >= image.bytes.size()) return false;  // reads as zero-filled
+  return (image.bytes[index] >> (y % 8)) & 1;
+}
+
+}  // namespace zq
+
