@@ -1,0 +1,100 @@
+#ifdef _WIN32
+
+#include "framework/Win32SerialDevice.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace zq::framework {
+
+Win32SerialDevice::~Win32SerialDevice() { Close(); }
+
+bool Win32SerialDevice::SetLine(int baud) {
+  if (handle_ == INVALID_HANDLE_VALUE) return false;
+  DCB dcb{};
+  dcb.DCBlength = sizeof(dcb);
+  dcb.BaudRate = static_cast<DWORD>(baud);
+  dcb.fBinary = TRUE;
+  dcb.fParity = FALSE;
+  dcb.fOutxCtsFlow = FALSE;
+  dcb.fOutxDsrFlow = FALSE;
+  dcb.fDtrControl = DTR_CONTROL_DISABLE;
+  dcb.fDsrSensitivity = FALSE;
+  dcb.fTXContinueOnXoff = FALSE;
+  dcb.fOutX = FALSE;
+  dcb.fInX = FALSE;
+  dcb.fErrorChar = FALSE;
+  dcb.fNull = FALSE;
+  dcb.fRtsControl = RTS_CONTROL_DISABLE;
+  dcb.fAbortOnError = FALSE;
+  dcb.ByteSize = 8;
+  dcb.Parity = NOPARITY;
+  dcb.StopBits = ONESTOPBIT;
+  return SetCommState(handle_, &dcb) != FALSE;
+}
+
+bool Win32SerialDevice::SetTimeouts(const SerialTimeouts& t) {
+  if (handle_ == INVALID_HANDLE_VALUE) return false;
+  COMMTIMEOUTS c{};
+  c.ReadIntervalTimeout = static_cast<DWORD>(t.readInterval);
+  c.ReadTotalTimeoutMultiplier = static_cast<DWORD>(t.readTotalMultiplier);
+  c.ReadTotalTimeoutConstant = static_cast<DWORD>(t.readTotalConstant);
+  c.WriteTotalTimeoutMultiplier = static_cast<DWORD>(t.writeTotalMultiplier);
+  c.WriteTotalTimeoutConstant = static_cast<DWORD>(t.writeTotalConstant);
+  return SetCommTimeouts(handle_, &c) != FALSE;
+}
+
+bool Win32SerialDevice::SetQueues(int input, int output) {
+  if (handle_ == INVALID_HANDLE_VALUE) return false;
+  return SetupComm(handle_, static_cast<DWORD>(input), static_cast<DWORD>(output)) != FALSE;
+}
+
+std::size_t Win32SerialDevice::Write(const std::uint8_t* data, std::size_t size) {
+  if (handle_ == INVALID_HANDLE_VALUE) return 0;
+  DWORD written = 0;
+  if (!WriteFile(handle_, data, static_cast<DWORD>(size), &written, nullptr)) return written;
+  return written;
+}
+
+std::size_t Win32SerialDevice::Read(std::uint8_t* data, std::size_t size) {
+  if (handle_ == INVALID_HANDLE_VALUE) return 0;
+  DWORD read = 0;
+  if (!ReadFile(handle_, data, static_cast<DWORD>(size), &read, nullptr)) return read;
+  return read;
+}
+
+void Win32SerialDevice::Close() {
+  if (handle_ == INVALID_HANDLE_VALUE) return;
+  CloseHandle(handle_);
+  handle_ = INVALID_HANDLE_VALUE;
+}
+
+SerialOpenResult OpenSerialDevice(const std::string& path) {
+  SerialOpenResult result;
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD code = GetLastError();
+    switch (code) {
+      case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND:
+        result.error = SerialOpenError::kNotFound;
+        result.reason = path + ": no such device";
+        break;
+      case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION:
+        // A COM port held by another program answers "access denied".
+        result.error = SerialOpenError::kBusy;
+        result.reason = path + ": in use by another program";
+        break;
+      default:
+        result.error = SerialOpenError::kOther;
+        result.reason = path + ": cannot be opened (error " + std::to_string(code) + ")";
+    }
+    return result;
+  }
+  result.device = std::make_unique<Win32SerialDevice>(h);
+  return result;
+}
+
+}  // namespace zq::framework
+
+#endif
