@@ -45,7 +45,6 @@ enum ControlStyle : unsigned {
   kStyleDisabled = 1u << 5,   // created disabled
   kStyleHidden = 1u << 6,     // created hidden
   kStyleNoTabStop = 1u << 7,  // focusable controls are tab stops unless this is set
-  kStyleWantReturn = 1u << 8, // a multi-line edit that takes Enter as a line break
 };
 
 /// Dialog style flags.

@@ -49,7 +49,7 @@ class HeadlessWindow final : public DialogWindow {
   /// limit; one OnChanged. Focuses it first.
   bool Paste(int id, std::string_view text);
   /// Puts the focus on a control, as a click into it does.
-  bool Focus(int id);
+  bool FocusOn(int id);
   /// Moves the focus from the control to the next tab stop (Tab), so that it
   /// gets OnFocusLost.
   bool Leave(int id);

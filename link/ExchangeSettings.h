@@ -3,6 +3,7 @@
 // periods, with their defaults, their limits and their place in the profile.
 #pragma once
 
+#include "framework/PortNames.h"
 #include "framework/Profile.h"
 
 namespace zq {
@@ -10,9 +11,7 @@ namespace zq {
 /// Section of the profile that holds the settings.
 inline constexpr const char* kPortSection = "Port";
 
-inline constexpr int kFirstPort = 1;
-inline constexpr int kLastPort = 20;
-inline constexpr int kFirstNetworkNumber = 0;
+/// Port numbers run 1..kMaxPortNumber (framework/PortNames.h), network numbers 0..255.
 inline constexpr int kLastNetworkNumber = 255;
 /// The speed every calculator starts at, and the one identification uses.
 inline constexpr int kBaseSpeed = 9600;
@@ -48,8 +47,8 @@ struct ExchangeSettings {
 };
 
 /// True for a port number 1..20 / a network number 0..255.
-constexpr bool IsValidPort(int port) { return port >= kFirstPort && port <= kLastPort; }
-constexpr bool IsValidNetworkNumber(int n) { return n >= kFirstNetworkNumber && n <= kLastNetworkNumber; }
+constexpr bool IsValidPort(int port) { return port >= 1 && port <= framework::kMaxPortNumber; }
+constexpr bool IsValidNetworkNumber(int n) { return n >= 0 && n <= kLastNetworkNumber; }
 
 /// A timer period as a timer is started with it: limited to 1..10000 ms.
 constexpr int LimitPeriod(int ms) { return ms < kMinPeriodMs ? kMinPeriodMs : ms > kMaxPeriodMs ? kMaxPeriodMs : ms; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/FileKind.h"
+#include "link/CSerialLink.h"
 #include "link/ExchangeSettings.h"
 
 namespace zq {
@@ -19,11 +20,9 @@ struct SharedState {
   /// The eighteen settings; `exchange.port` and `exchange.network` are the
   /// current port and network number that the read and write use.
   ExchangeSettings exchange;
-  /// Line speed of the exchanges now, bit/s: 9600 except during a transfer
-  /// that switched the calculator's speed. Not stored.
-  int lineSpeed = kBaseSpeed;
-  /// The port whose device is open (an exchange is in progress), 0 otherwise.
-  int portInUse = 0;
+  /// The current line speed, the port time-outs in use (copied from
+  /// `exchange` by ApplyLineTimeouts) and the port in use, for CSerialLink.
+  LinkLineState line;
   /// The kind the read and write dialogs work on.
   FileKind currentKind = kKindNone;
   /// Window-created flags of the two modeless dialogs.
@@ -32,5 +31,16 @@ struct SharedState {
   /// The one document, for the dialogs that act on it (null until it exists).
   CTarnDoc* document = nullptr;
 };
+
+/// Copies the two time-out sets of the exchange settings into the line state;
+/// called whenever the settings change (loading, the settings dialog).
+void ApplyLineTimeouts(SharedState& shared);
+
+/// The start-up reset: no current calculator, line speed 9600, the modeless
+/// dialogs not created. (The current kind is set earlier, from the file named.)
+void ResetSharedState(SharedState& shared);
+
+/// The start-up load: the eighteen settings from the profile, then their time-outs into the line.
+void LoadSharedSettings(SharedState& shared, const framework::Profile& profile);
 
 }  // namespace zq

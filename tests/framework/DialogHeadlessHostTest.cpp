@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/HeadlessDialogHost.h"
+
+namespace zq::framework {
+namespace {
+
+constexpr int kEdit = 10, kButton = 11, kList = 12, kProgress = 13, kOff = 14, kLog = 15;
+
+constexpr ControlResource kControls[] = {
+    {kStaticId, ControlKind::kLabel, "Label", kStyleNone, {4, 4, 40, 8}},
+    {kEdit, ControlKind::kEdit, "", kStyleBorder, {4, 14, 40, 12}},
+    {kOff, ControlKind::kPushButton, "Off", kStyleDisabled, {4, 30, 40, 14}},
+    {kButton, ControlKind::kPushButton, "Go", kStyleNone, {50, 30, 40, 14}},
+    {kList, ControlKind::kDropDownList, "", kStyleNone, {4, 50, 60, 60}},
+    {kLog, ControlKind::kEdit, "", kStyleMultiLine | kStyleReadOnly | kStyleNoTabStop, {4, 70, 90, 30}},
+    {kProgress, ControlKind::kProgress, "", kStyleNone, {4, 104, 90, 8}},
+    {kIdOk, ControlKind::kDefaultButton, "OK", kStyleNone, {100, 4, 40, 14}},
+};
+constexpr DialogResource kResource{900, "Test", kDialogModalFrame, 150, 120, "MS Sans Serif", 8, kControls};
+
+// Records every handler call as a short line.
+class RecordingDialog : public Dialog {
+ public:
+  RecordingDialog() : Dialog(kResource) {}
+  std::vector<std::string> calls;
+  bool initResult = true;
+
+  bool OnInitDialog() override {
+    calls.push_back("init");
+    AddListItem(kList, "a");
+    AddListItem(kList, "b");
+    return initResult;
+  }
+  void OnClicked(int id) override { calls.push_back("clicked " + std::to_string(id)); }
+  void OnChanged(int id) override { calls.push_back("changed " + std::to_string(id) + " " + ItemText(id)); }
+  void OnFocusLost(int id) override { calls.push_back("lost " + std::to_string(id)); }
+  void OnSelectionChanged(int id) override {
+    calls.push_back("selected " + std::to_string(id) + " " + std::to_string(ListSelection(id)));
+  }
+  void OnTimer(int id) override { calls.push_back("timer " + std::to_string(id)); }
+  void OnSize(int w, int h) override { calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+};
+
+TEST(HeadlessDialogHost, InitFocusesTheFirstTabStopUnlessTheDialogDidIt) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  EXPECT_EQ(d.calls, std::vector<std::string>{"init"});
+  EXPECT_EQ(w.Focus(), kEdit);  // the label is skipped, the edit is the first tab stop
+  EXPECT_EQ(w.ItemRect(kEdit), (Rect{6, 22, 60, 19}));  // dialog units in pixels of MS Sans Serif 8
+
+  RecordingDialog own;
+  own.initResult = false;
+  EXPECT_EQ(host.Open(own).Focus(), kStaticId);
+}
+
+TEST(HeadlessDialogHost, ActionsOnUnusableControlsDoNothing) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  d.calls.clear();
+  w.ShowItem(kButton, false);
+  EXPECT_FALSE(w.Click(kOff));       // disabled
+  EXPECT_FALSE(w.Click(kButton));    // hidden
+  EXPECT_FALSE(w.Click(999));        // missing
+  EXPECT_FALSE(w.Click(kEdit));      // not a button
+  EXPECT_FALSE(w.Type(kLog, "x"));   // read-only
+  EXPECT_FALSE(w.Choose(kList, 2));  // no such item
+  w.EnableItem(kEdit, false);
+  EXPECT_FALSE(w.Type(kEdit, "x"));
+  EXPECT_TRUE(d.calls.empty());
+  EXPECT_EQ(w.Focus(), kEdit);
+}
+
+TEST(HeadlessDialogHost, ClickTakesTheFocusSoTheEditLosesItFirst) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  d.calls.clear();
+  EXPECT_TRUE(w.Click(kButton));
+  EXPECT_TRUE(w.Click(kButton));  // a button losing the focus tells nothing
+  EXPECT_EQ(d.calls, (std::vector<std::string>{"lost 10", "clicked 11", "clicked 11"}));
+  EXPECT_EQ(w.Focus(), kButton);
+}
+
+TEST(HeadlessDialogHost, TypingIsKeystrokesWithinTheLimitPastingIsOneChange) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  w.LimitText(kEdit, 3);
+  d.calls.clear();
+  EXPECT_TRUE(w.Type(kEdit, "1234"));
+  EXPECT_EQ(d.calls, (std::vector<std::string>{"changed 10 1", "changed 10 12", "changed 10 123"}));
+  EXPECT_EQ(w.Text(kEdit), "123");
+  d.calls.clear();
+  EXPECT_TRUE(w.Paste(kEdit, "98765"));
+  EXPECT_EQ(d.calls, std::vector<std::string>{"changed 10 987"});
+  // The program may set a longer text than the user may type; no handler is called.
+  d.calls.clear();
+  w.SetItemText(kEdit, "abcdef");
+  EXPECT_EQ(w.Text(kEdit), "abcdef");
+  EXPECT_TRUE(d.calls.empty());
+}
+
+TEST(HeadlessDialogHost, LeaveMovesToTheNextEnabledTabStop) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  d.calls.clear();
+  EXPECT_TRUE(w.Leave(kEdit));
+  EXPECT_EQ(w.Focus(), kButton);  // kOff is disabled
+  EXPECT_TRUE(w.Leave(kList));    // focusing the list first, then on to OK (the log is no tab stop)
+  EXPECT_EQ(w.Focus(), kIdOk);
+  EXPECT_TRUE(w.Leave(kIdOk));    // wraps round
+  EXPECT_EQ(w.Focus(), kEdit);
+  EXPECT_EQ(d.calls, (std::vector<std::string>{"lost 10", "lost 12"}));
+}
+
+TEST(HeadlessDialogHost, ChooseSelectsAndNotifies) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  d.calls.clear();
+  EXPECT_TRUE(w.Choose(kList, 1));
+  EXPECT_EQ(d.calls, (std::vector<std::string>{"lost 10", "selected 12 1"}));
+  EXPECT_EQ(w.Text(kList), "b");
+  EXPECT_FALSE(w.SelectListItem(kList, 5));
+  EXPECT_EQ(w.ListSelection(kList), -1);
+}
+
+TEST(HeadlessDialogHost, EnterAndEscapeEndAModalDialogAndKillItsTimers) {
+  struct Case {
+    bool enter;
+    int result;
+  };
+  for (Case c : {Case{true, kIdOk}, Case{false, kIdCancel}}) {
+    HeadlessDialogHost host;
+    RecordingDialog d;
+    HeadlessWindow& w = host.Open(d);
+    ASSERT_TRUE(w.SetTimer(3, 100));
+    c.enter ? w.PressEnter() : w.PressEscape();
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_EQ(w.Result(), c.result);
+    EXPECT_FALSE(w.Tick(3));
+    EXPECT_FALSE(w.Click(kButton));
+    EXPECT_FALSE(w.SetTimer(3, 100));
+  }
+}
+
+TEST(HeadlessDialogHost, ModelessOkOnlyHidesAndTheWindowStays) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  ASSERT_TRUE(host.CreateModeless(d));
+  EXPECT_TRUE(host.IsVisible(d));
+  host.WindowOf(d)->Click(kIdOk);
+  EXPECT_FALSE(host.IsVisible(d));
+  EXPECT_TRUE(d.IsOpen());
+  ASSERT_TRUE(host.CreateModeless(d));  // already there: not created anew
+  host.Show(d, true);
+  EXPECT_TRUE(host.IsVisible(d));
+  EXPECT_EQ(host.Created(), 1);
+  host.Destroy(d);
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(host.WindowOf(d), nullptr);
+}
+
+TEST(HeadlessDialogHost, RunModalRunsTheScriptAndClosesWhatItLeavesOpen) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  int runs = 0;
+  host.SetModalScript([&](HeadlessWindow& w) {
+    ++runs;
+    if (runs == 1) w.Click(kIdOk);
+  });
+  EXPECT_EQ(host.RunModal(d), kIdOk);
+  EXPECT_EQ(host.RunModal(d), kIdCancel);  // the script left it open: Escape
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(host.Created(), 2);  // each run creates its window anew
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(d.calls.front(), "init");
+}
+
+TEST(HeadlessDialogHost, TimersTickOnlyWhileSetAndCanBeRefused) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  d.calls.clear();
+  EXPECT_FALSE(w.Tick(1));
+  ASSERT_TRUE(w.SetTimer(1, 500));
+  EXPECT_EQ(w.TimerPeriod(1), 500);
+  EXPECT_TRUE(w.Tick(1));
+  w.KillTimer(1);
+  EXPECT_FALSE(w.Tick(1));
+  EXPECT_EQ(d.calls, std::vector<std::string>{"timer 1"});
+  w.SetTimersAvailable(false);
+  EXPECT_FALSE(w.SetTimer(1, 500));
+}
+
+TEST(HeadlessDialogHost, ProgressStaysInItsRangeAndResizeReportsTheSize) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  w.SetProgressRange(kProgress, 0, 512);
+  w.SetProgressPosition(kProgress, -3);
+  EXPECT_EQ(w.ProgressPosition(kProgress), 0);
+  w.SetProgressPosition(kProgress, 600);
+  EXPECT_EQ(w.ProgressPosition(kProgress), 512);
+  d.calls.clear();
+  w.Resize(300, 200);
+  EXPECT_EQ(w.ClientRect(), (Rect{0, 0, 300, 200}));
+  EXPECT_EQ(d.calls, std::vector<std::string>{"size 300x200"});
+}
+
+TEST(HeadlessDialogHost, ObserverSeesTextsAndRefreshes) {
+  HeadlessDialogHost host;
+  RecordingDialog d;
+  HeadlessWindow& w = host.Open(d);
+  std::vector<std::string> seen;
+  w.SetObserver([&](int id, const std::string& text) { seen.push_back(std::to_string(id) + ":" + text); });
+  w.SetItemText(kLog, "line");
+  w.Refresh();
+  EXPECT_EQ(seen, (std::vector<std::string>{"15:line", "-1:"}));
+  EXPECT_EQ(w.Refreshes(), 1);
+}
+
+}  // namespace
+}  // namespace zq::framework
