@@ -8,6 +8,7 @@ std::span<const CommandEntry> Commands() {
   static constexpr CommandEntry kCommands[] = {
       // Each subcommand adds its row here, in the order of `zq --help`.
       {"show", "zq show FILE [--kind K] [--html] [--raw]   the document text of FILE", ShowCommand},
+      {"decompile", "zq decompile PROGRAM [-o SOURCE] [--raw]   a program as source text", DecompileCommand},
   };
   return kCommands;
 }

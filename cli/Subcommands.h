@@ -6,5 +6,6 @@
 namespace zq::cli {
 
 int ShowCommand(std::span<const std::string_view> args, Streams io);
+int DecompileCommand(std::span<const std::string_view> args, Streams io);
 
 }  // namespace zq::cli
