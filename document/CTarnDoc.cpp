@@ -1,0 +1,421 @@
+#include "document/CTarnDoc.h"
+
+#include <algorithm>
+
+#include "compiler/CompileDocument.h"
+#include "core/Cp1251.h"
+#include "core/ProgramCells.h"
+#include "decompiler/Decompile.h"
+#include "document/ConvertListing.h"
+#include "document/DocumentTitle.h"
+#include "framework/FileIo.h"
+
+namespace zq {
+
+namespace {
+
+using framework::Answer;
+using framework::Buttons;
+using framework::Icon;
+using framework::MessageRequest;
+
+constexpr std::string_view kNoName = "noname";
+
+bool IsDataKind(FileKind k) {
+  return k == kKindDecimal || k == kKindBinary || k == kKindText || k == kKindNotepad ||
+         k == kKindScreen;
+}
+
+/// The kinds that have an HTML form.
+bool HasHtml(FileKind k) {
+  return k == kKindProgram || k == kKindDecimal || k == kKindBinary || k == kKindNotepad;
+}
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+/// The header line of a new document of a kind (none for T, I and others).
+std::string_view NewHeader(FileKind k) {
+  switch (k) {
+    case kKindSource: return "; Текст новой программы\r\n"_cp;
+    case kKindProgram: return "; Программа ZQ\r\n"_cp;
+    case kKindDecimal: return "; Десятичные данные\r\n"_cp;
+    case kKindBinary: return "; Двоичные данные\r\n"_cp;
+    case kKindNotepad: return "; Блокнот\r\n"_cp;
+    default: return {};
+  }
+}
+
+framework::FileFilter FilterOf(const FileKindInfo& info) {
+  return {std::string(info.filterLabel), std::string(info.pattern)};
+}
+
+}  // namespace
+
+CTarnDoc::CTarnDoc(framework::TextView& view, framework::Prompts& prompts,
+                   framework::Profile& profile, DocumentShell* shell)
+    : imageStorage_(std::make_unique<FileImage>()),
+      storesStorage_(std::make_unique<Stores>()),
+      compileStorage_(std::make_unique<CompileContext>()),
+      registersStorage_(std::make_unique<FunctionRegisterReference>()),
+      image(*imageStorage_),
+      stores(*storesStorage_),
+      compileContext(*compileStorage_),
+      registers(*registersStorage_),
+      view_(view),
+      prompts_(prompts),
+      profile_(profile),
+      shell_(shell ? *shell : defaultShell_) {
+  registersStorage_->BuildRegisterReference();
+}
+
+void CTarnDoc::SetTitle(std::string_view name) { title = TitleFromPath(name); }
+
+void CTarnDoc::ShowText() { view_.SetText(text); }
+
+void CTarnDoc::ClearChangeFlags() {
+  view_.SetModified(false);
+  typedChange = false;
+}
+
+void CTarnDoc::OnNewDocument() {
+  view_.SetText({});
+  title = kNoName;
+  ClearChangeFlags();
+}
+
+void CTarnDoc::OnFileNew() {
+  viewMode = kViewText;
+  if (kind == kKindUnknown) kind = kKindSource;
+  text = NewHeader(kind);
+  savePath = kNoName;
+  if (!text.empty())
+    if (const FileKindInfo* info = FindFileKind(kind)) savePath += info->extension;
+  title = kNoName;
+  text += "; Для изменения типа создаваемого файла используйте меню\r\n"_cp;
+  ShowText();
+  ClearChangeFlags();
+}
+
+Answer CTarnDoc::AskSaveChanges() {
+  MessageRequest box;
+  box.text = std::string("Файл "_cp) + title + std::string(" был изменен.\r\nСохранить изменения?"_cp);
+  box.caption = "Закрытие документа ZQ"_cp;
+  box.buttons = Buttons::YesNoCancel;
+  box.icon = Icon::Question;
+  box.defaultButton = 3;
+  return prompts_.Message(box);
+}
+
+void CTarnDoc::OnFileOpen() {
+  if (view_.Modified()) {
+    switch (AskSaveChanges()) {
+      case Answer::Yes:
+        OnSave();
+        if (view_.Modified()) return;
+        break;
+      case Answer::No: view_.SetModified(false); break;
+      default: return;
+    }
+  }
+  framework::FileRequest request;
+  for (int i = 0; i < kFilterCount; ++i) request.filters.push_back(FilterOf(FileKinds()[i]));
+  request.fileMustExist = true;
+  int index = FilterIndexFromKind(kind);
+  if (FindFileKind(kind) == nullptr)
+    index = std::clamp(profile_.ReadInt("File", "Index", 1), 1, kFilterCount);
+  request.filterIndex = index;
+  if (auto choice = prompts_.OpenFile(request)) {
+    SetTitle(choice->path);
+    int chosen = std::clamp(choice->filterIndex, 1, kFilterCount);
+    kind = KindFromFilterIndex(chosen);
+    profile_.WriteInt("File", "Index", chosen);
+    savePath = choice->path;
+    if (chosen == kFilterCount) kind = KindFromFileName(choice->path);
+    if (ReadImage(choice->path)) {
+      shell_.AddToRecentFiles(choice->path);
+      viewMode = kViewText;
+      Render();
+      ShowText();
+    }
+  }
+  ClearChangeFlags();
+}
+
+bool CTarnDoc::ReadImage(const std::string& path) {
+  auto bytes = framework::ReadFilePrefix(path, FileImage::kCapacity);
+  if (!bytes) {
+    prompts_.Beep(framework::Sound::Asterisk);
+    prompts_.Message({std::string("Файл не найден!"_cp), std::string("Ошибка чтения"_cp),
+                      Buttons::Ok, Icon::Error, 1});
+    return false;
+  }
+  image.Assign(*bytes);
+  return true;
+}
+
+bool CTarnDoc::OpenByName(const std::string& path) {
+  SetTitle(path);
+  kind = KindFromFileName(path);
+  // The file's own name is no save target: a later Save asks for one.
+  savePath.clear();
+  bool read = ReadImage(path);
+  if (read) {
+    viewMode = kViewText;
+    Render();
+  }
+  ShowText();
+  ClearChangeFlags();
+  return read;
+}
+
+void CTarnDoc::OnSetKind(FileKind target) {
+  if (IsDataKind(target)) {
+    if (kind != target) {
+      text.clear();
+      image.length = 0;
+      savePath.clear();
+      title = kNoName;
+    }
+    kind = target;
+    OnViewText();
+    ShowText();
+    return;
+  }
+  if (target == kKindSource) {
+    if (kind == kKindProgram) {
+      OnConvert();
+      savePath.clear();
+    } else if (kind == kKindSource) {
+      // Choosing the current kind again empties nothing: keep what the user typed.
+      if (TakeViewText()) text = viewText;
+    } else {
+      text.clear();
+      image.length = 0;
+      savePath.clear();
+    }
+    kind = kKindSource;
+    viewMode = kViewText;
+    ShowText();
+    return;
+  }
+  if (target == kKindProgram) {
+    if (kind == kKindSource) {
+      kind = kKindProgram;
+      StoreProgramCells(stores.cells, image);
+      OnViewText();
+      savePath.clear();
+    } else if (kind != kKindProgram) {
+      kind = kKindProgram;
+      text.clear();
+      image.length = 0;
+      OnViewText();
+      savePath.clear();
+    }
+    ShowText();
+  }
+}
+
+void CTarnDoc::OnViewText() {
+  bool renders = kind == kKindProgram || kind == kKindDecimal || kind == kKindBinary ||
+                 kind == kKindNotepad || kind == kKindText;
+  viewMode = kViewText;
+  if (!renders) return;
+  Render();
+  ShowText();
+}
+
+void CTarnDoc::OnViewHtml() {
+  if (!HasHtml(kind)) return;
+  viewMode = kViewHtml;
+  Render();
+  ShowText();
+}
+
+void CTarnDoc::Render() {
+  RenderInput input{kind, viewMode, image, stores,
+                    [this](std::string_view soFar) { view_.SetText(soFar); }};
+  text = zq::Render(input);
+}
+
+bool CTarnDoc::CanCloseFrame() {
+  if (!view_.Modified()) return true;
+  switch (AskSaveChanges()) {
+    case Answer::Yes:
+      OnSaveAs();
+      return !view_.Modified();
+    case Answer::No: ClearChangeFlags(); return true;
+    default: return false;
+  }
+}
+
+bool CTarnDoc::SaveModified() {
+  if (!view_.Modified()) return true;
+  switch (AskSaveChanges()) {
+    case Answer::Yes: OnSaveAs(); return false;  // the document stays open
+    case Answer::No: view_.SetModified(false); return true;
+    default: return false;
+  }
+}
+
+bool CTarnDoc::CanReplaceDocument() {
+  if (!typedChange) return true;
+  MessageRequest box{std::string("Файл был изменен, сохранить?"_cp), std::string("Файл изменен"_cp),
+                     Buttons::YesNoCancel, Icon::Warning, 3};
+  Answer answer = prompts_.Message(box);
+  if (answer == Answer::Yes) OnSaveAs();
+  ClearChangeFlags();
+  return answer != Answer::Cancel;
+}
+
+bool CTarnDoc::TakeViewText() {
+  std::string taken = view_.Text();
+  if (taken.size() > kDocumentTextCapacity) return false;
+  viewText = std::move(taken);
+  return true;
+}
+
+void CTarnDoc::OnConvert() {
+  if (!TakeViewText()) {
+    // The document cannot hold more; nothing is converted and the view keeps its text.
+    prompts_.Beep(framework::Sound::Asterisk);
+    return;
+  }
+  text = viewText;
+  bool decompiling = kind == kKindProgram;
+  if (decompiling) shell_.ShowDecompileDialog();
+  ConvertText();
+  if (kind == kKindSource && !decompiling) shell_.ShowCompileDialog();
+  ShowText();
+}
+
+void CTarnDoc::ConvertText() {
+  switch (kind) {
+    case kKindScreen: BuildBmp(); return;
+    case kKindDecimal: ConvertDecimalListing(text, stores.decimal, image); break;
+    case kKindText: ConvertTextArea(text, stores, image); break;
+    case kKindBinary: ConvertBinaryListing(text, stores.binary, image); break;
+    case kKindNotepad: ConvertNotepadListing(text, stores.notepad, image); break;
+    case kKindSource: CompileDocument(); return;
+    case kKindProgram: Decompile(); return;
+    default: return;
+  }
+  Render();
+}
+
+void CTarnDoc::CompileDocument() {
+  compileContext.cells = &stores.cells;
+  zq::CompileDocument(compileContext, text, stores.cells);
+}
+
+void CTarnDoc::Decompile() {
+  savePath.clear();
+  text = zq::Decompile(stores.cells, title, registers);
+  if (text.size() > kDocumentTextCapacity) text.resize(kDocumentTextCapacity);
+  kind = kKindSource;
+  viewMode = kViewText;
+  shell_.SetCurrentFileKind(kKindSource);
+}
+
+const BmpFile& CTarnDoc::BuildBmp() {
+  bmp = BuildBmpFile(BuildPixelMatrix(stores));
+  return bmp;
+}
+
+ImagePicture CTarnDoc::BuildPicture() const { return BuildImagePicture(BuildPixelMatrix(stores)); }
+
+void CTarnDoc::ReportWriteError() {
+  prompts_.Beep(framework::Sound::Asterisk);
+  prompts_.Message({std::string("Файл не сохранен!"_cp), std::string("Ошибка записи"_cp),
+                    Buttons::Ok, Icon::Error, 1});
+}
+
+bool CTarnDoc::WriteFile(const std::string& path, std::string_view bytes) {
+  // The old file is replaced only after a complete write of the new one.
+  if (framework::WriteFileAtomically(path, bytes)) return true;
+  ReportWriteError();
+  return false;
+}
+
+bool CTarnDoc::OnSave() {
+  if (savePath.empty()) return OnSaveAs();
+  if (!TakeViewText()) {
+    ReportWriteError();
+    return false;
+  }
+  // The choice depends only on the kind, not on the extension of the path.
+  std::string_view bytes = kind == kKindSource ? std::string_view(viewText) : image.View();
+  if (!WriteFile(savePath, bytes)) return false;
+  text = viewText;
+  ClearChangeFlags();
+  return true;
+}
+
+bool CTarnDoc::OnSaveAs() {
+  framework::FileRequest request;
+  std::string extension;
+  if (const FileKindInfo* info = FindFileKind(kind)) {
+    request.filters.push_back(FilterOf(*info));
+    extension = info->extension.substr(1);
+  }
+  if (viewMode == kViewText) {
+    request.filters.push_back({std::string("Текстовый файл (*.txt)"_cp), "*.txt"});
+    extension = "txt";
+  }
+  if (viewMode == kViewHtml && HasHtml(kind)) {
+    request.filters.push_back({std::string("Файл HTML (*.htm)"_cp), "*.htm"});
+    extension = "htm";
+  }
+  if (kind == kKindScreen) {
+    request.filters.push_back({std::string("Рисунок BMP (*.bmp)"_cp), "*.bmp"});
+    extension = "bmp";
+  }
+  request.filters.push_back(FilterOf(FileKinds()[kFilterCount - 1]));
+  request.defaultExtension = extension;
+  request.filterIndex = 1;
+  request.fileName = title;
+  request.confirmOverwrite = true;
+  request.confirmCreate = true;
+
+  auto choice = prompts_.SaveFile(request);
+  if (!choice) return false;
+  if (!TakeViewText()) {
+    ReportWriteError();
+    return false;
+  }
+  // The extension decides what is written, compared without regard to case.
+  std::string_view ext = ExtensionOf(choice->path);
+  std::string_view bytes;
+  if (SameLetters(ext, "htm") || SameLetters(ext, "txt") || SameLetters(ext, "zql"))
+    bytes = viewText;
+  else if (kind == kKindScreen && SameLetters(ext, "bmp"))
+    bytes = {reinterpret_cast<const char*>(BuildBmp().data()), kBmpFileSize};
+  else
+    bytes = image.View();
+  if (!WriteFile(choice->path, bytes)) return false;
+  SetTitle(choice->path);
+  text = viewText;
+  savePath = choice->path;
+  shell_.AddToRecentFiles(choice->path);
+  ClearChangeFlags();
+  return true;
+}
+
+void CTarnDoc::GoToLine(int line) {
+  if (line < 1) return;
+  view_.LineScroll(line - view_.FirstVisibleLine() - 1);
+  std::string shown = view_.Text();
+  std::size_t pos = 0;
+  for (int n = 1; n < line; ++n) {
+    std::size_t lf = shown.find('\n', pos);
+    if (lf == std::string::npos) return;  // the text ends before line n
+    pos = lf + 1;
+  }
+  view_.SetSelection({pos, pos});
+}
+
+}  // namespace zq

@@ -1,0 +1,110 @@
+#include "document/ConvertListing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/DecimalNumber.h"
+#include "core/ReadNumber.h"
+#include "document/ListingLines.h"
+
+namespace zq {
+
+namespace {
+
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kRegisterStarts = "R0123456789";
+
+/// The register number of a decimal or binary line: behind an "R", or from the first digit.
+NumberRead ReadRegister(std::string_view line, std::size_t start) {
+  std::size_t from = line[start] == 'R' ? start + 1 : start;
+  NumberRead number = ReadNumber(line, from);
+  if (number.value < 0) number.position = std::max(number.position, from);
+  return number;
+}
+
+void SetImage(FileImage& image, const std::uint8_t* bytes, std::size_t size) {
+  std::memcpy(image.bytes.data(), bytes, size);
+  image.length = size;
+}
+
+}  // namespace
+
+void ConvertDecimalListing(std::string_view text, DecimalStore& store, FileImage& image) {
+  store.bytes.fill(0);
+  ListingLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    std::size_t start = ListingLines::FindStart(line, kRegisterStarts);
+    if (start == std::string_view::npos) continue;
+    NumberRead number = ReadRegister(line, start);
+    int reg = std::clamp(number.value, 0, DecimalStore::kRegisters - 1);
+    ParsedDecimal value = ParseDecimal(line, number.position, false);
+    std::copy(value.bytes.begin(), value.bytes.end(), store.bytes.begin() + 8 * reg);
+  }
+  SetImage(image, store.bytes.data(), store.bytes.size());
+}
+
+void ConvertBinaryListing(std::string_view text, BinaryStore& store, FileImage& image) {
+  store.bytes.fill(0);
+  constexpr int kFirst = BinaryStore::kFirstRegister;
+  constexpr int kLast = BinaryStore::kFirstRegister + BinaryStore::kRegisters - 1;
+  ListingLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    std::size_t start = ListingLines::FindStart(line, kRegisterStarts);
+    if (start == std::string_view::npos) continue;
+    NumberRead number = ReadRegister(line, start);
+    if (number.value < kFirst || number.value > kLast) continue;
+    // The value starts one character behind the register number.
+    int value = 0;
+    if (number.position + 1 < line.size()) value = ReadNumber(line, number.position + 1).value;
+    store.bytes[static_cast<std::size_t>(number.value - kFirst)] =
+        static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+  }
+  SetImage(image, store.bytes.data(), store.bytes.size());
+}
+
+void ConvertNotepadListing(std::string_view text, NotepadStore& store, FileImage& image) {
+  constexpr int kLastGroup = NotepadStore::kGroups - 1;
+  store.bytes.fill(0);
+  int first = kLastGroup;
+  int last = 0;
+  ListingLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    std::size_t start = ListingLines::FindStart(line, kDigits);
+    if (start == std::string_view::npos) continue;
+    NumberRead number = ReadNumber(line, start);
+    int group = std::clamp(number.value, 0, kLastGroup);
+    first = std::min(first, group);
+    last = std::max(last, group);
+    std::size_t position = number.position;
+    auto out = store.bytes.begin() + NotepadStore::kGroupBytes * group;
+    for (int record = 0; record < 4; ++record, out += 8) {
+      DecimalNumber bytes{};  // a record without text reads as zero
+      if (position < line.size()) {
+        ParsedDecimal value = ParseDecimal(line, position, true);
+        bytes = value.bytes;
+        position = std::max(value.position, position);
+      }
+      std::copy(bytes.begin(), bytes.end(), out);
+    }
+  }
+  if (first > last) {  // no group line: the whole notepad
+    first = 0;
+    last = kLastGroup;
+  }
+  store.firstGroup = first;
+  store.lastGroup = last;
+  image.bytes[0] = static_cast<std::uint8_t>(first & 0xFF);
+  image.bytes[1] = static_cast<std::uint8_t>(first >> 8);
+  image.bytes[2] = static_cast<std::uint8_t>(last & 0xFF);
+  image.bytes[3] = static_cast<std::uint8_t>(last >> 8);
+  std::size_t groupBytes = static_cast<std::size_t>(last - first + 1) * NotepadStore::kGroupBytes;
+  std::memcpy(image.bytes.data() + 4,
+              store.bytes.data() + static_cast<std::size_t>(first) * NotepadStore::kGroupBytes,
+              groupBytes);
+  image.length = 4 + groupBytes;
+}
+
+}  // namespace zq
