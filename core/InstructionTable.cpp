@@ -188,42 +188,47 @@ InstructionTable BuildTable() {
   return table;
 }
 
-/// The table and, beside it, the codes sorted by keyName, so that both look-ups
-/// find their entries by binary search instead of scanning all 256.
+/// The table and, beside it, the compact forms sorted (with their codes), so
+/// that both look-ups find their entries by binary search instead of a scan.
+/// Built in place: the sorted keys point into the table beside them.
 struct IndexedTable {
-  InstructionTable table;
-  std::array<std::uint8_t, 256> byKey;
+  InstructionTable table = BuildTable();
+  std::array<std::string_view, 256> sortedKeys{};
+  std::array<std::uint8_t, 256> codes{};  // the code of each sorted key
+
+  IndexedTable() {
+    for (int code = 0; code < 256; ++code) codes[code] = static_cast<std::uint8_t>(code);
+    std::sort(codes.begin(), codes.end(), [&](std::uint8_t a, std::uint8_t b) {
+      std::string_view ka = table[a].keyName;
+      std::string_view kb = table[b].keyName;
+      return ka != kb ? ka < kb : a < b;
+    });
+    for (int i = 0; i < 256; ++i) sortedKeys[i] = table[codes[i]].keyName;
+  }
+  IndexedTable(const IndexedTable&) = delete;
+  IndexedTable& operator=(const IndexedTable&) = delete;
 };
 
-IndexedTable BuildIndexedTable() {
-  IndexedTable result{BuildTable(), {}};
-  for (int code = 0; code < 256; ++code) result.byKey[code] = static_cast<std::uint8_t>(code);
-  std::sort(result.byKey.begin(), result.byKey.end(), [&](std::uint8_t a, std::uint8_t b) {
-    std::string_view ka = result.table[a].keyName;
-    std::string_view kb = result.table[b].keyName;
-    return ka != kb ? ka < kb : a < b;
-  });
-  return result;
-}
-
 const IndexedTable& Indexed() {
-  static const IndexedTable indexed = BuildIndexedTable();  // built once, on first use
+  static const IndexedTable indexed;  // built once, on first use
   return indexed;
 }
 
-// The run of byKey whose keyName begins with `prefix` (all of them for an empty
-// prefix); with `whole` set, the run whose keyName equals it.
-std::pair<const std::uint8_t*, const std::uint8_t*> KeyRange(std::string_view text, bool whole) {
-  const IndexedTable& t = Indexed();
-  auto keyOf = [&](std::uint8_t code) {
-    std::string_view key = t.table[code].keyName;
-    return whole ? key : key.substr(0, text.size());
-  };
-  auto below = [&](std::uint8_t code, std::string_view value) { return keyOf(code) < value; };
-  auto above = [&](std::string_view value, std::uint8_t code) { return value < keyOf(code); };
-  const std::uint8_t* first = std::lower_bound(t.byKey.data(), t.byKey.data() + 256, text, below);
-  const std::uint8_t* last = std::upper_bound(first, t.byKey.data() + 256, text, above);
-  return {first, last};
+struct KeyRun {
+  int first;
+  int last;  // one past
+};
+
+// The run of sorted keys that begin with `text` (all of them for an empty text);
+// with `whole` set, the run of keys equal to it.
+KeyRun FindKeys(std::string_view text, bool whole) {
+  const auto& keys = Indexed().sortedKeys;
+  auto head = [&](std::string_view key) { return whole ? key : key.substr(0, text.size()); };
+  auto below = [&](std::string_view key, std::string_view value) { return head(key) < value; };
+  auto above = [&](std::string_view value, std::string_view key) { return value < head(key); };
+  auto first = std::lower_bound(keys.begin(), keys.end(), text, below);
+  auto last = std::upper_bound(first, keys.end(), text, above);
+  return {static_cast<int>(first - keys.begin()), static_cast<int>(last - keys.begin())};
 }
 
 }  // namespace
@@ -231,15 +236,15 @@ std::pair<const std::uint8_t*, const std::uint8_t*> KeyRange(std::string_view te
 const InstructionTable& Instructions() { return Indexed().table; }
 
 int LookupExact(std::string_view text) {
-  auto [first, last] = KeyRange(text, true);
-  return last - first == 1 ? *first : -1;
+  KeyRun run = FindKeys(text, true);
+  return run.last - run.first == 1 ? Indexed().codes[run.first] : -1;
 }
 
 PrefixResult LookupPrefix(std::string_view text) {
-  auto [first, last] = KeyRange(text, false);
-  if (first == last) return {};
-  if (last - first == 1 && std::string_view(Instructions()[*first].keyName) == text)
-    return {PrefixMatch::Found, *first};
+  KeyRun run = FindKeys(text, false);
+  if (run.first == run.last) return {};
+  if (run.last - run.first == 1 && Indexed().sortedKeys[run.first] == text)
+    return {PrefixMatch::Found, Indexed().codes[run.first]};
   return {PrefixMatch::Undecided, -1};
 }
 
