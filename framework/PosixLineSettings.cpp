@@ -98,6 +98,14 @@ int LineSpeedOf(int fd) {
 
 #endif
 
+void FlushQueues(int fd) {
+#ifdef __linux__
+  ::ioctl(fd, TCFLSH, TCIOFLUSH);
+#else
+  ::tcflush(fd, TCIOFLUSH);
+#endif
+}
+
 bool ClearModemLines(int fd) {
   int lines = TIOCM_DTR | TIOCM_RTS;
   return ::ioctl(fd, TIOCMBIC, &lines) == 0;

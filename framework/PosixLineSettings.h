@@ -18,6 +18,9 @@ bool ClearModemLines(int fd);
 /// the master side of a pseudo-terminal it is the speed set on its slave.
 int LineSpeedOf(int fd);
 
+/// Discards whatever waits in the input and output queues.
+void FlushQueues(int fd);
+
 /// Exclusive use (TIOCEXCL) and its release (TIOCNXCL).
 bool TakeExclusive(int fd);
 void ReleaseExclusive(int fd);

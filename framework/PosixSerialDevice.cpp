@@ -175,6 +175,9 @@ SerialOpenResult OpenSerialDevice(const std::string& path) {
     result.reason = path + ": cannot be held for exclusive use";
     return result;
   }
+  // Bytes left from an earlier exchange (a reply that came too late) must not
+  // pass for the head of the next reply.
+  FlushQueues(fd);
   result.device = std::make_unique<PosixSerialDevice>(fd);
   return result;
 }

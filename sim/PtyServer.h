@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "sim/SimLine.h"
@@ -19,6 +20,9 @@ struct PtyServerOptions {
   int frameGapMs = 100;
   /// Also stop when this descriptor (stdin of zqsim) reaches its end; -1 for none.
   int stopFd = -1;
+  /// Called after every chunk of bytes the line took (zqsim logs and clears
+  /// the requests recorded there).
+  std::function<void(SimLine&)> afterReceive;
 };
 
 class PtyServer {

@@ -53,7 +53,8 @@ struct SimRequest {
   int b = 0;
   int c = 0;
   std::string payload;
-  int lineSpeed = 0;  // the calculator's line speed when it arrived
+  int lineSpeed = 0;  // the calculator's line speed when it arrived (0: no such calculator)
+  int sentAt = 0;     // the speed the computer sent it at (0: not known)
   bool answered = false;
 };
 

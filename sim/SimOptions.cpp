@@ -1,0 +1,200 @@
+#include "sim/SimOptions.h"
+
+#include <charconv>
+
+#include "framework/FileIo.h"
+#include "sim/SimFiles.h"
+
+namespace zq::sim {
+namespace {
+
+constexpr std::size_t kLargestAreaFile = 4 + 16384 * 32;
+
+std::optional<long long> Number(std::string_view text, long long low, long long high) {
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    return std::nullopt;
+  return value;
+}
+
+// "a,b,c" into numbers each in [low, high].
+std::optional<std::vector<long long>> Numbers(std::string_view text, std::size_t count, long long low, long long high) {
+  std::vector<long long> out;
+  while (true) {
+    std::size_t comma = text.find(',');
+    auto n = Number(text.substr(0, comma), low, high);
+    if (!n) return std::nullopt;
+    out.push_back(*n);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  if (count != 0 && out.size() != count) return std::nullopt;
+  return out;
+}
+
+struct FileOption {
+  std::string_view name;
+  char kind;
+};
+
+constexpr FileOption kFileOptions[] = {
+    {"--program", 'P'}, {"--decimal", 'D'}, {"--binary", 'B'},      {"--text", 'T'},
+    {"--notepad", 'N'}, {"--screen", 'I'},  {"--main-screen", 'E'},
+};
+
+}  // namespace
+
+std::string_view SimUsage() {
+  return "usage: zqsim [options]\n"
+         "A simulated ZQ calculator on a pseudo-terminal. Prints the device path as its\n"
+         "first line, then answers requests until it is killed or its stdin closes.\n"
+         "\n"
+         "  --net N[,N...]        network numbers of the calculators on the line (default 0)\n"
+         "  --seed S              memory contents made from seed S (default 1)\n"
+         "  --program FILE        load an area from a file of its kind (.zqp); likewise\n"
+         "  --decimal FILE          .zqd, --binary .zqb, --text .zqt, --notepad .zqn,\n"
+         "  --screen FILE           --screen and --main-screen .zqi\n"
+         "  --dump FOLDER         on exit write every area as files net<N>.zq?\n"
+         "  --log FILE            append one line per request received\n"
+         "  --line-time           take as long long as the bytes need at the line speed\n"
+         "faults:\n"
+         "  --silent              never answer\n"
+         "  --silent-after N      answer N requests, then fall silent\n"
+         "  --bad-checksum        replies carry a wrong checksum\n"
+         "  --reply-net M         replies carry network number M\n"
+         "  --error CMD,B,C,CODE  error reply CODE to every such request\n"
+         "  --fail-select AREA,UNIT  selecting that unit fails (AREA is the b code)\n"
+         "  --fail-lock           locking the keyboard fails\n"
+         "  --fail-speed          switching the line speed fails\n"
+         "  --not-zq              identify with other letters than ZQ\n"
+         "  --busy K              answer K status polls busy (error 4) after each request\n"
+         "  --help                this text\n";
+}
+
+std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args, std::string* error) {
+  SimOptions o;
+  auto fail = [error](std::string message) {
+    if (error != nullptr) *error = std::move(message);
+    return std::nullopt;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    auto value = [&]() -> std::optional<std::string_view> {
+      if (i + 1 >= args.size()) return std::nullopt;
+      return args[++i];
+    };
+    auto number = [&](long long low, long long high) -> std::optional<long long> {
+      auto v = value();
+      return v ? Number(*v, low, high) : std::nullopt;
+    };
+    auto bad = [&]() { return fail("bad or missing value for " + std::string(a)); };
+
+    if (a == "--help" || a == "-h") { o.help = true; continue; }
+    if (a == "--line-time") { o.lineTime = true; continue; }
+    if (a == "--silent") { o.faults.silent = true; continue; }
+    if (a == "--bad-checksum") { o.faults.badChecksum = true; continue; }
+    if (a == "--fail-lock") { o.faults.failLock = true; continue; }
+    if (a == "--fail-speed") { o.faults.failSpeed = true; continue; }
+    if (a == "--not-zq") { o.faults.notZq = true; continue; }
+    if (a == "--net") {
+      auto v = value();
+      auto list = v ? Numbers(*v, 0, 0, 255) : std::nullopt;
+      if (!list) return bad();
+      for (long long n : *list) o.networks.push_back(static_cast<int>(n));
+      continue;
+    }
+    if (a == "--seed") {
+      auto n = number(0, 0xFFFFFFFFL);
+      if (!n) return bad();
+      o.seed = static_cast<std::uint32_t>(*n);
+      continue;
+    }
+    if (a == "--silent-after" || a == "--busy") {
+      auto n = number(0, 1000000);
+      if (!n) return bad();
+      (a == "--busy" ? o.faults.busyPolls : o.faults.silentAfter) = static_cast<int>(*n);
+      continue;
+    }
+    if (a == "--reply-net") {
+      auto n = number(0, 255);
+      if (!n) return bad();
+      o.faults.replyAddress = static_cast<int>(*n);
+      continue;
+    }
+    if (a == "--error") {
+      auto v = value();
+      auto list = v ? Numbers(*v, 4, 0, 255) : std::nullopt;
+      if (!list) return bad();
+      o.faults.errorCommand = static_cast<int>((*list)[0]);
+      o.faults.errorB = static_cast<int>((*list)[1]);
+      o.faults.errorC = static_cast<int>((*list)[2]);
+      o.faults.errorCode = static_cast<int>((*list)[3]);
+      continue;
+    }
+    if (a == "--fail-select") {
+      auto v = value();
+      auto list = v ? Numbers(*v, 2, 0, 65535) : std::nullopt;
+      if (!list) return bad();
+      o.faults.failSelectArea = static_cast<int>((*list)[0]);
+      o.faults.failSelectUnit = static_cast<int>((*list)[1]);
+      continue;
+    }
+    if (a == "--dump" || a == "--log") {
+      auto v = value();
+      if (!v || v->empty()) return bad();
+      (a == "--dump" ? o.dumpFolder : o.logPath) = std::string(*v);
+      continue;
+    }
+    bool file = false;
+    for (const FileOption& f : kFileOptions) {
+      if (a != f.name) continue;
+      auto v = value();
+      if (!v || v->empty()) return bad();
+      o.files.emplace_back(f.kind, std::string(*v));
+      file = true;
+    }
+    if (!file) return fail("unknown option " + std::string(a));
+  }
+  return o;
+}
+
+bool BuildLine(const SimOptions& options, SimLine& line, std::string* error) {
+  std::vector<std::pair<char, std::string>> images;
+  for (const auto& [kind, path] : options.files) {
+    std::string reason;
+    auto bytes = framework::ReadFilePrefix(path, kLargestAreaFile, &reason);
+    if (!bytes) {
+      if (error != nullptr) *error = path + ": " + reason;
+      return false;
+    }
+    images.emplace_back(kind, std::move(*bytes));
+  }
+  std::vector<int> networks = options.networks.empty() ? std::vector<int>{0} : options.networks;
+  for (int n : networks) {
+    SimCalculator& c = line.Add(n, options.seed);
+    c.Faults() = options.faults;
+    for (const auto& [kind, image] : images) LoadArea(c.Memory(), kind, image);
+  }
+  return true;
+}
+
+bool DumpLine(SimLine& line, const std::string& folder, std::string* error) {
+  for (auto& c : line.Calculators()) {
+    for (char kind : kAreaKinds) {
+      std::string path = folder + "/net" + std::to_string(c->NetworkNumber()) +
+                         std::string(AreaExtension(kind));
+      if (!framework::WriteFileAtomically(path, AreaImage(c->Memory(), kind), error)) return false;
+    }
+  }
+  return true;
+}
+
+std::string RequestLogLine(const SimRequest& r) {
+  return "net " + std::to_string(r.address) + " cmd " + std::to_string(r.command) + " b " +
+         std::to_string(r.b) + " c " + std::to_string(r.c) + " len " +
+         std::to_string(r.payload.size()) + " speed " + std::to_string(r.lineSpeed) + " sent " + std::to_string(r.sentAt) +
+         (r.answered ? " answered" : " silent");
+}
+
+}  // namespace zq::sim
