@@ -1,0 +1,49 @@
+#include "compiler/CompileDocument.h"
+
+#include "compiler/LineScanner.h"
+#include "compiler/Placeholder.h"
+#include "compiler/SecondPass.h"
+#include "compiler/Statements.h"
+#include "compiler/Symbols.h"
+
+namespace zq {
+namespace {
+
+void Reset(CompileContext& context, CellStore& cells) {
+  context.cells = &cells;
+  context.placeholderBase = kPlaceholderBase;
+  context.messages.clear();
+  context.messagesOverflowed = false;
+  ClearSymbols(context);
+  context.baseList.clear();
+  cells.cells.fill(kEmptyCell);
+  context.address = 0;
+  context.lineNumber = 0;
+  context.value = -1;
+  context.labelName.clear();
+  context.identName.clear();
+  context.textBuffer.clear();
+  context.lineText.clear();
+  context.hexAddressing = false;
+  context.warnings = false;
+  context.base = 0;
+  context.succeeded = false;
+}
+
+}  // namespace
+
+void CompileDocument(CompileContext& context, std::string_view text, CellStore& cells) {
+  Reset(context, cells);
+  SourceLineReader reader(text);
+  while (reader.Next(context.lineText)) {
+    ++context.lineNumber;
+    if (CompileLine(context)) break;
+  }
+  ResolveReferences(context);
+  // The wrap cells repeat cells 0 and 1, as after loading a program.
+  cells.cells[kCellCount] = cells.cells[0];
+  cells.cells[kCellCount + 1] = cells.cells[1];
+  context.succeeded = context.messages.empty() && !context.messagesOverflowed;
+}
+
+}  // namespace zq

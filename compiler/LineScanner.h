@@ -1,0 +1,46 @@
+// The first steps of every source line: cutting the text into lines, upper
+// case outside quotes and comments, the scan for label, definition, end of
+// source and comment, and the folding of blanks.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "compiler/CompileContext.h"
+
+namespace zq {
+
+/// Hands out the lines of a source text: a line ends at a line feed, carriage
+/// returns are dropped, and a line keeps its first 255 characters and, when
+/// longer, its last one. A zero byte ends the line's text.
+class SourceLineReader {
+ public:
+  explicit SourceLineReader(std::string_view text) : text_(text) {}
+  /// The next line into `line`; false at the end of the text (a text that
+  /// ends on an empty line gives no further line).
+  bool Next(std::string& line);
+
+ private:
+  std::string_view text_;
+  std::size_t position_ = 0;
+};
+
+/// Latin letters to upper case, except inside double quotes (with backslash
+/// escapes) and after a semicolon outside quotes.
+void UpperCaseLine(std::string& line);
+
+struct LineMarks {
+  bool label = false;       // a colon outside quotes
+  bool definition = false;  // ".EQU" outside quotes
+  bool endOfSource = false; // ".ENDP" outside quotes
+};
+
+/// Drops the first semicolon and everything behind it, and finds the marks.
+LineMarks ScanLine(std::string& line);
+
+/// Drops leading blanks and folds every run of spaces and tabs into one space;
+/// reports E002 for the first character of code 128 or more outside quotes.
+void FoldBlanks(CompileContext& context, std::string& line);
+
+}  // namespace zq

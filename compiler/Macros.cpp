@@ -1,0 +1,132 @@
+// The macros of the calculator's graphic-interface language: a code byte and
+// counted groups of byte, address and relative operands, all written as data.
+#include "compiler/Emit.h"
+#include "compiler/MessageTable.h"
+#include "compiler/Operands.h"
+#include "compiler/PseudoOperatorHandlers.h"
+#include "core/NibbleNumber.h"
+
+namespace zq {
+namespace {
+
+enum class MacroOperand { Byte, Address, Relative };
+
+struct Group {
+  MacroOperand operand;
+  int count;
+};
+
+struct MacroForm {
+  int code;  // -1: no code byte (.FORM sets the base instead)
+  Group groups[3];
+  int groupCount;
+};
+
+// One row per macro, with its grammar.
+constexpr MacroForm kMacros[] = {
+    /*  0 .FORM   byte, rel×7            */ {-1, {{MacroOperand::Byte, 1}, {MacroOperand::Relative, 7}}, 2},
+    /*  1 .TAB    byte, byte             */ {0x60, {{MacroOperand::Byte, 2}}, 1},
+    /*  2 .LDX    address                */ {0x68, {{MacroOperand::Address, 1}}, 1},
+    /*  3 .LDY    address                */ {0x69, {{MacroOperand::Address, 1}}, 1},
+    /*  4 .TYPE   byte                   */ {0x65, {{MacroOperand::Byte, 1}}, 1},
+    /*  5 .ATYPE  address                */ {0x4E, {{MacroOperand::Address, 1}}, 1},
+    /*  6 .LDADR  address                */ {0x4D, {{MacroOperand::Address, 1}}, 1},
+    /*  7 .SQU    byte, byte, byte       */ {0x59, {{MacroOperand::Byte, 3}}, 1},
+    /*  8 .FRAME  byte, byte, byte       */ {0x5B, {{MacroOperand::Byte, 3}}, 1},
+    /*  9 .DRAWP  byte, address          */ {0x54, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /* 10 .DRAWB  byte, address          */ {0x56, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /* 11 .TXTP   byte, address          */ {0x53, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /* 12 .TXTB   byte, address          */ {0x55, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /* 13 .TXTK   byte, address          */ {0x57, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /* 14 .PREXP  byte, address          */ {0x5C, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /* 15 .PRFORM byte, address, byte×2  */ {0x5D, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}, {MacroOperand::Byte, 2}}, 3},
+    /* 16 .PRHEX  byte, address          */ {0x5E, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /* 17 .MCALL  rel                    */ {0x66, {{MacroOperand::Relative, 1}}, 1},
+    /* 18 .RETUM                         */ {0x67, {}, 0},
+    /* 19 .LCALL  address                */ {0x70, {{MacroOperand::Address, 1}}, 1},
+    /* 20 .RETUL                         */ {0x71, {}, 0},
+    /* 21 .JNEZ   address, rel           */ {0x01, {{MacroOperand::Address, 1}, {MacroOperand::Relative, 1}}, 2},
+};
+
+constexpr int kJmCode = 0x38;
+
+// Reads and writes one operand; returns where its reader stopped.
+std::size_t Operand(CompileContext& context, std::string_view line, std::size_t position,
+                    MacroOperand kind) {
+  OperandRead r = ReadOperand(context, line, position, OperandMode::WithLabels,
+                              kind != MacroOperand::Byte);
+  if (r.ok) {
+    switch (kind) {
+      case MacroOperand::Byte:
+        if (r.value <= 255) EmitCell(context, DataCell(r.value));
+        else Report(context, kE008, Decimal(r.value));
+        break;
+      case MacroOperand::Address:
+        EmitCell(context, DataCell(PackDecimalByte(r.value / 100)));
+        EmitCell(context, DataCell(PackDecimalByte(r.value % 100)));
+        break;
+      case MacroOperand::Relative: {
+        std::int32_t offset = r.value - context.base;
+        if (offset >= 0 && offset <= 255) EmitCell(context, DataCell(offset));
+        else Report(context, kE008, Decimal(context.address));
+        break;
+      }
+    }
+  } else if (r.forward) {
+    if (kind == MacroOperand::Address) EmitPlaceholder(context, Placeholder::LongReference, 1);
+    else EmitPlaceholder(context, Placeholder::BaseRelative);
+  } else {
+    Report(context, kE008, Decimal(r.value));
+  }
+  return r.position;
+}
+
+/// ::= .<macro> group {, group}     (the groups of the macro's row above)
+std::size_t Macro(CompileContext& context, std::string_view line, std::size_t position, int index) {
+  const MacroForm& form = kMacros[index];
+  if (form.code < 0) SetBase(context);
+  else EmitCell(context, DataCell(form.code));
+  std::size_t p = position;
+  for (int g = 0; g < form.groupCount; ++g) {
+    const Group& group = form.groups[g];
+    for (int i = 0; i < group.count; ++i) {
+      if (AtLineEnd(line, SkipBlanks(line, p))) {
+        Report(context, kE010, Decimal(context.address));
+        return line.size();
+      }
+      std::size_t stop = Operand(context, line, p, group.operand);
+      std::size_t comma = line.find(',', stop < p ? p : stop);
+      if (comma == std::string_view::npos) {
+        // Without a comma the statement takes the rest of the line; a missing
+        // item of this group is an error, later groups are left out.
+        if (i + 1 < group.count) Report(context, kE010, Decimal(context.address));
+        return line.size();
+      }
+      p = comma + 1;
+    }
+  }
+  return p;
+}
+
+/// ::= .JM rel {, rel}
+std::size_t Jm(CompileContext& context, std::string_view line, std::size_t position, int) {
+  EmitCell(context, DataCell(kJmCode));
+  return ReadList(line, position, [&](std::size_t p) {
+    return Operand(context, line, p, MacroOperand::Relative);
+  });
+}
+
+constexpr PseudoKeyword kMacroKeywords[] = {
+    {"FORM", Macro, 0},   {"TAB", Macro, 1},    {"LDX", Macro, 2},    {"LDY", Macro, 3},
+    {"TYPE", Macro, 4},   {"ATYPE", Macro, 5},  {"LDADR", Macro, 6},  {"SQU", Macro, 7},
+    {"FRAME", Macro, 8},  {"DRAWP", Macro, 9},  {"DRAWB", Macro, 10}, {"TXTP", Macro, 11},
+    {"TXTB", Macro, 12},  {"TXTK", Macro, 13},  {"PREXP", Macro, 14}, {"PRFORM", Macro, 15},
+    {"PRHEX", Macro, 16}, {"MCALL", Macro, 17}, {"RETUM", Macro, 18}, {"LCALL", Macro, 19},
+    {"RETUL", Macro, 20}, {"JNEZ", Macro, 21},  {"JM", Jm, 0},
+};
+
+}  // namespace
+
+std::span<const PseudoKeyword> MacroKeywords() { return kMacroKeywords; }
+
+}  // namespace zq
