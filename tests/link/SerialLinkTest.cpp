@@ -1,0 +1,338 @@
+// The frame, the checksum and every result of one exchange, on a scripted
+// device that answers each request with bytes the test chooses.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "link/CSerialLink.h"
+#include "link/Requests.h"
+
+namespace zq {
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string s;
+  for (int v : values) s.push_back(static_cast<char>(v));
+  return s;
+}
+
+// What the link did with the port, over all exchanges.
+struct DeviceRecord {
+  int opens = 0;
+  int closes = 0;
+  int baud = 0;
+  framework::SerialTimeouts timeouts;
+  int inputQueue = 0;
+  int outputQueue = 0;
+  int markerDuringWrite = -1;
+  std::vector<std::string> writes;
+  std::vector<std::size_t> readSizes;
+};
+
+using Responder = std::function<std::string(const std::string& request)>;
+
+class ScriptedDevice : public framework::SerialDevice {
+ public:
+  ScriptedDevice(DeviceRecord& record, const Responder& respond, const LinkLineState& state)
+      : record_(record), respond_(respond), state_(state) {
+    ++record_.opens;
+  }
+  ~ScriptedDevice() override { Close(); }
+  bool SetLine(int baud) override { record_.baud = baud; return true; }
+  bool SetTimeouts(const framework::SerialTimeouts& t) override { record_.timeouts = t; return true; }
+  bool SetQueues(int in, int out) override {
+    record_.inputQueue = in;
+    record_.outputQueue = out;
+    return true;
+  }
+  std::size_t Write(const std::uint8_t* data, std::size_t size) override {
+    std::string request(reinterpret_cast<const char*>(data), size);
+    record_.writes.push_back(request);
+    record_.markerDuringWrite = state_.portInUse;
+    pending_ += respond_(request);
+    return size;
+  }
+  std::size_t Read(std::uint8_t* data, std::size_t size) override {
+    record_.readSizes.push_back(size);
+    std::size_t n = std::min(size, pending_.size() - at_);
+    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(at_), n, data);
+    at_ += n;
+    return n;
+  }
+  void Close() override {
+    if (!closed_) ++record_.closes;
+    closed_ = true;
+  }
+
+ private:
+  DeviceRecord& record_;
+  const Responder& respond_;
+  const LinkLineState& state_;
+  std::string pending_;
+  std::size_t at_ = 0;
+  bool closed_ = false;
+};
+
+// A reply frame with a correct checksum unless `checksumDelta` spoils it.
+std::string Reply(int address, int kind, int b, int c, const std::string& payload,
+                  int checksumDelta = 0) {
+  std::string f = Bytes({0, address, static_cast<int>(payload.size() + 4) & 0xFF,
+                         static_cast<int>(payload.size() + 4) >> 8, kind, b, c}) + payload;
+  unsigned sum = 0;
+  for (char ch : f) sum += static_cast<unsigned char>(ch);
+  f.push_back(static_cast<char>(sum + static_cast<unsigned>(checksumDelta)));
+  return f;
+}
+
+class SerialLinkTest : public ::testing::Test {
+ protected:
+  CSerialLink MakeLink(std::vector<int> ports = {1}) {
+    return CSerialLink(state, [this, ports](int port) {
+      framework::SerialOpenResult r;
+      if (std::find(ports.begin(), ports.end(), port) == ports.end()) {
+        r.error = framework::SerialOpenError::kNotFound;
+        r.reason = "COM" + std::to_string(port) + ": no such device";
+      } else {
+        r.device = std::make_unique<ScriptedDevice>(record, respond, state);
+      }
+      return r;
+    });
+  }
+
+  LinkLineState state;
+  DeviceRecord record;
+  Responder respond = [](const std::string&) { return std::string(); };
+};
+
+TEST_F(SerialLinkTest, RequestFramesCarryLengthAndChecksum) {
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  link.Transact(5, 16, 0, 0, 0);
+  link.payload[0] = 0x0B;
+  link.Transact(0, 48, 160, 1, 1);
+  // Arguments are sent as their low 8 bits.
+  link.Transact(0x105, 0x130, 0x1A0, 0x101, 0);
+  ASSERT_EQ(record.writes.size(), 3u);
+  EXPECT_EQ(record.writes[0], Bytes({0x00, 0x05, 0x04, 0x00, 0x10, 0x00, 0x00, 0x19}));
+  EXPECT_EQ(record.writes[1], Bytes({0x00, 0x00, 0x05, 0x00, 0x30, 0xA0, 0x01, 0x0B, 0xE1}));
+  EXPECT_EQ(record.writes[2], Bytes({0x00, 0x05, 0x04, 0x00, 0x30, 0xA0, 0x01, 0xDA}));
+  EXPECT_EQ(link.requestLength, 8);
+}
+
+TEST_F(SerialLinkTest, LongestPayloadFramesWithTwoByteLength) {
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  for (int i = 0; i < kMaxPayload; ++i) link.payload[static_cast<std::size_t>(i)] = 1;
+  link.Transact(1, 48, 128, 17, kMaxPayload);
+  ASSERT_EQ(record.writes.size(), 1u);
+  const std::string& w = record.writes[0];
+  ASSERT_EQ(w.size(), 1024u);
+  EXPECT_EQ(static_cast<unsigned char>(w[2]), (1020 & 0xFF));
+  EXPECT_EQ(static_cast<unsigned char>(w[3]), 1020 >> 8);
+  EXPECT_EQ(static_cast<unsigned char>(w.back()), (1 + 0xFC + 0x03 + 48 + 128 + 17 + kMaxPayload) & 0xFF);
+  // One byte more does not fit the request buffer: refused before opening.
+  EXPECT_EQ(link.Transact(1, 48, 128, 17, kMaxPayload + 1), kPortFailed);
+  EXPECT_EQ(record.opens, 1);
+}
+
+struct ReplyCase {
+  const char* name;
+  std::string reply;
+  int result;
+  int replyLength;
+};
+
+TEST_F(SerialLinkTest, ResultOfEveryKindOfReply) {
+  const ReplyCase cases[] = {
+      {"normal", Reply(5, 0x10, 0, 0, "ZQ"), 0, 10},
+      {"command byte not compared", Reply(5, 0x77, 0, 0, ""), 0, 8},
+      {"error code 7", Bytes({0x00, 0x05, 0x05, 0x00, 0x40, 0x00, 0x00, 0x07, 0x51}), 7, 9},
+      {"error code 255", Reply(5, '@', 0, 0, Bytes({255})), 255, 9},
+      {"error code 0", Reply(5, '@', 0, 0, Bytes({0})), 0, 9},
+      {"error without a code", Reply(5, '@', 0, 0, ""), kBadReply, 8},
+      {"silence", "", kNoReply, 0},
+      {"length field 0", Bytes({0, 5, 0, 0}), kNoReply, 0},
+      {"other network number", Reply(6, 0x10, 0, 0, "ZQ"), kBadReply, 10},
+      {"wrong checksum", Reply(5, 0x10, 0, 0, "ZQ", 1), kBadReply, 10},
+      {"start byte not 0", Bytes({1}) + Reply(5, 0x10, 0, 0, "ZQ").substr(1, 9) + Bytes({0x72}),
+       kBadReply, 10},
+      {"b not echoed", Reply(5, 0x10, 1, 0, ""), kBadReply, 8},
+      {"c not echoed", Reply(5, 0x10, 0, 1, ""), kBadReply, 8},
+      {"length below 4", Bytes({0, 5, 3, 0, 0x10, 0, 0}), kBadReply, 0},
+      {"length 256", Bytes({0, 5, 0, 1}) + std::string(256, '\0'), kBadReply, 0},
+      {"truncated", Reply(5, 0x10, 0, 0, "ZQ-31").substr(0, 9), kBadReply, 13},
+  };
+  for (const ReplyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    respond = [&c](const std::string&) { return c.reply; };
+    CSerialLink link = MakeLink();
+    link.port = 1;
+    EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), c.result);
+    EXPECT_EQ(link.replyLength, c.replyLength);
+  }
+}
+
+TEST_F(SerialLinkTest, BodyOfAnOversizedReplyIsNotRead) {
+  respond = [](const std::string&) { return Bytes({0, 5, 0, 1}) + std::string(300, 'x'); };
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), kBadReply);
+  ASSERT_EQ(record.readSizes.size(), 1u);
+  EXPECT_EQ(record.readSizes[0], 4u);
+  // The largest body below the limit is read whole.
+  record.readSizes.clear();
+  respond = [](const std::string&) { return Reply(5, 0x10, 0, 0, std::string(251, 'y')); };
+  EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), 0);
+  EXPECT_EQ(record.readSizes, (std::vector<std::size_t>{4, 255}));
+  EXPECT_EQ(link.ReplyPayloadSize(), 251);
+  EXPECT_EQ(link.ReplyPayload()[250], 'y');
+}
+
+TEST_F(SerialLinkTest, ReplyLimitIsKeptWithinTheReplyBuffer) {
+  respond = [](const std::string&) { return Reply(5, 0x10, 0, 0, std::string(1100, 'z')); };
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  link.replyLimit = 100000;
+  EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), kBadReply);
+  for (std::size_t n : record.readSizes) EXPECT_LE(n, 1020u);
+}
+
+TEST_F(SerialLinkTest, MissingPortFailsWithoutWriting) {
+  CSerialLink link = MakeLink({1, 2});
+  link.port = 20;
+  state.portInUse = 7;  // left over: a failed open clears it
+  EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), kPortFailed);
+  EXPECT_EQ(record.opens, 0);
+  EXPECT_TRUE(record.writes.empty());
+  EXPECT_EQ(state.portInUse, 0);
+  EXPECT_NE(link.openHint.find("COM20"), std::string::npos);
+}
+
+TEST_F(SerialLinkTest, PortIsOpenedMarkedAndClosedInEveryExchange) {
+  respond = [](const std::string&) { return Reply(5, 0x10, 0, 0, ""); };
+  CSerialLink link = MakeLink({3});
+  link.port = 3;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), 0);
+  EXPECT_EQ(record.opens, 3);
+  EXPECT_EQ(record.closes, 3);
+  EXPECT_EQ(record.markerDuringWrite, 3);
+  EXPECT_EQ(state.portInUse, 0);
+  EXPECT_EQ(state.handle, nullptr);
+  EXPECT_EQ(record.inputQueue, 264);
+  EXPECT_EQ(record.outputQueue, 264);
+}
+
+TEST_F(SerialLinkTest, ClosePortInUseReleasesAHeldDevice) {
+  const Responder none = [](const std::string&) { return std::string(); };
+  state.handle = std::make_unique<ScriptedDevice>(record, none, state);
+  state.portInUse = 2;
+  ClosePortInUse(state);
+  EXPECT_EQ(record.closes, 1);
+  EXPECT_EQ(state.portInUse, 0);
+  EXPECT_EQ(state.handle, nullptr);
+}
+
+TEST_F(SerialLinkTest, LineSpeedChoosesBaudAndTimeoutSet) {
+  state.timeouts9600 = {40, 1, 300, 10, 100};
+  state.timeoutsGeneral = {20, 2, 150, 5, 50};
+  struct Row {
+    int lineSpeed;
+    int baud;
+    bool set9600;
+  };
+  const Row rows[] = {{9600, 9600, true},     {56000, 56000, false}, {14400, 14400, false},
+                      {57600, 57600, false},  {600, 600, false},     {12345, 9600, false},
+                      {115200, 9600, false}};
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.lineSpeed);
+    state.lineSpeed = r.lineSpeed;
+    link.Transact(0, 16, 160, 0, 0);
+    EXPECT_EQ(record.baud, r.baud);
+    const framework::SerialTimeouts& want = r.set9600 ? state.timeouts9600 : state.timeoutsGeneral;
+    EXPECT_EQ(record.timeouts.readInterval, want.readInterval);
+    EXPECT_EQ(record.timeouts.readTotalMultiplier, want.readTotalMultiplier);
+    EXPECT_EQ(record.timeouts.readTotalConstant, want.readTotalConstant);
+    EXPECT_EQ(record.timeouts.writeTotalMultiplier, want.writeTotalMultiplier);
+    EXPECT_EQ(record.timeouts.writeTotalConstant, want.writeTotalConstant);
+  }
+}
+
+TEST_F(SerialLinkTest, ReadWithoutTotalTimeoutStillEnds) {
+  state.timeouts9600 = {40, 0, 0, 10, 100};
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  EXPECT_EQ(link.Transact(0, 16, 160, 0, 0), kNoReply);
+  EXPECT_EQ(record.timeouts.readTotalConstant, 10000);
+  EXPECT_EQ(record.timeouts.readInterval, 40);
+}
+
+// Identification: six requests, texts without zero bytes, cp866 texts converted.
+class IdentifyTest : public SerialLinkTest {
+ protected:
+  // Answers identification text i with texts[i], or stays silent when it is "-".
+  void AnswerTexts(std::vector<std::string> texts) {
+    respond = [texts = std::move(texts)](const std::string& r) -> std::string {
+      int b = static_cast<unsigned char>(r[5]), c = static_cast<unsigned char>(r[6]);
+      const std::string& t = texts[static_cast<std::size_t>(b * 2 + c)];
+      if (t == "-") return {};
+      return Reply(static_cast<unsigned char>(r[1]), 0x10, b, c, t);
+    };
+  }
+};
+
+TEST_F(IdentifyTest, SixRequestsFillTheTexts) {
+  AnswerTexts({Bytes({'Z', 'Q', 0, '-', '3', 0}), Bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xA5, 0xE2}),
+               "t2", Bytes({0x80, 0, 0xF0}), "t4", Bytes({0xF1})});
+  CSerialLink link = MakeLink({4});
+  state.lineSpeed = 19200;
+  EXPECT_EQ(link.Identify(4, 9), 0);
+  EXPECT_EQ(link.port, 4);
+  EXPECT_EQ(state.lineSpeed, 9600);
+  EXPECT_EQ(record.baud, 9600);
+  ASSERT_EQ(record.writes.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(record.writes[static_cast<std::size_t>(i)][4]), 16);
+    EXPECT_EQ(record.writes[static_cast<std::size_t>(i)][5], i / 2);
+    EXPECT_EQ(record.writes[static_cast<std::size_t>(i)][6], i % 2);
+  }
+  EXPECT_EQ(link.texts[0], "ZQ-3");
+  EXPECT_EQ(link.texts[1], Bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}));
+  EXPECT_EQ(link.texts[2], "t2");
+  EXPECT_EQ(link.texts[3], Bytes({0xC0, 0xA8}));
+  EXPECT_EQ(link.texts[4], "t4");
+  EXPECT_EQ(link.texts[5], Bytes({0xB8}));
+}
+
+TEST_F(IdentifyTest, OtherLettersStopAfterOneRequest) {
+  AnswerTexts({"XQ-3", "a", "b", "c", "d", "e"});
+  CSerialLink link = MakeLink();
+  EXPECT_EQ(link.Identify(1, 0), kNotZq);
+  EXPECT_EQ(record.writes.size(), 1u);
+  AnswerTexts({"Z", "a", "b", "c", "d", "e"});
+  EXPECT_EQ(link.Identify(1, 0), kNotZq);
+}
+
+TEST_F(IdentifyTest, MiddleTextsMayFailTheLastMayNot) {
+  CSerialLink link = MakeLink();
+  link.texts = {"", "old1", "old2", "old3", "old4", "old5"};
+  AnswerTexts({"ZQ", "-", "-", "-", "-", "five"});
+  EXPECT_EQ(link.Identify(1, 3), 0);
+  EXPECT_EQ(record.writes.size(), 6u);
+  EXPECT_EQ(link.texts[1], "old1");
+  EXPECT_EQ(link.texts[4], "old4");
+  EXPECT_EQ(link.texts[5], "five");
+
+  AnswerTexts({"ZQ", "a", "b", "c", "d", "-"});
+  EXPECT_EQ(link.Identify(1, 3), kNoReply);
+  AnswerTexts({"-", "a", "b", "c", "d", "e"});
+  EXPECT_EQ(link.Identify(1, 3), kNoReply);
+  CSerialLink missing = MakeLink({2});
+  EXPECT_EQ(missing.Identify(1, 3), kPortFailed);
+}
+
+}  // namespace
+}  // namespace zq
