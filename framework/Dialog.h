@@ -148,6 +148,9 @@ class DialogWindow {
   virtual void EndDialog(int result) = 0;
   /// The client area's size in pixels.
   virtual Rect ClientRect() const = 0;
+  /// The dialog object is going away while its window is open: the window
+  /// closes and calls it no more.
+  virtual void Detach() = 0;
 };
 
 /// The logic of one dialog. The handlers have the framework's defaults:
@@ -155,7 +158,9 @@ class DialogWindow {
 class Dialog {
  public:
   explicit Dialog(const DialogResource& resource) : resource_(&resource) {}
-  virtual ~Dialog() = default;
+  virtual ~Dialog() {
+    if (window_) window_->Detach();
+  }
   Dialog(const Dialog&) = delete;
   Dialog& operator=(const Dialog&) = delete;
 
@@ -247,6 +252,11 @@ class Dialog {
   const DialogResource* resource_;
   DialogWindow* window_ = nullptr;
 };
+
+/// The decimal number at the start of an edit's text, as the C library reads
+/// it (leading blanks, an optional sign, digits); 0 when there is none. Values
+/// beyond the int range stop at its ends.
+int LeadingDecimal(std::string_view text);
 
 /// Pixels of a rectangle in dialog units, for a font whose average character
 /// is `baseX` pixels wide and `baseY` pixels high (a dialog unit is a quarter

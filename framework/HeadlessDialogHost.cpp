@@ -66,6 +66,12 @@ void HeadlessWindow::Destroy() {
   if (dialog_ && dialog_->Window() == this) dialog_->BindWindow(nullptr);
 }
 
+void HeadlessWindow::Detach() {
+  timers_.clear();
+  open_ = false;
+  dialog_ = nullptr;
+}
+
 HeadlessWindow::Control* HeadlessWindow::Find(int id) {
   if (id == kStaticId) return nullptr;
   for (Control& c : controls_)
@@ -399,12 +405,15 @@ HeadlessWindow& HeadlessDialogHost::Make(Dialog& dialog, bool modeless) {
 }
 
 void HeadlessDialogHost::Forget(const Dialog& dialog) {
-  std::erase_if(windows_, [&dialog](const std::unique_ptr<HeadlessWindow>& w) { return &w->Owner() == &dialog; });
+  // Windows whose dialog object is gone go too.
+  std::erase_if(windows_, [&dialog](const std::unique_ptr<HeadlessWindow>& w) {
+    return w->Owner() == &dialog || w->Owner() == nullptr;
+  });
 }
 
 HeadlessWindow* HeadlessDialogHost::WindowOf(const Dialog& dialog) const {
   for (const auto& w : windows_)
-    if (&w->Owner() == &dialog) return w.get();
+    if (w->Owner() == &dialog) return w.get();
   return nullptr;
 }
 

@@ -36,7 +36,8 @@ class HeadlessWindow final : public DialogWindow {
 
   /// Runs OnInitDialog (and the first focus); done by the host on creation.
   void Initialise();
-  Dialog& Owner() const { return *dialog_; }
+  /// The dialog this window serves; nullptr once the dialog object is gone.
+  Dialog* Owner() const { return dialog_; }
 
   // ---- The user's actions.
   /// Clicks a button: it takes the focus (the edit that loses it gets
@@ -122,6 +123,7 @@ class HeadlessWindow final : public DialogWindow {
   void Refresh() override;
   void EndDialog(int result) override;
   Rect ClientRect() const override { return client_; }
+  void Detach() override;
 
  private:
   struct Control;

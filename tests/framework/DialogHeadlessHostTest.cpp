@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,22 @@ TEST(HeadlessDialogHost, ModelessOkOnlyHidesAndTheWindowStays) {
   EXPECT_EQ(host.WindowOf(d), nullptr);
 }
 
+TEST(HeadlessDialogHost, ADialogObjectGoneBeforeItsWindowClosesIt) {
+  HeadlessDialogHost host;
+  HeadlessWindow* w = nullptr;
+  {
+    RecordingDialog gone;
+    w = &host.Open(gone);
+    ASSERT_TRUE(w->SetTimer(1, 10));
+  }
+  EXPECT_FALSE(w->IsOpen());
+  EXPECT_FALSE(w->Tick(1));
+  EXPECT_FALSE(w->Click(kButton));
+  RecordingDialog next;  // may take the same address: gets a window of its own
+  EXPECT_TRUE(host.Open(next).IsOpen());
+  EXPECT_EQ(host.Created(), 2);
+}
+
 TEST(HeadlessDialogHost, RunModalRunsTheScriptAndClosesWhatItLeavesOpen) {
   HeadlessDialogHost host;
   RecordingDialog d;
@@ -225,6 +242,25 @@ TEST(HeadlessDialogHost, ObserverSeesTextsAndRefreshes) {
   w.Refresh();
   EXPECT_EQ(seen, (std::vector<std::string>{"15:line", "-1:"}));
   EXPECT_EQ(w.Refreshes(), 1);
+}
+
+}  // namespace
+}  // namespace zq::framework
+
+namespace zq::framework {
+namespace {
+
+TEST(LeadingDecimal, ReadsTheNumberAtTheStartOfAText) {
+  struct Case {
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {
+      {"", 0},           {"abc", 0},          {"42", 42},           {"  7x", 7},
+      {"-5", -5},        {"+12", 12},         {"300", 300},         {"0012", 12},
+      {"- 3", 0},        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"1 2", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LeadingDecimal(c.text), c.value) << '"' << c.text << '"';
 }
 
 }  // namespace
