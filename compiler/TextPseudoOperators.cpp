@@ -178,6 +178,11 @@ std::size_t Num(CompileContext& context, std::string_view line, std::size_t posi
     std::size_t q = start;
     while (At(line, q) == '-' || At(line, q) == ',' || At(line, q) == '.') ++q;
     if (IsDecimalDigit(At(line, q))) return NumberForm(context, line, start);
+    if (q > start) {
+      // Only signs and points: no value; they are taken, not compiled as commands.
+      Report(context, kE007);
+      return q;
+    }
   }
   OperandRead r = ReadOperand(context, line, position, OperandMode::WithLabels, true);
   if (r.ok) {

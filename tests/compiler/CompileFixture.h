@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "compiler/CompileContext.h"
 #include "compiler/CompileDocument.h"
 #include "core/Stores.h"
@@ -58,5 +60,33 @@ inline std::string Lines(std::initializer_list<std::string_view> lines) {
   }
   return out;
 }
+
+/// One row of a table test: a source, the cells it writes from `at` on (the
+/// cell after them must be the data byte FFh of an untouched cell, unless
+/// `open` is set) and the messages it gives, in order.
+struct Row {
+  std::string source;
+  int at;
+  std::vector<std::int32_t> cells;
+  std::vector<Expected> messages;
+  bool open = false;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Row& r) { return out << r.source; }
+
+inline void CheckRow(const Row& row) {
+  SCOPED_TRACE(row.source);
+  Compiled c = Compile(row.source);
+  EXPECT_EQ(c.Cells(row.at, static_cast<int>(row.cells.size())), row.cells);
+  int after = row.at + static_cast<int>(row.cells.size());
+  if (!row.open && after < kCellCount) {
+    EXPECT_EQ(c.cells->cells[static_cast<std::size_t>(after)], 0x1FF);
+  }
+  EXPECT_EQ(c.Messages(), row.messages);
+}
+
+/// Cells of a failed operand and of an empty placeholder left in place.
+inline constexpr std::int32_t kFailedCell = 4096 + 512 + 3;
+inline constexpr std::int32_t kFailedNumberCell = 4096 + 512 + 5;
 
 }  // namespace zq::test
