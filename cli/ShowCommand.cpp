@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "cli/Subcommands.h"
@@ -71,9 +72,10 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
   auto bytes = framework::ReadFilePrefix(*path, FileImage::kCapacity, &error);
   if (!bytes) return Fail(io, "cannot read " + *path + ": " + error);
 
-  // The document's data, as Open by name leaves it.
-  FileImage image;
-  image.Assign(*bytes);
+  // The document's data, as Open by name leaves it. One render in a short-lived
+  // process: the image holds just the file's bytes, and rendering grows it to
+  // the size of the kind, instead of clearing the whole capacity first.
+  FileImage image{std::vector<std::uint8_t>(bytes->begin(), bytes->end()), bytes->size()};
   bytes.reset();
   auto stores = std::make_unique<Stores>();
   RenderInput input{kind.value_or(KindFromFileName(*path)), html ? kViewHtml : kViewText, image,

@@ -180,6 +180,25 @@ TEST(Render, RandomImages) {
   }
 }
 
+// An image whose buffer holds only the file's bytes renders as one that holds
+// the full capacity: rendering grows it where the kind pads it.
+TEST(Render, BufferOfJustTheFileRendersTheSame) {
+  const std::string bytes("\x01\x00\x03\x00\x51\x00\x12\x00\xFF\x41", 10);
+  for (FileKind kind : {kKindProgram, kKindSource, kKindDecimal, kKindBinary, kKindText, kKindNotepad,
+                        kKindScreen}) {
+    for (ViewMode mode : {kViewText, kViewHtml}) {
+      for (std::size_t size = 0; size <= bytes.size(); ++size) {
+        Doc full;
+        std::string expected = full.Show(kind, bytes.substr(0, size), mode);
+        FileImage lean{std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(size)), size};
+        auto stores = std::make_unique<Stores>();
+        EXPECT_EQ(Render({kind, mode, lean, *stores}), expected) << kind << " " << mode << " " << size;
+        EXPECT_EQ(lean.length, full.image.length) << kind << " " << size;
+      }
+    }
+  }
+}
+
 // The largest texts of the kinds stay within the document's capacity.
 TEST(Render, LargestTextsFitTheDocument) {
   Doc doc;

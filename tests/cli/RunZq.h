@@ -1,0 +1,66 @@
+// Runs the built zq as its own process, for whole-process tests: its exit
+// status and the exact bytes of its stdout and stderr.
+#pragma once
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace zq::cli {
+
+struct ZqRun {
+  int status = -1;  // exit status; -1 when zq did not exit normally
+  std::string out;
+  std::string err;
+};
+
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// Runs ZQ_BINARY_DIR/zq with `args`; its output goes through two temporary
+/// files, so that no pipe can fill up and stall it.
+inline ZqRun RunZq(const std::vector<std::string>& args) {
+  namespace fs = std::filesystem;
+  static std::atomic<int> counter{0};
+  const fs::path base = fs::temp_directory_path() /
+                        ("zq-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  const std::string outPath = base.string() + ".out";
+  const std::string errPath = base.string() + ".err";
+  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
+
+  std::vector<char*> argv;
+  std::vector<std::string> storage{program};
+  storage.insert(storage.end(), args.begin(), args.end());
+  for (std::string& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ZqRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int wstatus = 0;
+    if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  run.out = ReadWholeFile(outPath);
+  run.err = ReadWholeFile(errPath);
+  std::error_code ec;
+  fs::remove(outPath, ec);
+  fs::remove(errPath, ec);
+  return run;
+}
+
+}  // namespace zq::cli
