@@ -1,0 +1,459 @@
+#include "link/CReadDlg.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string_view>
+
+#include "core/Cp1251.h"
+#include "core/ProgramCells.h"
+#include "link/ReadDlgResource.h"
+#include "link/Requests.h"
+#include "link/TransferSteps.h"
+
+namespace zq {
+
+namespace {
+
+constexpr int kLastPage = kPageCount - 1;
+constexpr int kLastGroup = NotepadStore::kGroups - 1;
+constexpr int kMaxProgress = 65535;
+constexpr std::size_t kNotepadImageBytes =
+    4 + static_cast<std::size_t>(NotepadStore::kGroups) * NotepadStore::kGroupBytes;
+
+/// One item of the kind list: what it reads and the log lines it writes.
+struct ReadKind {
+  FileKind kind;
+  std::string_view item;  // list text
+  std::string_view title; // first log line of "Считать"
+  int area;               // sub-field b
+  int readSub;            // sub-field c of the read request
+  int unitBytes;          // bytes a unit holds on the calculator
+  int imageBase;          // image offset of unit 0
+  int imageStride;        // image bytes per unit
+  int progressExtra;      // progress maximum = units + this
+  FileKind imageKind;     // the file kind of the image read
+  std::string_view endLine;
+  std::string_view selectFailure;  // ... n ...
+  std::string_view selectFailureEnd;
+  std::string_view readFailure;
+  std::string_view readFailureEnd;
+};
+
+constexpr std::array<ReadKind, 7> kReadKinds{{
+    {kKindProgram, "Программа ZQ (*.zqp)"_cp, "Программа ZQ\r\n"_cp, kAreaProgram, kSubUnit, 100, 1, 200, 2,
+     kKindProgram, "Все страницы считаны\r\n"_cp, "Страница "_cp, " не установлена\r\n"_cp, "Страница "_cp,
+     " не считана\r\n"_cp},
+    {kKindDecimal, "Десятичные данные (*.zqd)"_cp, "Десятичные данные\r\n"_cp, kAreaDecimal, kSubUnit, 64, 0, 64,
+     2, kKindDecimal, "Данные считаны\r\n"_cp, "Номер блока "_cp, " не установлен\r\n"_cp, "Блок данных "_cp,
+     " не считан\r\n"_cp},
+    {kKindBinary, "Двоичные данные (*.zqb)"_cp, "Двоичные данные\r\n"_cp, kAreaBinary, kSubUnit, 64, 0, 64, 2,
+     kKindBinary, "Данные считаны\r\n"_cp, "Номер блока "_cp, " не установлен\r\n"_cp, "Блок данных "_cp,
+     " не считан\r\n"_cp},
+    {kKindText, "Текст ZQ (*.zqt)"_cp, "Текст ZQ\r\n"_cp, kAreaText, kSubUnit, 24, 0, 24, 2, kKindText,
+     "Текст считан\r\n"_cp, "Номер строки "_cp, " не установлен\r\n"_cp, "Строка "_cp, " не считана\r\n"_cp},
+    {kKindNotepad, "Блокнот ZQ (*.zqn)"_cp, "Блокнот ZQ\r\n"_cp, kAreaNotepad, kSubUnit, 32, 4, 32, 4,
+     kKindNotepad, "Все группы считаны\r\n"_cp, "Номер группы "_cp, " не установлен\r\n"_cp, "Группа "_cp,
+     " не считана\r\n"_cp},
+    {kKindScreen, "Графический экран (*.zqi)"_cp, "Графический экран\r\n"_cp, kAreaScreen, kSubUnit, 128, 4,
+     128, 2, kKindScreen, "Данные считаны\r\n"_cp, "Номер строки экрана "_cp, " не установлен\r\n"_cp,
+     "Строка экрана "_cp, " не считана\r\n"_cp},
+    {kKindMainScreen, "Основной экран (*.zqi)"_cp, "Основной экран\r\n"_cp, kAreaScreen, kSubMainScreen, 128, 4,
+     128, 2, kKindScreen, "Данные считаны\r\n"_cp, "Номер строки экрана "_cp, " не установлен\r\n"_cp,
+     "Строка экрана "_cp, " не считана\r\n"_cp},
+}};
+
+const ReadKind* FindReadKind(FileKind kind) {
+  for (const ReadKind& k : kReadKinds)
+    if (k.kind == kind) return &k;
+  return nullptr;
+}
+
+}  // namespace
+
+CReadDlg::CReadDlg(SharedState& shared, FileImage& image, NotepadStore& notepad, PortOpener opener)
+    : framework::Dialog(ReadDlgResource()),
+      link(shared.line, std::move(opener)),
+      shared_(shared),
+      image_(image),
+      notepad_(notepad) {}
+
+bool CReadDlg::Valid() const {
+  return IsValidPort(shared_.exchange.port) && IsValidNetworkNumber(shared_.exchange.network);
+}
+
+bool CReadDlg::OnInitDialog() {
+  ResetList(kReadKindList);
+  for (const ReadKind& k : kReadKinds) AddListItem(kReadKindList, k.item);
+  SelectListItem(kReadKindList, 0);
+  kind = kKindProgram;
+  startPage = -1;
+  pageCount = -1;
+
+  LimitText(kReadStartPageEdit, kReadStartPageLimit);
+  LimitText(kReadPageCountEdit, kReadPageCountLimit);
+  LimitText(kReadStartGroupEdit, kReadGroupLimit);
+  LimitText(kReadEndGroupEdit, kReadGroupLimit);
+  log.clear();
+  startPageText.clear();
+  pageCountText.clear();
+  startGroupText.clear();
+  endGroupText.clear();
+  for (int id : {kReadStartPageEdit, kReadPageCountEdit, kReadStartGroupEdit, kReadEndGroupEdit})
+    SetItemText(id, "");
+  EnableChoices(true);
+
+  if (!IsValidPort(shared_.exchange.port)) log += "Не выбран номер последовательного порта\r\n"_cp;
+  if (!IsValidNetworkNumber(shared_.exchange.network)) log += "Не установлен сетевой номер ZQ\r\n"_cp;
+
+  EnableItem(kReadStartButton, Valid());
+  EnableItem(kReadStopButton, false);
+  SetProgressRange(kReadProgress, 0, 100);
+  SetProgressPosition(kReadProgress, 0);
+  busy = 0;
+  transferring_ = false;
+  dataStarted_ = false;
+  ShowLog();
+  return true;
+}
+
+void CReadDlg::OnSelectionChanged(int id) {
+  if (id != kReadKindList) return;
+  int index = ListSelection(kReadKindList);
+  if (index < 0 || index >= static_cast<int>(kReadKinds.size())) return;
+  kind = kReadKinds[static_cast<std::size_t>(index)].kind;
+  EnableChoices(true);
+}
+
+void CReadDlg::EnableChoices(bool enable) {
+  EnableItem(kReadKindList, enable);
+  EnableItem(kReadStartPageEdit, enable && kind == kKindProgram);
+  EnableItem(kReadPageCountEdit, enable && kind == kKindProgram);
+  EnableItem(kReadStartGroupEdit, enable && kind == kKindNotepad);
+  EnableItem(kReadEndGroupEdit, enable && kind == kKindNotepad);
+}
+
+void CReadDlg::OnFocusLost(int id) {
+  if (id == kReadStartPageEdit || id == kReadPageCountEdit || id == kReadStartGroupEdit ||
+      id == kReadEndGroupEdit)
+    LeaveEdit(id);
+}
+
+void CReadDlg::LeaveEdit(int id) {
+  std::string text = ItemText(id);
+  int value = LeadingNumber(text);
+  bool empty = false;
+  switch (id) {
+    case kReadStartPageEdit:
+      startPageText = text;
+      startPage = value >= 0 && value <= kLastPage ? value : -1;
+      empty = startPage < 0;
+      if (!empty && pageCount > 0 && value + pageCount > kPageCount) {
+        startPage = -1;
+        empty = true;
+      }
+      if (empty) startPageText.clear();
+      break;
+    case kReadPageCountEdit:
+      pageCountText = text;
+      pageCount = value >= 1 && value <= kPageCount ? value : -1;
+      empty = pageCount < 0;
+      if (!empty && startPage >= 0 && startPage + value > kPageCount) {
+        pageCount = -1;
+        empty = true;
+      }
+      if (empty) pageCountText.clear();
+      break;
+    case kReadStartGroupEdit:
+      startGroupText = text;
+      empty = value < 0 || value > kLastGroup;
+      notepad_.firstGroup = empty ? 0 : value;
+      if (empty) startGroupText.clear();
+      break;
+    case kReadEndGroupEdit:
+      endGroupText = text;
+      empty = value < 0 || value > kLastGroup;
+      notepad_.lastGroup = empty ? 0 : value;
+      if (empty) endGroupText.clear();
+      break;
+    default:
+      return;
+  }
+  if (empty) SetItemText(id, "");
+}
+
+void CReadDlg::OnClicked(int id) {
+  if (id == kReadStartButton)
+    OnStart();
+  else if (id == kReadStopButton)
+    OnStop();
+}
+
+void CReadDlg::ShowLog() {
+  SetItemText(kReadLog, log);
+  Refresh();
+}
+
+void CReadDlg::OnStart() {
+  const ReadKind* k = FindReadKind(kind);
+  if (!k) {
+    log += "Тип не опознан\r\n"_cp;
+    ShowLog();
+    return;
+  }
+  log += k->title;
+  if (kind == kKindProgram) {
+    log += "Начальная страница "_cp;
+    AppendNumber(log, startPage);
+    log += ", всего страниц "_cp;
+    AppendNumber(log, pageCount);
+    log += "\r\n";
+  } else if (kind == kKindNotepad) {
+    log += "Начальная группа "_cp;
+    AppendNumber(log, notepad_.firstGroup);
+    log += ", конечная группа "_cp;
+    AppendNumber(log, notepad_.lastGroup);
+    log += "\r\n";
+  }
+  const ExchangeSettings& settings = shared_.exchange;
+  if (!IsValidPort(settings.port)) {
+    log += "Не выбран номер последовательного порта\r\n"_cp;
+    ShowLog();
+    return;
+  }
+  if (!IsValidNetworkNumber(settings.network)) {
+    log += "Не установлен сетевой номер ZQ\r\n"_cp;
+    ShowLog();
+    return;
+  }
+  if (kind == kKindProgram) {
+    if (startPage < 0 || startPage > kLastPage) {
+      log += "Неверно указан номер начальной страницы\r\n"_cp;
+      ShowLog();
+      return;
+    }
+    if (pageCount < 1 || pageCount > kPageCount || startPage + pageCount > kPageCount) {
+      log += "Неверно указано количество страниц\r\n"_cp;
+      ShowLog();
+      return;
+    }
+  }
+  if (kind == kKindNotepad) {
+    if (notepad_.firstGroup < 0 || notepad_.firstGroup > kLastGroup) {
+      log += "Неверно указан номер начальной группы записи\r\n"_cp;
+      ShowLog();
+      return;
+    }
+    if (notepad_.lastGroup < 0 || notepad_.lastGroup > kLastGroup || notepad_.lastGroup < notepad_.firstGroup) {
+      log += "Неверно указан номер конечной группы записи\r\n"_cp;
+      ShowLog();
+      return;
+    }
+  }
+
+  log += "Последовательный порт "_cp;
+  AppendNumber(log, settings.port);
+  log += " сетевой номер "_cp;
+  AppendNumber(log, settings.network);
+  log += " - ";
+  ShowLog();
+  if (link.Identify(settings.port, settings.network) != 0) {
+    log += "нет связи\r\n"_cp;
+    ShowLog();
+    return;
+  }
+  log += link.texts[0];
+  log += "\r\n";
+
+  step = kStepSpeed;
+  outcome = kOutcomeOk;
+  busy = 0;
+  SetTimer(kReadTimerId, ReadPeriod(settings));
+  transferring_ = true;
+  // What is being read stays fixed until the closing procedure.
+  EnableChoices(false);
+  EnableItem(kReadStartButton, false);
+  EnableItem(kReadStopButton, true);
+  ShowLog();
+}
+
+void CReadDlg::OnTimer(int timerId) {
+  if (busy) return;
+  busy = 1;
+  if (timerId != kReadTimerId) {
+    busy = 0;
+    return;
+  }
+  TransferLine t{link, shared_.line, shared_.exchange.network, log};
+  if (step <= kStepSpeed) {
+    step = kStepKeyboard;
+    RunSpeedStep(t, shared_.exchange.speed);
+  } else if (step == kStepKeyboard) {
+    step = 0;
+    if (kind == kKindNotepad && !RunLockStep(t)) {
+      outcome = kOutcomeFailed;
+      CloseTransfer();
+    }
+  } else {
+    DataStep();
+  }
+  ShowLog();
+  busy = 0;
+}
+
+void CReadDlg::PrepareImage() {
+  const ReadKind& k = *FindReadKind(kind);
+  shared_.currentKind = k.imageKind;
+  std::uint8_t* bytes = image_.bytes.data();
+  switch (kind) {
+    case kKindProgram:
+      bytes[0] = static_cast<std::uint8_t>(startPage);
+      image_.length = 1;
+      progressMax = pageCount + k.progressExtra;
+      break;
+    case kKindNotepad: {
+      int first = std::clamp(notepad_.firstGroup, 0, kLastGroup);
+      int last = std::clamp(notepad_.lastGroup, 0, kLastGroup);
+      if (last < first) last = first;
+      notepad_.firstGroup = first;
+      notepad_.lastGroup = last;
+      std::memset(bytes, 0, kNotepadImageBytes);
+      bytes[0] = static_cast<std::uint8_t>(first & 0xFF);
+      bytes[1] = static_cast<std::uint8_t>(first >> 8);
+      bytes[2] = static_cast<std::uint8_t>(last & 0xFF);
+      bytes[3] = static_cast<std::uint8_t>(last >> 8);
+      image_.length = 4;
+      progressMax = std::min(last - first + 5, kMaxProgress);
+      break;
+    }
+    case kKindScreen:
+    case kKindMainScreen:
+      bytes[0] = 0;
+      bytes[1] = 0;
+      bytes[2] = ScreenStore::kWidth;
+      bytes[3] = ScreenStore::kHeight;
+      image_.length = 4;
+      progressMax = 8 + k.progressExtra;
+      break;
+    default: {  // D, B, T: every unit of the area
+      const AreaInfo* area = AreaForCode(k.area);
+      image_.length = 0;
+      progressMax = (area ? area->units : 0) + k.progressExtra;
+      break;
+    }
+  }
+  dataStarted_ = true;
+  SetProgressRange(kReadProgress, 0, progressMax);
+  SetProgressPosition(kReadProgress, 0);
+}
+
+void CReadDlg::DataStep() {
+  const ReadKind* kp = FindReadKind(kind);
+  if (!kp) {  // the kind was checked by "Считать"; a changed list item cannot get here
+    outcome = kOutcomeFailed;
+    CloseTransfer();
+    return;
+  }
+  const ReadKind& k = *kp;
+  const int unit = step;
+  if (unit == 0) PrepareImage();
+  SetProgressPosition(kReadProgress, unit);
+
+  int units = 0;
+  int number = unit;
+  switch (kind) {
+    case kKindProgram:
+      units = std::min(pageCount, kPageCount - startPage);
+      number = startPage + unit;
+      break;
+    case kKindNotepad:
+      units = notepad_.lastGroup - notepad_.firstGroup + 1;
+      number = notepad_.firstGroup + unit;
+      break;
+    default: {
+      const AreaInfo* area = AreaForCode(k.area);
+      units = area ? area->units : 0;
+      break;
+    }
+  }
+  if (unit >= units) {
+    log += k.endLine;
+    CloseTransfer();
+    return;
+  }
+
+  const int address = shared_.exchange.network;
+  if (RequestSelect(link, address, k.area, number) != 0) {
+    log += k.selectFailure;
+    AppendNumber(log, number);
+    log += k.selectFailureEnd;
+    outcome = kOutcomeFailed;
+    CloseTransfer();
+    return;
+  }
+  int result = k.readSub == kSubMainScreen ? RequestReadMainScreenLine(link, address)
+                                           : RequestReadUnit(link, address, k.area);
+  if (result != 0) {
+    log += k.readFailure;
+    AppendNumber(log, number);
+    log += k.readFailureEnd;
+    outcome = kOutcomeFailed;
+    CloseTransfer();
+    return;
+  }
+
+  // The unit's bytes; the reply buffer beyond a short reply reads as zeros.
+  const std::uint8_t* from = link.ReplyPayload();
+  std::uint8_t* to = image_.bytes.data() + k.imageBase + static_cast<std::size_t>(k.imageStride) * unit;
+  if (kind == kKindProgram) {
+    for (int i = 0; i < k.unitBytes; ++i) {
+      to[2 * i] = from[i];
+      to[2 * i + 1] = kMarkCommand;
+    }
+  } else {
+    std::memcpy(to, from, static_cast<std::size_t>(k.unitBytes));
+  }
+  image_.length += static_cast<std::size_t>(k.imageStride);
+  step = unit + 1;
+}
+
+void CReadDlg::CloseTransfer() {
+  TransferLine t{link, shared_.line, shared_.exchange.network, log};
+  if (outcome == kOutcomeStopped) log += "Считывание остановлено\r\n"_cp;
+  if (kind == kKindNotepad) {
+    if (!RunUnlockStep(t)) outcome = kOutcomeFailed;
+    SetProgressPosition(kReadProgress, progressMax - 1);
+    ShowLog();
+  }
+  if (!RunSpeedBackStep(t)) outcome = kOutcomeFailed;
+  ShowLog();
+  if (outcome != kOutcomeStopped) {
+    log += outcome == kOutcomeOk ? "Считывание завершено\r\n"_cp : "Ошибка при считывании\r\n"_cp;
+    SetProgressPosition(kReadProgress, progressMax);
+    ShowLog();
+  }
+  KillTimer(kReadTimerId);
+  busy = 0;
+  transferring_ = false;
+  EnableChoices(true);
+  EnableItem(kReadStartButton, true);
+  EnableItem(kReadStopButton, false);
+  ShowLog();
+}
+
+void CReadDlg::OnStop() {
+  outcome = kOutcomeStopped;
+  CloseTransfer();
+}
+
+void CReadDlg::OnOK() {
+  if (transferring_) OnStop();
+  EndDialog(framework::kIdOk);
+}
+
+void CReadDlg::OnCancel() {
+  if (transferring_) OnStop();
+  EndDialog(framework::kIdCancel);
+}
+
+}  // namespace zq

@@ -1,0 +1,84 @@
+#include "link/TransferSteps.h"
+
+#include <cctype>
+#include <climits>
+#include <string>
+
+#include "core/Cp1251.h"
+#include "link/Requests.h"
+
+namespace zq {
+
+void RunSpeedStep(TransferLine t, int configuredSpeed) {
+  if (configuredSpeed == kBaseLineSpeed) {
+    t.log += "Скорость 9600 бит/с \r\n"_cp;
+    t.line.lineSpeed = kBaseLineSpeed;
+    return;
+  }
+  t.line.lineSpeed = kBaseLineSpeed;
+  int result = RequestLineSpeed(t.link, t.address, SpeedCode(configuredSpeed));
+  t.log += "Скорость "_cp;
+  AppendNumber(t.log, configuredSpeed);
+  if (result == 0) {
+    t.log += " бит/с \r\n"_cp;
+    t.line.lineSpeed = configuredSpeed;
+    return;
+  }
+  t.log += " бит/с не установлена\r\n"_cp;
+  t.log += "Ошибка "_cp;
+  AppendNumber(t.log, result);
+  t.log += " \r\n";
+  // The calculator's own text starts with a Latin capital C here.
+  t.log += "Cкорость 9600 бит/с\r\n"_cp;
+}
+
+bool RunLockStep(TransferLine t) {
+  int result = RequestLockKeyboard(t.link, t.address);
+  t.link.WaitReady(t.address);
+  if (result == 0) {
+    t.log += "Блокировка клавиатуры ZQ\r\n"_cp;
+    return true;
+  }
+  t.log += "Блокировка клавиатуры ZQ не выполнена\r\n"_cp;
+  return false;
+}
+
+bool RunUnlockStep(TransferLine t) {
+  int result = RequestUnlockKeyboard(t.link, t.address);
+  t.link.WaitReady(t.address);
+  if (result == 0) {
+    t.log += "Блокировка клавиатуры ZQ снята\r\n"_cp;
+    return true;
+  }
+  t.log += "Блокировка клавиатуры ZQ не снята\r\n"_cp;
+  return false;
+}
+
+bool RunSpeedBackStep(TransferLine t) {
+  if (t.line.lineSpeed == kBaseLineSpeed) return true;
+  int result = RequestLineSpeed(t.link, t.address, kSpeedCodeBase);
+  t.line.lineSpeed = kBaseLineSpeed;
+  if (result == 0) {
+    t.log += "Скорость 9600 бит/с\r\n"_cp;
+    return true;
+  }
+  t.log += "Скорость 9600 бит/с не установлена\r\n"_cp;
+  return false;
+}
+
+int LeadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > INT_MAX) return negative ? INT_MIN : INT_MAX;
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+void AppendNumber(std::string& log, long long value) { log += std::to_string(value); }
+
+}  // namespace zq

@@ -1,0 +1,46 @@
+// The steps every read and write transfer shares: the line-speed switch at its
+// start and back at its end, the keyboard lock and unlock, and the numbers the
+// exchange dialogs take from their edits.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "link/CSerialLink.h"
+
+namespace zq {
+
+/// The calculator a transfer talks to, and where its log lines go.
+struct TransferLine {
+  CSerialLink& link;
+  LinkLineState& line;  // the current line speed lives here
+  int address;          // network number
+  std::string& log;
+};
+
+/// First tick: switches the calculator to `configuredSpeed` (nothing is sent
+/// for 9600). A failed switch is logged and the transfer goes on at 9600.
+void RunSpeedStep(TransferLine t, int configuredSpeed);
+
+/// Locks the keyboard and waits until the calculator is ready; true when the
+/// lock was taken.
+bool RunLockStep(TransferLine t);
+
+/// Unlocks the keyboard and waits until the calculator is ready; false (after
+/// its log line) when the unlock failed.
+bool RunUnlockStep(TransferLine t);
+
+/// Switches a calculator running above 9600 back to 9600; false when that
+/// failed. The current line speed is 9600 afterwards in every case. Nothing is
+/// sent when the line already runs at 9600.
+bool RunSpeedBackStep(TransferLine t);
+
+/// The decimal number at the start of an edit's text as the C library reads it
+/// (blanks, a sign, digits); 0 when there is none. Values beyond the int range
+/// saturate, so a long string of digits is simply out of range.
+int LeadingNumber(std::string_view text);
+
+/// Appends `value` in decimal.
+void AppendNumber(std::string& log, long long value);
+
+}  // namespace zq

@@ -1,0 +1,472 @@
+#include "link/CReadDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "core/Cp1251.h"
+#include "link/ReadDlgResource.h"
+#include "tests/link/CReadDlgTestSupport.h"
+
+namespace zq {
+namespace {
+
+using framework::HeadlessWindow;
+using testing::kIdentify;
+using testing::kNet;
+using testing::LinkBench;
+using testing::Repeat;
+using testing::operator""_s;
+
+const std::string kConnected = "Последовательный порт 1 сетевой номер 5 - ZQ-SIM 5\r\n"_s;
+const std::string kSpeed9600 = "Скорость 9600 бит/с \r\n"_s;
+
+class ReadDlgTest : public ::testing::Test {
+ protected:
+  void Open() {
+    dialog = std::make_unique<CReadDlg>(bench.shared, *image, *notepad, bench.Opener());
+    w = &bench.host.Open(*dialog);
+  }
+  /// Chooses the list item, fills the edits as the user would and leaves them.
+  void Choose(int item, const char* first = nullptr, const char* second = nullptr) {
+    ASSERT_TRUE(w->Choose(kReadKindList, item));
+    int a = item == 4 ? kReadStartGroupEdit : kReadStartPageEdit;
+    int b = item == 4 ? kReadEndGroupEdit : kReadPageCountEdit;
+    if (first) {
+      ASSERT_TRUE(w->Paste(a, first) && w->Leave(a));
+    }
+    if (second) {
+      ASSERT_TRUE(w->Paste(b, second) && w->Leave(b));
+    }
+  }
+  const std::string& Log() const { return w->Text(kReadLog); }
+  int Run() { return LinkBench::RunTimer(*w, kReadTimerId); }
+
+  LinkBench bench;
+  std::unique_ptr<FileImage> image = std::make_unique<FileImage>();
+  std::unique_ptr<NotepadStore> notepad = std::make_unique<NotepadStore>();
+  std::unique_ptr<CReadDlg> dialog;
+  HeadlessWindow* w = nullptr;
+};
+
+TEST_F(ReadDlgTest, OpensOnTheProgramItemAndNamesAMissingPortOrNumber) {
+  struct Case {
+    int port, net;
+    std::string log;
+    bool start;
+  };
+  const Case cases[] = {
+      {1, 5, "", true},
+      {0, 5, "Не выбран номер последовательного порта\r\n"_s, false},
+      {21, 256,
+       "Не выбран номер последовательного порта\r\nНе установлен сетевой номер ZQ\r\n"_s, false},
+      {20, -1, "Не установлен сетевой номер ZQ\r\n"_s, false},
+  };
+  for (const Case& c : cases) {
+    bench.shared.exchange.port = c.port;
+    bench.shared.exchange.network = c.net;
+    Open();
+    SCOPED_TRACE(c.port);
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_EQ(w->IsItemEnabled(kReadStartButton), c.start);
+    EXPECT_FALSE(w->IsItemEnabled(kReadStopButton));
+    ASSERT_EQ(w->ListItems(kReadKindList).size(), 7u);
+    EXPECT_EQ(w->ListItems(kReadKindList)[6], "Основной экран (*.zqi)"_s);
+    EXPECT_EQ(w->ListSelection(kReadKindList), 0);
+    EXPECT_TRUE(w->IsItemEnabled(kReadStartPageEdit));
+    EXPECT_FALSE(w->IsItemEnabled(kReadStartGroupEdit));
+    EXPECT_EQ(w->Limit(kReadPageCountEdit), 3);
+    EXPECT_EQ(w->Limit(kReadEndGroupEdit), 5);
+    EXPECT_EQ(w->ProgressRange(kReadProgress), std::make_pair(0, 100));
+    bench.host.Destroy(*dialog);
+  }
+  EXPECT_EQ(bench.Requests(), "");
+}
+
+TEST_F(ReadDlgTest, ListItemsSwitchTheEditPairs) {
+  Open();
+  const bool pages[] = {true, false, false, false, false, false, false};
+  for (int item = 0; item < 7; ++item) {
+    w->Choose(kReadKindList, item);
+    EXPECT_EQ(w->IsItemEnabled(kReadPageCountEdit), pages[item]) << item;
+    EXPECT_EQ(w->IsItemEnabled(kReadEndGroupEdit), item == 4) << item;
+  }
+  EXPECT_EQ(dialog->kind, kKindMainScreen);
+}
+
+TEST_F(ReadDlgTest, LeavingAnEditKeepsOnlyAValueThatFits) {
+  Open();
+  struct Step {
+    int edit;
+    const char* typed;
+    const char* shown;  // after leaving
+    int startPage, pageCount;
+  };
+  const Step steps[] = {
+      {kReadStartPageEdit, "98", "98", 98, -1},
+      {kReadPageCountEdit, "3", "", 98, -1},  // 98 + 3 runs past page 99
+      {kReadPageCountEdit, "2", "2", 98, 2},
+      {kReadStartPageEdit, "99", "", -1, 2},
+      {kReadStartPageEdit, "7x", "7x", 7, 2},  // the number at the start counts
+      {kReadPageCountEdit, "0", "", 7, -1},
+      {kReadPageCountEdit, "100", "", 7, -1},
+      {kReadStartPageEdit, "", "", 0, -1},  // no number reads as 0
+      {kReadPageCountEdit, "100", "100", 0, 100},
+  };
+  for (const Step& s : steps) {
+    ASSERT_TRUE(w->Paste(s.edit, s.typed));
+    ASSERT_TRUE(w->Leave(s.edit));
+    SCOPED_TRACE(s.typed);
+    EXPECT_EQ(w->Text(s.edit), s.shown);
+    EXPECT_EQ(dialog->startPage, s.startPage);
+    EXPECT_EQ(dialog->pageCount, s.pageCount);
+  }
+
+  w->Choose(kReadKindList, 4);
+  const struct {
+    int edit;
+    const char* typed;
+    const char* shown;
+    int first, last;
+  } groups[] = {
+      {kReadStartGroupEdit, "16383", "16383", 16383, notepad->lastGroup},
+      {kReadStartGroupEdit, "16384", "", 0, notepad->lastGroup},
+      {kReadEndGroupEdit, "12", "12", 0, 12},
+      {kReadEndGroupEdit, "", "", 0, 0},
+      {kReadEndGroupEdit, "-3", "", 0, 0},
+  };
+  for (const auto& g : groups) {
+    w->Paste(g.edit, g.typed);
+    w->Leave(g.edit);
+    SCOPED_TRACE(g.typed);
+    EXPECT_EQ(w->Text(g.edit), g.shown);
+    EXPECT_EQ(notepad->firstGroup, g.first);
+    EXPECT_EQ(notepad->lastGroup, g.last);
+  }
+}
+
+TEST_F(ReadDlgTest, RefusesBadChoicesBeforeSendingAnything) {
+  struct Case {
+    int item;
+    const char* first;
+    const char* second;
+    int firstGroup, lastGroup;  // set directly for the notepad cases
+    std::string log;
+  };
+  const Case cases[] = {
+      {0, nullptr, nullptr, 0, 0,
+       "Программа ZQ\r\nНачальная страница -1, всего страниц -1\r\n"
+       "Неверно указан номер начальной страницы\r\n"_s},
+      {0, "98", nullptr, 0, 0,
+       "Программа ZQ\r\nНачальная страница 98, всего страниц -1\r\nНеверно указано количество страниц\r\n"_s},
+      {4, nullptr, nullptr, 20, 5,
+       "Блокнот ZQ\r\nНачальная группа 20, конечная группа 5\r\n"
+       "Неверно указан номер конечной группы записи\r\n"_s},
+      {4, nullptr, nullptr, -1, 5,
+       "Блокнот ZQ\r\nНачальная группа -1, конечная группа 5\r\n"
+       "Неверно указан номер начальной группы записи\r\n"_s},
+  };
+  for (const Case& c : cases) {
+    Open();
+    notepad->firstGroup = c.firstGroup;
+    notepad->lastGroup = c.lastGroup;
+    Choose(c.item, c.first, c.second);
+    ASSERT_TRUE(w->Click(kReadStartButton));
+    EXPECT_EQ(Log(), c.log);
+    EXPECT_FALSE(w->IsTimerSet(kReadTimerId));
+    bench.host.Destroy(*dialog);
+  }
+  // A missing port is named again by "Считать" when it is pressed anyway.
+  bench.shared.exchange.port = -1;
+  Open();
+  dialog->OnStart();
+  EXPECT_EQ(Log(), "Не выбран номер последовательного порта\r\nПрограмма ZQ\r\n"
+                   "Начальная страница -1, всего страниц -1\r\nНе выбран номер последовательного порта\r\n"_s);
+  EXPECT_EQ(bench.Requests(), "");
+}
+
+// The expected image of a complete read, from the calculator's memory.
+std::string ExpectedImage(const sim::SimMemory& m, FileKind kind, int first, int count) {
+  auto view = [](const auto& a, std::size_t from, std::size_t n) {
+    return std::string(reinterpret_cast<const char*>(a.data()) + from, n);
+  };
+  std::string out;
+  switch (kind) {
+    case 'P':
+      out.push_back(static_cast<char>(first));
+      for (int i = 0; i < 100 * count; ++i) {
+        out.push_back(static_cast<char>(m.program[static_cast<std::size_t>(100 * first + i)]));
+        out.push_back('\0');
+      }
+      return out;
+    case 'D': return view(m.decimal, 0, m.decimal.size());
+    case 'B': return view(m.binary, 0, m.binary.size());
+    case 'T': return view(m.text, 0, m.text.size());
+    case 'N':
+      out = {static_cast<char>(first), '\0', static_cast<char>(first + count - 1), '\0'};
+      return out + view(m.notepad, 32u * static_cast<std::size_t>(first), 32u * static_cast<std::size_t>(count));
+    case 'I': return std::string("\0\0\x80\x40", 4) + view(m.screen, 0, 1024);
+    default: return std::string("\0\0\x80\x40", 4) + view(m.mainScreen, 0, 1024);
+  }
+}
+
+TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
+  struct Case {
+    int item;
+    const char* first;
+    const char* second;
+    FileKind imageKind;
+    int firstUnit, units;
+    std::string title, endLine, data;  // data: the request words of one unit
+    int progressMax;
+  };
+  const Case cases[] = {
+      {0, "5", "2", 'P', 5, 2, "Программа ZQ\r\nНачальная страница 5, всего страниц 2\r\n"_s,
+       "Все страницы считаны\r\n"_s, "sel128:# read128", 4},
+      {1, nullptr, nullptr, 'D', 0, 125, "Десятичные данные\r\n"_s, "Данные считаны\r\n"_s,
+       "sel129:# read129", 127},
+      {2, nullptr, nullptr, 'B', 0, 64, "Двоичные данные\r\n"_s, "Данные считаны\r\n"_s, "sel130:# read130", 66},
+      {3, nullptr, nullptr, 'T', 0, 128, "Текст ZQ\r\n"_s, "Текст считан\r\n"_s, "sel131:# read131", 130},
+      {4, "10", "12", 'N', 10, 3, "Блокнот ZQ\r\nНачальная группа 10, конечная группа 12\r\n"_s,
+       "Все группы считаны\r\n"_s, "sel136:# read136", 7},
+      {5, nullptr, nullptr, 'I', 0, 8, "Графический экран\r\n"_s, "Данные считаны\r\n"_s, "sel132:# read132", 10},
+      {6, nullptr, nullptr, 'I', 0, 8, "Основной экран\r\n"_s, "Данные считаны\r\n"_s, "sel132:# main", 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    bench.shared.currentKind = 'L';
+    Open();
+    Choose(c.item, c.first, c.second);
+    ASSERT_TRUE(w->Click(kReadStartButton));
+    EXPECT_EQ(bench.Requests(), kIdentify);
+    EXPECT_TRUE(w->IsTimerSet(kReadTimerId));
+    EXPECT_EQ(w->TimerPeriod(kReadTimerId), 300);
+    EXPECT_FALSE(w->IsItemEnabled(kReadStartButton));
+    EXPECT_TRUE(w->IsItemEnabled(kReadStopButton));
+    EXPECT_FALSE(w->IsItemEnabled(kReadKindList));
+
+    EXPECT_EQ(Run(), c.units + 3);
+    std::string data;
+    for (int u = 0; u < c.units; ++u) {
+      std::string words = c.data;
+      words.replace(words.find('#'), 1, std::to_string(c.firstUnit + u));
+      data += (data.empty() ? "" : " ") + words;
+    }
+    bool notepadRead = c.imageKind == 'N';
+    EXPECT_EQ(bench.Requests(), notepadRead ? "lock poll " + data + " unlock poll" : data);
+    EXPECT_EQ(Log(), c.title + kConnected + kSpeed9600 +
+                         (notepadRead ? "Блокировка клавиатуры ZQ\r\n"_s : "") + c.endLine +
+                         (notepadRead ? "Блокировка клавиатуры ZQ снята\r\n"_s : "") +
+                         "Считывание завершено\r\n"_s);
+    EXPECT_EQ(std::string(image->View()),
+              ExpectedImage(bench.calculator.Memory(), c.item == 6 ? 'E' : c.imageKind, c.firstUnit, c.units));
+    EXPECT_EQ(bench.shared.currentKind, c.imageKind);
+    EXPECT_EQ(w->ProgressRange(kReadProgress), std::make_pair(0, c.progressMax));
+    EXPECT_EQ(w->ProgressPosition(kReadProgress), c.progressMax);
+    EXPECT_TRUE(w->IsItemEnabled(kReadStartButton));
+    EXPECT_FALSE(w->IsItemEnabled(kReadStopButton));
+    EXPECT_TRUE(w->IsItemEnabled(kReadKindList));
+    EXPECT_FALSE(bench.calculator.KeyboardLocked());
+    bench.host.Destroy(*dialog);
+  }
+}
+
+TEST_F(ReadDlgTest, SwitchesTheLineSpeedForTheTransferAndBack) {
+  bench.shared.exchange.speed = 57600;
+  bench.shared.exchange.pRead = 20000;  // limited when the timer starts
+  Open();
+  Choose(0, "0", "1");
+  w->Click(kReadStartButton);
+  EXPECT_EQ(w->TimerPeriod(kReadTimerId), 10000);
+  bench.Requests();
+  w->Tick(kReadTimerId);
+  EXPECT_EQ(bench.shared.line.lineSpeed, 57600);
+  EXPECT_EQ(bench.calculator.LineSpeed(), 57600);
+  Run();
+  EXPECT_EQ(bench.Requests(), "speed13 sel128:0 read128 speed9");
+  EXPECT_EQ(Log(), "Программа ZQ\r\nНачальная страница 0, всего страниц 1\r\n"_s + kConnected +
+                       "Скорость 57600 бит/с \r\nВсе страницы считаны\r\nСкорость 9600 бит/с\r\n"
+                       "Считывание завершено\r\n"_s);
+  EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
+  EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
+}
+
+TEST_F(ReadDlgTest, AFailedSpeedSwitchOnlySlowsTheTransfer) {
+  bench.shared.exchange.speed = 19200;
+  bench.calculator.Faults().failSpeed = true;
+  Open();
+  Choose(0, "3", "1");
+  w->Click(kReadStartButton);
+  Run();
+  EXPECT_EQ(bench.Requests(), kIdentify + " speed11 sel128:3 read128");
+  EXPECT_EQ(Log(), "Программа ZQ\r\nНачальная страница 3, всего страниц 1\r\n"_s + kConnected +
+                       "Скорость 19200 бит/с не установлена\r\nОшибка 5 \r\nCкорость 9600 бит/с\r\n"
+                       "Все страницы считаны\r\nСчитывание завершено\r\n"_s);
+}
+
+TEST_F(ReadDlgTest, ACalculatorThatDoesNotAnswerStartsNoTimer) {
+  struct Case {
+    const char* name;
+    void (*fault)(LinkBench&);
+    std::string requests;
+  };
+  const Case cases[] = {
+      {"silent", [](LinkBench& b) { b.calculator.Faults().silent = true; }, "id"},
+      {"not ZQ", [](LinkBench& b) { b.calculator.Faults().notZq = true; }, "id"},
+      {"other number", [](LinkBench& b) { b.calculator.Faults().replyAddress = 6; }, "id"},
+      {"bad checksum", [](LinkBench& b) { b.calculator.Faults().badChecksum = true; }, "id"},
+      {"missing port", [](LinkBench& b) { b.shared.exchange.port = 2; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;
+    c.fault(local);
+    CReadDlg read(local.shared, *image, *notepad, local.Opener());
+    HeadlessWindow& win = local.host.Open(read);
+    win.Choose(kReadKindList, 1);
+    win.Click(kReadStartButton);
+    std::string port = std::to_string(local.shared.exchange.port);
+    EXPECT_EQ(win.Text(kReadLog), "Десятичные данные\r\nПоследовательный порт "_s + port +
+                                      " сетевой номер 5 - нет связи\r\n"_s);
+    EXPECT_FALSE(win.IsTimerSet(kReadTimerId));
+    EXPECT_TRUE(win.IsItemEnabled(kReadStartButton));
+    EXPECT_EQ(local.Requests(), c.requests);
+  }
+}
+
+TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
+  struct Case {
+    const char* name;
+    int item;
+    void (*fault)(sim::SimFaults&);
+    int unitsRead;
+    std::string failureLine;
+  };
+  const Case cases[] = {
+      {"select", 0, [](sim::SimFaults& f) { f.failSelectArea = 128, f.failSelectUnit = 12; }, 2,
+       "Страница 12 не установлена\r\n"_s},
+      {"silence", 2, [](sim::SimFaults& f) { f.silentAfter = 6 + 2 * 3; }, 3, "Номер блока 3 не установлен\r\n"_s},
+      {"error reply", 3, [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 131, f.errorC = 17, f.errorCode = 9; }, 0,
+       "Строка 0 не считана\r\n"_s},
+      {"select screen", 5, [](sim::SimFaults& f) { f.failSelectArea = 132, f.failSelectUnit = 7; }, 7,
+       "Номер строки экрана 7 не установлен\r\n"_s},
+      {"select group", 4, [](sim::SimFaults& f) { f.failSelectArea = 136, f.failSelectUnit = 301; }, 1,
+       "Номер группы 301 не установлен\r\n"_s},
+      {"main screen", 6, [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 132, f.errorC = 33, f.errorCode = 2; }, 0,
+       "Строка экрана 0 не считана\r\n"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;  // a calculator that has counted no request yet
+    CReadDlg read(local.shared, *image, *notepad, local.Opener());
+    HeadlessWindow& win = local.host.Open(read);
+    win.Choose(kReadKindList, c.item);
+    auto fill = [&win](int edit, const char* text) { ASSERT_TRUE(win.Paste(edit, text) && win.Leave(edit)); };
+    if (c.item == 0) fill(kReadStartPageEdit, "10"), fill(kReadPageCountEdit, "5");
+    if (c.item == 4) fill(kReadStartGroupEdit, "300"), fill(kReadEndGroupEdit, "310");
+    c.fault(local.calculator.Faults());
+    win.Click(kReadStartButton);
+    LinkBench::RunTimer(win, kReadTimerId);
+    const std::string& log = win.Text(kReadLog);
+    const std::string tail = c.failureLine + (c.item == 4 ? "Блокировка клавиатуры ZQ снята\r\n"_s : "") +
+                             "Ошибка при считывании\r\n"_s;
+    EXPECT_TRUE(log.ends_with(tail)) << log;
+    int stride = c.item == 0 ? 200 : c.item == 2 ? 64 : c.item == 3 ? 24 : c.item == 4 ? 32 : 128;
+    int header = c.item == 0 ? 1 : c.item >= 4 ? 4 : 0;
+    EXPECT_EQ(image->length, static_cast<std::size_t>(header + stride * c.unitsRead));
+    if (c.item == 0) {
+      EXPECT_EQ(image->bytes[1], local.calculator.Memory().program[1000]);
+    }
+    EXPECT_EQ(read.outcome, kOutcomeFailed);
+    EXPECT_FALSE(win.IsTimerSet(kReadTimerId));
+    EXPECT_FALSE(local.calculator.KeyboardLocked());
+  }
+}
+
+TEST_F(ReadDlgTest, NotepadReadLocksTheKeyboardAndAFailedLockEndsIt) {
+  bench.calculator.Faults().failLock = true;
+  Open();
+  Choose(4, "0", "1");
+  w->Click(kReadStartButton);
+  bench.Requests();
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(bench.Requests(), "lock poll unlock poll");
+  EXPECT_EQ(Log(), "Блокнот ZQ\r\nНачальная группа 0, конечная группа 1\r\n"_s + kConnected + kSpeed9600 +
+                       "Блокировка клавиатуры ZQ не выполнена\r\nБлокировка клавиатуры ZQ снята\r\n"
+                       "Ошибка при считывании\r\n"_s);
+  EXPECT_FALSE(dialog->DataStarted());
+}
+
+TEST_F(ReadDlgTest, BusyPollsRepeatUntilTheCalculatorIsReady) {
+  bench.calculator.Faults().busyPolls = 3;
+  Open();
+  Choose(4, "7", "7");
+  w->Click(kReadStartButton);
+  bench.Requests();
+  Run();
+  EXPECT_EQ(bench.Requests(), "lock poll poll poll poll sel136:7 read136 unlock poll poll poll poll");
+  EXPECT_TRUE(Log().ends_with("Считывание завершено\r\n"_s));
+}
+
+TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {
+  Open();
+  Choose(4, "0", "99");
+  w->Click(kReadStartButton);
+  for (int i = 0; i < 5; ++i) w->Tick(kReadTimerId);
+  bench.Requests();
+  ASSERT_TRUE(w->Click(kReadStopButton));
+  EXPECT_EQ(bench.Requests(), "unlock poll");
+  EXPECT_TRUE(Log().ends_with("Блокировка клавиатуры ZQ\r\nСчитывание остановлено\r\n"
+                              "Блокировка клавиатуры ZQ снята\r\n"_s));
+  EXPECT_EQ(dialog->outcome, kOutcomeStopped);
+  EXPECT_EQ(w->ProgressPosition(kReadProgress), dialog->progressMax - 1);
+  EXPECT_FALSE(w->IsTimerSet(kReadTimerId));
+  EXPECT_EQ(image->length, 4u + 3 * 32);  // three groups read before the stop
+}
+
+TEST_F(ReadDlgTest, LeavingDuringATransferGivesTheCalculatorItsKeyboardAndSpeedBack) {
+  for (int exitId : {kReadExitButton, framework::kIdCancel}) {
+    bench.shared.exchange.speed = 38400;
+    Open();
+    Choose(4, "0", "50");
+    w->Click(kReadStartButton);
+    for (int i = 0; i < 4; ++i) w->Tick(kReadTimerId);
+    ASSERT_TRUE(bench.calculator.KeyboardLocked());
+    bench.Requests();
+    if (exitId == kReadExitButton)
+      w->Click(kReadExitButton);
+    else
+      w->PressEscape();
+    EXPECT_EQ(bench.Requests(), "unlock poll speed9");
+    EXPECT_FALSE(w->IsOpen());
+    EXPECT_FALSE(bench.calculator.KeyboardLocked());
+    EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
+    EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
+    EXPECT_TRUE(dialog->log.ends_with("Считывание остановлено\r\nБлокировка клавиатуры ZQ снята\r\n"
+                                      "Скорость 9600 бит/с\r\n"_s));
+  }
+  // Leaving an idle dialog sends nothing.
+  Open();
+  w->Click(kReadExitButton);
+  EXPECT_EQ(bench.Requests(), "");
+}
+
+TEST_F(ReadDlgTest, ATickWhileBusyOrOfAnotherTimerDoesNothing) {
+  Open();
+  Choose(1);
+  w->Click(kReadStartButton);
+  bench.Requests();
+  dialog->busy = 1;
+  w->Tick(kReadTimerId);
+  EXPECT_EQ(dialog->step, kStepSpeed);
+  dialog->busy = 0;
+  dialog->OnTimer(7);
+  EXPECT_EQ(dialog->step, kStepSpeed);
+  EXPECT_EQ(dialog->busy, 0);
+  EXPECT_EQ(bench.Requests(), "");
+}
+
+}  // namespace
+}  // namespace zq
