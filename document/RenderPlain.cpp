@@ -68,6 +68,7 @@ void TextAreaLines(const RenderInput& in, std::string& out) {
 void SourceText(const RenderInput& in, std::string& out) {
   const std::uint8_t* bytes = in.image.bytes.data();
   std::size_t length = std::min(in.image.length, in.image.bytes.size());
+  if (length == 0) return;
   // A zero byte ends the visible text.
   if (const void* zero = std::memchr(bytes, 0, length))
     length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes);
