@@ -1,0 +1,254 @@
+// End to end: the real serial device and link against the zqsim program on a
+// pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "framework/FileIo.h"
+#include "framework/Profile.h"
+#include "link/CSerialLink.h"
+#include "link/Requests.h"
+#include "sim/SimCalculator.h"
+
+extern char** environ;
+
+namespace zq {
+namespace {
+
+// One zqsim process: started with its options, stopped by closing its stdin.
+class Zqsim {
+ public:
+  explicit Zqsim(std::vector<std::string> options) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = std::string(ZQ_BINARY_DIR) + "/zqsim";
+    std::vector<char*> argv{program.data()};
+    for (auto& o : options) argv.push_back(o.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    stdin_ = in[1];
+    // The first line is the device path.
+    pollfd p{out[0], POLLIN, 0};
+    char ch = 0;
+    while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n') path_ += ch;
+    ::close(out[0]);
+  }
+  ~Zqsim() { Stop(); }
+
+  const std::string& Path() const { return path_; }
+
+  // Ends the service (stdin closed) and waits; the exit status.
+  int Stop() {
+    if (stdin_ >= 0) ::close(stdin_);
+    stdin_ = -1;
+    if (pid_ <= 0) return status_;
+    int status = 0;
+    for (int i = 0; i < 300 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(10000);
+    if (::waitpid(pid_, &status, WNOHANG) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+    }
+    pid_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  int status_ = -1;
+  std::string path_;
+};
+
+class ZqsimTest : public ::testing::Test {
+ protected:
+  ZqsimTest() {
+    // Short time-outs: a silent calculator costs 150 ms.
+    state.timeouts9600 = {20, 0, 150, 10, 100};
+    state.timeoutsGeneral = {20, 0, 150, 10, 100};
+  }
+  CSerialLink Link(const std::string& path) {
+    CSerialLink link(state, DevicePathOpener(path));
+    link.port = 1;
+    return link;
+  }
+  std::string Folder() {
+    std::string folder = testing::TempDir() + "/zqsim-" +
+                         testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+  }
+  LinkLineState state;
+};
+
+TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
+  const std::string folder = Folder();
+  Zqsim sim({"--net", "2,5", "--seed", "3", "--dump", folder, "--log", folder + "/requests.log"});
+  ASSERT_FALSE(sim.Path().empty());
+  CSerialLink link = Link(sim.Path());
+  ASSERT_EQ(link.Identify(1, 5), 0) << link.openHint;
+  EXPECT_EQ(link.texts[0], "ZQ-SIM 5");
+  EXPECT_FALSE(link.texts[1].empty());
+
+  const sim::SimCalculator expected(5, 3);  // the same seed gives the same memory
+  ASSERT_EQ(RequestSelect(link, 5, kAreaProgram, 7), 0);
+  ASSERT_EQ(RequestReadUnit(link, 5, kAreaProgram), 0);
+  ASSERT_EQ(link.ReplyPayloadSize(), 100);
+  EXPECT_TRUE(std::equal(link.ReplyPayload(), link.ReplyPayload() + 100,
+                         expected.Memory().program.begin() + 700));
+
+  const std::string line = "HELLO FROM THE COMPUTER!";
+  ASSERT_EQ(RequestSelect(link, 5, kAreaText, 10), 0);
+  ASSERT_EQ(RequestWriteUnit(link, 5, kAreaText, reinterpret_cast<const std::uint8_t*>(line.data()), 24), 0);
+  ASSERT_EQ(RequestReadUnit(link, 5, kAreaText), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(link.ReplyPayload()), 24), line);
+  ASSERT_EQ(RequestSelect(link, 2, kAreaNotepad, 16383), 0);  // the other calculator
+  EXPECT_EQ(state.portInUse, 0);
+
+  ASSERT_EQ(sim.Stop(), 0);
+  auto text = framework::ReadFilePrefix(folder + "/net5.zqt", 10000);
+  ASSERT_TRUE(text);
+  ASSERT_EQ(text->size(), 3072u);
+  EXPECT_EQ(text->substr(240, 24), line);
+  EXPECT_TRUE(std::filesystem::exists(folder + "/net2.zqn"));
+  std::ifstream log(folder + "/requests.log");
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(log, l);) lines.push_back(l);
+  ASSERT_EQ(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "net 5 cmd 16 b 0 c 0 len 0 speed 9600 sent 9600 answered");
+  EXPECT_EQ(lines[8], "net 5 cmd 48 b 131 c 1 len 1 speed 9600 sent 9600 answered");
+}
+
+TEST_F(ZqsimTest, LineSpeedIsFollowedBothWays) {
+  Zqsim sim({});
+  CSerialLink link = Link(sim.Path());
+  ASSERT_EQ(RequestLineSpeed(link, 0, SpeedCode(19200)), 0);
+  EXPECT_EQ(RequestStatus(link, 0), kNoReply);  // still 9600 here: noise to the calculator
+  state.lineSpeed = 19200;
+  EXPECT_EQ(RequestStatus(link, 0), 0);
+  ASSERT_EQ(RequestLineSpeed(link, 0, kSpeedCodeBase), 0);
+  state.lineSpeed = 9600;
+  EXPECT_EQ(RequestStatus(link, 0), 0);
+  // 56000 has no speed code: the calculator is told 9600 and stays there.
+  ASSERT_EQ(RequestLineSpeed(link, 0, SpeedCode(56000)), 0);
+  state.lineSpeed = 56000;
+  EXPECT_EQ(RequestStatus(link, 0), kNoReply);
+}
+
+TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
+  struct Row {
+    std::vector<std::string> options;
+    int status;  // result of a status poll
+  };
+  const Row rows[] = {
+      {{"--silent"}, kNoReply},
+      {{"--bad-checksum"}, kBadReply},
+      {{"--reply-net", "6"}, kBadReply},
+      {{"--error", "16,160,0,7"}, 7},
+      {{"--net", "1"}, kNoReply},  // nobody has number 0
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.options[0]);
+    Zqsim sim(r.options);
+    CSerialLink link = Link(sim.Path());
+    EXPECT_EQ(RequestStatus(link, 0), r.status);
+  }
+  Zqsim notZq({"--not-zq"});
+  CSerialLink a = Link(notZq.Path());
+  EXPECT_EQ(a.Identify(1, 0), kNotZq);
+  Zqsim failingLock({"--fail-lock", "--fail-select", "128,42"});
+  CSerialLink b = Link(failingLock.Path());
+  EXPECT_NE(RequestLockKeyboard(b, 0), 0);
+  EXPECT_NE(RequestSelect(b, 0, kAreaProgram, 42), 0);
+  EXPECT_EQ(RequestSelect(b, 0, kAreaProgram, 41), 0);
+}
+
+TEST_F(ZqsimTest, BusyPollsAndSilenceAfterRequests) {
+  const std::string folder = Folder();
+  Zqsim sim({"--busy", "5", "--silent-after", "8", "--log", folder + "/log"});
+  CSerialLink link = Link(sim.Path());
+  ASSERT_EQ(RequestLockKeyboard(link, 0), 0);
+  EXPECT_EQ(link.WaitReady(0), 0);  // five busy answers, then ready: six polls
+  EXPECT_EQ(RequestStatus(link, 0), 0);         // the eighth request
+  EXPECT_EQ(RequestStatus(link, 0), kNoReply);  // the ninth
+  sim.Stop();
+  std::ifstream log(folder + "/log");
+  int lines = 0;
+  for (std::string l; std::getline(log, l);) ++lines;
+  EXPECT_EQ(lines, 9);
+}
+
+TEST_F(ZqsimTest, NoiseOnTheLineDoesNotHideTheNextRequest) {
+  Zqsim sim({});
+  auto raw = framework::OpenSerialDevice(sim.Path());
+  ASSERT_NE(raw.device, nullptr) << raw.reason;
+  raw.device->SetLine(9600);
+  raw.device->SetTimeouts({0, 0, 0, 0, 100});
+  const std::uint8_t noise[] = {0x00, 0x07, 0xF0, 0x03, 0x13, 0x11, 0xFF};
+  raw.device->Write(noise, sizeof noise);
+  raw.device->Close();
+  ::usleep(150000);  // longer than a frame gap
+  CSerialLink link = Link(sim.Path());
+  EXPECT_EQ(RequestStatus(link, 0), 0);
+}
+
+class OneDeviceProfile : public framework::Profile {
+ public:
+  explicit OneDeviceProfile(std::string com3) : com3_(std::move(com3)) {}
+  int ReadInt(std::string_view, std::string_view, int d) const override { return d; }
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view d) const override {
+    if (section == "Devices" && key == "COM3") return com3_;
+    if (section == "Devices" && key == "COM20") return "/dev/zq-missing-port";
+    return std::string(d);
+  }
+  bool WriteInt(std::string_view, std::string_view, int) override { return false; }
+  bool WriteString(std::string_view, std::string_view, std::string_view) override { return false; }
+
+ private:
+  std::string com3_;
+};
+
+TEST_F(ZqsimTest, PortsByNumberMissingAndInUse) {
+  Zqsim sim({"--net", "4"});
+  OneDeviceProfile profile(sim.Path());
+  CSerialLink link(state, SystemPortOpener(&profile));
+  ASSERT_EQ(link.Identify(3, 4), 0) << link.openHint;
+
+  link.port = 20;
+  EXPECT_EQ(link.Transact(4, 16, 160, 0, 0), kPortFailed);
+  EXPECT_NE(link.openHint.find("/dev/zq-missing-port"), std::string::npos);
+
+  // Another program holds the port: nothing is sent, the marker stays clear.
+  link.port = 3;
+  auto other = framework::OpenSerialDevice(sim.Path());
+  ASSERT_NE(other.device, nullptr);
+  EXPECT_EQ(link.Transact(4, 16, 160, 0, 0), kPortFailed);
+  EXPECT_NE(link.openHint.find("in use"), std::string::npos);
+  EXPECT_EQ(state.portInUse, 0);
+  other.device->Close();
+  EXPECT_EQ(link.Transact(4, 16, 160, 0, 0), 0);
+  EXPECT_TRUE(link.openHint.empty());
+}
+
+}  // namespace
+}  // namespace zq
