@@ -62,12 +62,14 @@ TEST(RenderDecimal, Listing) {
   image += Bytes({0x80, 0x15, 0, 0, 0, 0, 0, 0xFD});  // register 7: -0,0015
   image += Bytes({0x80, 0, 0, 0, 0, 0, 0, 0});        // register 8: a negative zero
   image += Bytes({0x00, 0x12, 0x34, 0x56, 0x78, 0x90, 0x00, 0x08});
+  image += Bytes({0x00, 0x1A, 0x2B, 0xCD, 0xEF, 0x00, 0x00, 0x01});  // digit nibbles A-F read as 0
   std::string text = doc.Show(kKindDecimal, image);
   EXPECT_EQ(Lines(text), 1000u);
   EXPECT_EQ(Line(text, 0), "000 \t 0\r\n");
   EXPECT_EQ(Line(text, 7), "007 \t-1,5E-3\r\n");
   EXPECT_EQ(Line(text, 8), "008 \t-0\r\n");
   EXPECT_EQ(Line(text, 9), "009 \t 1,23456789E8\r\n");
+  EXPECT_EQ(Line(text, 10), "010 \t 10,2\r\n");
   EXPECT_EQ(Line(text, 999), "999 \t 0\r\n");
   EXPECT_EQ(text.size(), text.rfind("999 \t 0\r\n") + 9);
 }
@@ -193,7 +195,9 @@ TEST(RenderNotepad, RecordsEmptiedRecordsAndTheStore) {
   EXPECT_EQ(doc.image.length, image.size());
   for (int i = 0; i < 8; ++i) EXPECT_EQ(doc.image.bytes[4 + 8 + i], 0) << i;
   for (std::size_t i = image.size(); i < 4 + 64; ++i) EXPECT_EQ(doc.image.bytes[i], 0) << i;
-  // The store holds the groups at their own numbers.
+  // The store holds the groups at their own numbers, the emptied record with
+  // its empty mark as the file had it.
+  EXPECT_EQ(doc.stores->notepad.bytes[32 * 3 + 8], 0xFF);
   EXPECT_EQ(doc.stores->notepad.bytes[32 * 3 + 1], 0x15);
   EXPECT_EQ(doc.stores->notepad.bytes[32 * 4 + 1], 0x31);
   EXPECT_EQ(doc.stores->notepad.bytes[32 * 2 + 1], 0);

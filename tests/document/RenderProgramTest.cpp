@@ -121,6 +121,26 @@ TEST(RenderProgram, OperandsBeyondTheLoadedPagesComeFromTheStore) {
   EXPECT_NE(text.find("0099 \t51h \tGOTO 34          \t;Q\r\n"), std::string::npos);
 }
 
+TEST(RenderProgram, OperandsRunOnIntoTheNextPage) {
+  std::string image(1, '\0');
+  for (int a = 0; a < 200; ++a) {
+    int v = a == 99 ? 0xF1 : a == 100 ? 0x12 : a == 101 ? 0x34 : a == 102 ? 0x50 : 0x1FF;
+    image += static_cast<char>(v & 0xFF);
+    image += static_cast<char>(v >> 8);
+  }
+  Doc doc;
+  std::string text = doc.Show(image);
+  EXPECT_NE(text.find("0099 \tF1h \tP GOTO 1234      \t; \r\n"
+                      "0100 \t12h \t                \t; \r\n"
+                      "0101 \t34h \t                \t;4\r\n"
+                      "0102 \t50h \tR/S              \t;P\r\n"),
+            std::string::npos);
+  std::string page = doc.Show(image, kViewHtml);
+  EXPECT_NE(page.find("<TD>P БП</TD>\r\n</TR>\r\n\r\n<TR>\r\n<TD>100</TD>\r\n<TD>12</TD>\r\n<TD>34</TD>\r\n"
+                      "<TD>С/П</TD>"_cp),
+            std::string::npos);
+}
+
 TEST(RenderProgram, CommandsInTheLastCellsTakeOperandsFromTheStart) {
   struct Case {
     int address;
