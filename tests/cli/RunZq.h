@@ -2,10 +2,15 @@
 // status and the exact bytes of its stdout and stderr.
 #pragma once
 
+#ifdef _WIN32
+#include <process.h>  // _getpid
+#include <cstdlib>    // std::system
+#else
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -27,17 +32,33 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+inline int ProcessId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(::getpid());
+#endif
+}
+
 /// Runs ZQ_BINARY_DIR/zq with `args`; its output goes through two temporary
 /// files, so that no pipe can fill up and stall it.
 inline ZqRun RunZq(const std::vector<std::string>& args) {
   namespace fs = std::filesystem;
   static std::atomic<int> counter{0};
   const fs::path base = fs::temp_directory_path() /
-                        ("zq-run-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+                        ("zq-run-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++));
   const std::string outPath = base.string() + ".out";
   const std::string errPath = base.string() + ".err";
   const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
 
+  ZqRun run;
+#ifdef _WIN32
+  // cmd.exe: the whole line in one more pair of quotes, each argument quoted.
+  std::string line = "\"\"" + program + ".exe\"";
+  for (const std::string& a : args) line += " \"" + a + "\"";
+  line += " >\"" + outPath + "\" 2>\"" + errPath + "\"\"";
+  run.status = std::system(line.c_str());
+#else
   std::vector<char*> argv;
   std::vector<std::string> storage{program};
   storage.insert(storage.end(), args.begin(), args.end());
@@ -48,13 +69,13 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ZqRun run;
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
     int wstatus = 0;
     if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
   }
   posix_spawn_file_actions_destroy(&actions);
+#endif
   run.out = ReadWholeFile(outPath);
   run.err = ReadWholeFile(errPath);
   std::error_code ec;
