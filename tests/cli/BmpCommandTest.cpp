@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "RunZq.h"
+
+namespace zq::cli {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+class BmpCommandTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::path(testing::TempDir()) /
+           ("zq-bmp-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Put(const std::string& name, std::string_view bytes) const {
+    std::ofstream(Path(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return Path(name);
+  }
+
+  fs::path dir_;
+};
+
+/// What ImageMagick's identify says of a picture: "width height depth pixel(0,0) pixel(1,0)".
+std::string Identify(const std::string& path) {
+  std::string command =
+      "identify -format '%w %h %z %[pixel:p{0,0}] %[pixel:p{1,0}]' '" + path + "' 2>&1";
+  std::FILE* pipe = ::popen(command.c_str(), "r");
+  if (!pipe) return "<no identify>";
+  std::string out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+  ::pclose(pipe);
+  return out;
+}
+
+TEST_F(BmpCommandTest, WritesAPictureThatImageToolsRead) {
+  if (std::system("command -v identify >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "ImageMagick's identify is not installed (make deps installs it)";
+  // Named like no screen file: zq bmp takes it as one all the same.
+  std::string screen = Put("screen.bin", "\0\0\x80\x40\x01"s + std::string(1023, '\0'));
+  std::string picture = Path("pic.bmp");
+  ZqRun run = RunZq({"bmp", screen, "-o", picture});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  EXPECT_EQ(ReadWholeFile(picture).size(), 1086u);
+  EXPECT_EQ(Identify(picture), "128 64 1 srgb(0,0,0) srgb(255,255,255)");
+}
+
+TEST_F(BmpCommandTest, ShortScreenGivesAWhitePicture) {
+  std::string picture = Path("pic.bmp");
+  ZqRun run = RunZq({"bmp", Put("s.zqi", ""), "-o", picture});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string bytes = ReadWholeFile(picture);
+  ASSERT_EQ(bytes.size(), 1086u);
+  EXPECT_EQ(bytes.substr(62), std::string(1024, '\xFF'));
+}
+
+TEST_F(BmpCommandTest, UsageAndFileErrors) {
+  std::string screen = Put("s.zqi", "");
+  Put("old.bmp", "old");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;  // empty: a "cannot" line
+  };
+  const Case cases[] = {
+      {{"bmp"}, "zq: bmp needs a SCREEN (see zq bmp --help)\n"},
+      {{"bmp", screen}, "zq: bmp needs -o PICTURE\n"},
+      {{"bmp", screen, "-o"}, "zq: option -o needs a value\n"},
+      {{"bmp", screen, "--big", "-o", Path("p.bmp")}, "zq: unknown option '--big' (see zq bmp --help)\n"},
+      {{"bmp", Path("none.zqi"), "-o", Path("p.bmp")}, ""},
+      {{"bmp", screen, "-o", Path("no/such/p.bmp")}, ""},
+      {{"bmp", screen, "-o", dir_.string()}, ""},
+  };
+  for (const Case& c : cases) {
+    ZqRun run = RunZq(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    if (!c.message.empty()) {
+      EXPECT_EQ(run.err, c.message);
+    } else {
+      EXPECT_TRUE(run.err.starts_with("zq: cannot ")) << run.err;
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+  }
+  EXPECT_FALSE(fs::exists(Path("p.bmp")));
+  EXPECT_EQ(ReadWholeFile(Path("old.bmp")), "old");
+  ZqRun help = RunZq({"bmp", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.out.starts_with("usage: zq bmp"));
+}
+
+}  // namespace
+}  // namespace zq::cli
