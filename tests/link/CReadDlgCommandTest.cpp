@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "document/CTarnDoc.h"
+#include "framework/HeadlessPrompts.h"
+#include "framework/HeadlessTextView.h"
+#include "framework/IniProfile.h"
+#include "link/ReadDlgResource.h"
+#include "link/ReadWriteCommands.h"
+#include "tests/link/CReadDlgTestSupport.h"
+
+namespace zq {
+namespace {
+
+using framework::HeadlessWindow;
+using testing::LinkBench;
+
+// The document with a decimal file open, and the read dialog made on it.
+class ReadFileCommandTest : public ::testing::Test {
+ protected:
+  ReadFileCommandTest() {
+    doc->kind = kKindDecimal;
+    doc->image.Assign(std::string(8000, '\x11'));
+    doc->Render();
+    doc->ShowText();
+    before = doc->text;
+  }
+  /// Reads pages 5 and 6 in the dialog (all of them unless `ticks` stops it
+  /// earlier), then leaves with "Выход".
+  void ReadPages(int ticks = 1000) {
+    bench.host.SetModalScript([ticks](HeadlessWindow& w) {
+      w.Choose(kReadKindList, 0);
+      w.Paste(kReadStartPageEdit, "5");
+      w.Paste(kReadPageCountEdit, "2");
+      w.Leave(kReadPageCountEdit);  // the start page was left when the count took the focus
+      w.Click(kReadStartButton);
+      for (int i = 0; i < ticks && w.IsTimerSet(kReadTimerId); ++i) w.Tick(kReadTimerId);
+      w.Click(kReadExitButton);
+    });
+    ReadFileCommand(*doc, bench.shared, dialog, bench.host);
+  }
+
+  LinkBench bench;
+  framework::HeadlessTextView view;
+  framework::HeadlessPrompts prompts;
+  framework::IniProfile profile{"/nonexistent/zq-test.ini"};
+  std::unique_ptr<CTarnDoc> doc = std::make_unique<CTarnDoc>(view, prompts, profile);
+  CReadDlg dialog{bench.shared, doc->image, doc->stores.notepad, bench.Opener()};
+  std::string before;
+};
+
+TEST_F(ReadFileCommandTest, TheDocumentTakesTheKindAndTheImageReadAndShowsItsListing) {
+  ReadPages();
+  EXPECT_EQ(doc->kind, kKindProgram);
+  EXPECT_EQ(doc->image.length, 401u);
+  EXPECT_EQ(doc->stores.cells.startPage, 5);
+  EXPECT_EQ(doc->stores.cells.pageCount, 2);
+  EXPECT_EQ(doc->stores.cells.cells[500], bench.calculator.Memory().program[500]);
+  EXPECT_NE(doc->text, before);
+  EXPECT_EQ(view.Text(), doc->text);
+}
+
+TEST_F(ReadFileCommandTest, ADialogLeftBeforeAnyDataStepLeavesKindAndImage) {
+  ReadPages(1);  // only the speed step ran
+  EXPECT_EQ(doc->kind, kKindDecimal);
+  EXPECT_EQ(doc->image.View(), std::string(8000, '\x11'));
+  EXPECT_EQ(doc->text, before);
+  EXPECT_EQ(view.Text(), before);
+}
+
+TEST_F(ReadFileCommandTest, AReadThatFailedHalfwayLeavesThePagesReadBeforeIt) {
+  bench.calculator.Faults().failSelectArea = 128;
+  bench.calculator.Faults().failSelectUnit = 6;
+  ReadPages();
+  EXPECT_TRUE(dialog.log.ends_with("Страница 6 не установлена\r\nОшибка при считывании\r\n"_cp));
+  EXPECT_EQ(doc->kind, kKindProgram);
+  EXPECT_EQ(doc->stores.cells.startPage, 5);
+  EXPECT_EQ(doc->stores.cells.pageCount, 1);
+  EXPECT_EQ(doc->stores.cells.cells[599], bench.calculator.Memory().program[599]);
+}
+
+}  // namespace
+}  // namespace zq
