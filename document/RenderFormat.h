@@ -20,8 +20,8 @@ inline void AppendHex2(std::string& out, std::uint8_t b) {
   out.append(pair, 2);
 }
 
-/// `value` (not negative) in decimal, at least `width` characters, filled on the
-/// left with `fill` ('0' for padded numbers, ' ' for right-aligned ones).
+/// `value` in decimal, at least `width` characters, filled on the left with
+/// `fill` ('0' for padded numbers, ' ' for right-aligned ones).
 inline void AppendNumber(std::string& out, std::int64_t value, int width = 1, char fill = '0') {
   char digits[24];
   int n = 0;
