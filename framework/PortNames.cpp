@@ -43,6 +43,11 @@ bool Before(const DeviceName& a, const DeviceName& b) {
 // (virtual consoles and pseudo-terminals have none); a built-in port slot whose
 // chip type is 0 has no hardware.
 bool IsSerialDevice(const fs::path& entry) {
+  // Virtual consoles (tty and digits), the most numerous entries, need no look.
+  const std::string name = entry.filename().string();
+  if (name.size() > 3 && name.compare(0, 3, "tty") == 0 &&
+      std::all_of(name.begin() + 3, name.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+    return false;
   std::error_code ec;
   if (!fs::exists(entry / "device", ec)) return false;
   std::ifstream type(entry / "type");
