@@ -1,9 +1,15 @@
+#ifndef _WIN32  // pseudo-terminals are a POSIX service
+
 #include "sim/PtyServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <unistd.h>
+#ifdef __APPLE__
+#include <util.h>
+#else
+#include <pty.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -107,3 +113,5 @@ void PtyServer::Serve(SimLine& line, const PtyServerOptions& options) {
 }
 
 }  // namespace zq::sim
+
+#endif
