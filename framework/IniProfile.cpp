@@ -198,7 +198,9 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
   if (at.sectionLine == std::string_view::npos) {
     for (std::size_t i = 0; i < lines.size(); ++i) append(i);
     if (!out.empty()) out += eol;
-    out += "[" + std::string(section) + "]";
+    out += '[';
+    out += section;
+    out += ']';
     out += eol;
     out += entry;
     out += eol;

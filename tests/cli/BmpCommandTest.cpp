@@ -32,16 +32,24 @@ class BmpCommandTest : public testing::Test {
   fs::path dir_;
 };
 
+#ifdef _WIN32
+std::FILE* OpenPipe(const char* command) { return ::_popen(command, "r"); }
+void ClosePipe(std::FILE* pipe) { ::_pclose(pipe); }
+#else
+std::FILE* OpenPipe(const char* command) { return ::popen(command, "r"); }
+void ClosePipe(std::FILE* pipe) { ::pclose(pipe); }
+#endif
+
 /// What ImageMagick's identify says of a picture: "width height depth pixel(0,0) pixel(1,0)".
 std::string Identify(const std::string& path) {
   std::string command =
       "identify -format '%w %h %z %[pixel:p{0,0}] %[pixel:p{1,0}]' '" + path + "' 2>&1";
-  std::FILE* pipe = ::popen(command.c_str(), "r");
+  std::FILE* pipe = OpenPipe(command.c_str());
   if (!pipe) return "<no identify>";
   std::string out;
   char buffer[256];
   while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
-  ::pclose(pipe);
+  ClosePipe(pipe);
   return out;
 }
 
