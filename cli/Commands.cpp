@@ -8,6 +8,7 @@ std::span<const CommandEntry> Commands() {
   static constexpr CommandEntry kCommands[] = {
       // Each subcommand adds its row here, in the order of `zq --help`.
       {"show", "zq show FILE [--kind K] [--html] [--raw]   the document text of FILE", ShowCommand},
+      {"compile", "zq compile SOURCE [-o PROGRAM] [--report N] [--raw]   a source text into a program", CompileCommand},
       {"decompile", "zq decompile PROGRAM [-o SOURCE] [--raw]   a program as source text", DecompileCommand},
       {"convert", "zq convert LISTING --kind D|B|T|N -o FILE   an edited listing back into a data file", ConvertCommand},
       {"bmp", "zq bmp SCREEN -o PICTURE   the 1086-byte monochrome BMP of a screen file", BmpCommand},

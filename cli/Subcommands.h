@@ -7,6 +7,7 @@ namespace zq::cli {
 
 int ShowCommand(std::span<const std::string_view> args, Streams io);
 int DecompileCommand(std::span<const std::string_view> args, Streams io);
+int CompileCommand(std::span<const std::string_view> args, Streams io);
 int ConvertCommand(std::span<const std::string_view> args, Streams io);
 int BmpCommand(std::span<const std::string_view> args, Streams io);
 
