@@ -12,6 +12,7 @@ std::span<const CommandEntry> Commands() {
       {"decompile", "zq decompile PROGRAM [-o SOURCE] [--raw]   a program as source text", DecompileCommand},
       {"convert", "zq convert LISTING --kind D|B|T|N -o FILE   an edited listing back into a data file", ConvertCommand},
       {"bmp", "zq bmp SCREEN -o PICTURE   the 1086-byte monochrome BMP of a screen file", BmpCommand},
+      {"search", "zq search [--port N|--device PATH] [--net M] [--profile INI]   find calculators", SearchCommand},
   };
   return kCommands;
 }

@@ -10,5 +10,6 @@ int DecompileCommand(std::span<const std::string_view> args, Streams io);
 int CompileCommand(std::span<const std::string_view> args, Streams io);
 int ConvertCommand(std::span<const std::string_view> args, Streams io);
 int BmpCommand(std::span<const std::string_view> args, Streams io);
+int SearchCommand(std::span<const std::string_view> args, Streams io);
 
 }  // namespace zq::cli

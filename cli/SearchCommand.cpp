@@ -1,0 +1,94 @@
+// zq search: the connect dialog's search, with its log on stdout.
+#include <ostream>
+#include <string>
+
+#include "cli/CliSupport.h"
+#include "cli/LinkOptions.h"
+#include "cli/Subcommands.h"
+#include "framework/HeadlessDialogHost.h"
+#include "framework/IniProfile.h"
+#include "framework/TimerLoop.h"
+#include "link/CConnectDlg.h"
+#include "link/ConnectDialogResource.h"
+
+namespace zq::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zq search [--port N | --device PATH] [--net M] [--profile INI] [--raw]\n"
+    "Searches for calculators as the connect dialog does: every port that opens (or port N)\n"
+    "and every network number (or M), one identification per tick of the search period.\n"
+    "The log goes to stdout as it grows. The first calculator found becomes the current one\n"
+    "and is stored in the profile (section Port, keys Num and ZQ), as leaving the dialog\n"
+    "with its exit button does. Exit status 0 when a calculator was found, 1 when none.\n"
+    "\n";
+
+// Why the ports that matter did not open, beside the log (stderr): the device
+// named by --device or --port, or any port held by another program or refused.
+void ReportUnopenedPorts(const LinkOptions& options, const PortOpener& opener, std::ostream& err) {
+  const bool named = options.device || options.port;
+  const int first = named ? DevicePort(options) : 1;
+  const int last = named ? first : framework::kMaxPortNumber;
+  for (int port = first; port <= last; ++port) {
+    framework::SerialOpenResult r = opener(port);
+    if (r.device || r.reason.empty()) continue;
+    if (named || r.error == framework::SerialOpenError::kPermissionDenied ||
+        r.error == framework::SerialOpenError::kBusy)
+      err << "zq: " << r.reason << "\n";
+  }
+}
+
+}  // namespace
+
+int SearchCommand(std::span<const std::string_view> args, Streams io) {
+  ArgReader reader(args);
+  LinkOptions options;
+  bool raw = false;
+  while (!reader.Done() && reader.Error().empty()) {
+    const std::string_view arg = reader.Next();
+    if (arg == "--help" || arg == "-h") {
+      io.out << kUsage << kLinkOptionsUsage << "  --raw           the log's exact bytes (cp1251, CR LF)\n";
+      return 0;
+    }
+    if (arg == "--raw")
+      raw = true;
+    else if (!TakeLinkOption(arg, reader, options))
+      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq search --help)");
+  }
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  FinishLinkOptions(options);
+
+  framework::IniProfile profile(options.profilePath);
+  SharedState shared;
+  ResetSharedState(shared);
+  LoadSharedSettings(shared, profile);
+  const PortOpener opener = MakePortOpener(options, &profile);
+
+  CConnectDlg dialog(shared, profile, opener);
+  framework::HeadlessDialogHost host;
+  framework::HeadlessWindow& window = host.Open(dialog);
+
+  // The log as it grows: only its new end is written (it is emptied when the search starts).
+  std::size_t printed = 0;
+  window.SetObserver([&](int id, const std::string& text) {
+    if (id != kConnectLogId) return;
+    if (text.size() < printed) printed = 0;
+    WriteText(io.out, std::string_view(text).substr(printed), raw);
+    printed = text.size();
+    io.out.flush();
+  });
+
+  // The user's part: the port, the number, "Проверить".
+  window.Choose(kConnectPortListId, options.port.value_or(0));
+  window.Paste(kConnectNumberId, options.network ? std::to_string(*options.network) : std::string());
+  window.Click(kConnectCheckId);
+  framework::RunTimers(window, framework::SteadyClock());
+
+  const bool found = dialog.foundCount > 0;
+  if (!found) ReportUnopenedPorts(options, opener, io.err);
+  window.Click(framework::kIdOk);  // "Выход": stores the first calculator found
+  return found ? 0 : 1;
+}
+
+}  // namespace zq::cli

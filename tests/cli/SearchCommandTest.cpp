@@ -1,0 +1,189 @@
+// zq search end to end: the real serial device against zqsim on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/LinkOptions.h"
+#include "core/Cp1251.h"
+#include "framework/FileIo.h"
+#include "tests/cli/RunZq.h"
+
+#ifndef _WIN32
+#include <poll.h>
+#include <signal.h>
+
+extern char** environ;
+#endif
+
+namespace zq::cli {
+namespace {
+
+#ifndef _WIN32
+// One zqsim process: started with its options, stopped by closing its stdin.
+class Zqsim {
+ public:
+  explicit Zqsim(std::vector<std::string> options) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = std::string(ZQ_BINARY_DIR) + "/zqsim";
+    std::vector<char*> argv{program.data()};
+    for (auto& o : options) argv.push_back(o.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    stdin_ = in[1];
+    pollfd p{out[0], POLLIN, 0};  // the first line is the device path
+    char ch = 0;
+    while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n') path_ += ch;
+    ::close(out[0]);
+  }
+  ~Zqsim() {
+    if (stdin_ >= 0) ::close(stdin_);
+    if (pid_ <= 0) return;
+    int status = 0;
+    for (int i = 0; i < 300 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(10000);
+    if (::waitpid(pid_, &status, WNOHANG) == 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, &status, 0);
+    }
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string path_;
+};
+
+class SearchCommandTest : public ::testing::Test {
+ protected:
+  // A profile with a short search period and read time-out (ms): a silent number costs that much.
+  SearchCommandTest() {
+    profile_ = ::testing::TempDir() + "/search-" + std::to_string(ProcessId()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
+    SetReadTimeout(200);
+  }
+  void SetReadTimeout(int ms) {
+    framework::WriteFileAtomically(
+        profile_, "[Port]\r\nRInter9600=20\r\nRTConst9600=" + std::to_string(ms) + "\r\nPTest=1\r\n");
+  }
+  ~SearchCommandTest() override { std::filesystem::remove(profile_); }
+
+  ZqRun Search(const Zqsim& sim, std::vector<std::string> args) {
+    args.insert(args.begin(), {"search", "--device", sim.Path(), "--profile", profile_});
+    return RunZq(args);
+  }
+  std::string Profile() const { return ReadWholeFile(profile_); }
+
+  std::string profile_;
+};
+
+std::string Found(int port, int number) {
+  return "ZQ-SIM " + std::to_string(number) + " - порт " + std::to_string(port) + " номер " +
+         std::to_string(number) + "\n\tСимулятор ZQ\n\tВерсия 1.0\n";
+}
+
+TEST_F(SearchCommandTest, OneNumberFoundIsLoggedAndStored) {
+  Zqsim sim({"--net", "3,7"});
+  ASSERT_FALSE(sim.Path().empty());
+  ZqRun run = Search(sim, {"--net", "7"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "COM1\n" + Found(1, 7) + "Поиск завершен\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(Profile().find("Num=1\r\nZQ=7\r\n"), std::string::npos) << Profile();
+
+  ZqRun raw = Search(sim, {"--net", "3", "--port", "4", "--raw"});
+  EXPECT_EQ(raw.status, 0);
+  EXPECT_EQ(raw.out, std::string("COM4\r\nZQ-SIM 3 - порт 4 номер 3\r\n\tСимулятор ZQ\r\n\tВерсия 1.0\r\n"
+                                 "Поиск завершен\r\n"_cp));
+}
+
+TEST_F(SearchCommandTest, EveryNumberIsTriedAndTheFirstFoundIsCurrent) {
+  SetReadTimeout(10);  // 256 numbers, 254 of them silent
+  Zqsim sim({"--net", "1,5"});
+  ZqRun run = Search(sim, {});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "COM1\n" + Found(1, 1) + Found(1, 5) + "Поиск завершен\n");
+  EXPECT_NE(Profile().find("Num=1\r\nZQ=1\r\n"), std::string::npos) << Profile();
+}
+
+TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
+  struct Case {
+    std::vector<std::string> sim;
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{"--silent"}, {"--net", "0"}, "COM1\nПоиск завершен\nZQ отсутствует\n"},
+      {{"--not-zq"}, {"--net", "0"}, "COM1\nПоиск завершен\nZQ отсутствует\n"},
+      {{}, {"--net", "9"}, "COM1\nПоиск завершен\nZQ отсутствует\n"},
+  };
+  for (const Case& c : cases) {
+    Zqsim sim(c.sim);
+    ZqRun run = Search(sim, c.args);
+    EXPECT_EQ(run.status, 1) << c.out;
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(Profile().find("Num="), std::string::npos);
+  }
+}
+
+TEST_F(SearchCommandTest, AMissingDeviceIsReportedInTheLogAndWhyOnStderr) {
+  ZqRun run = RunZq({"search", "--device", "/nonexistent/tty", "--port", "2", "--profile", profile_});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Порт COM2 не обнаружен\nПоиск завершен\nZQ отсутствует\n");
+  EXPECT_NE(run.err.find("zq: /nonexistent/tty"), std::string::npos) << run.err;
+}
+#endif
+
+TEST(SearchCommand, UsageErrorsSayWhyAndPrintNothing) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"search", "--port", "0"},        {"search", "--port", "21"},     {"search", "--net", "256"},
+      {"search", "--net", "x"},         {"search", "--device"},         {"search", "--device", ""},
+      {"search", "--profile"},          {"search", "--speed", "9600"},  {"search", "extra"},
+  };
+  for (const auto& args : cases) {
+    ZqRun run = RunZq(args);
+    EXPECT_EQ(run.status, 2) << args.back();
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("zq: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1);
+  }
+  ZqRun help = RunZq({"search", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--device PATH"), std::string::npos);
+}
+
+TEST(LinkOptions, DeviceStandsForOnePortOnly) {
+  const std::vector<std::string_view> args{"--device", "/dev/null", "--port", "3", "--net", "12"};
+  ArgReader reader(args);
+  LinkOptions options;
+  while (!reader.Done()) ASSERT_TRUE(TakeLinkOption(reader.Next(), reader, options));
+  ASSERT_EQ(reader.Error(), "");
+  FinishLinkOptions(options);
+  EXPECT_FALSE(options.profilePath.empty());
+  PortOpener opener = MakePortOpener(options, nullptr);
+  EXPECT_EQ(opener(1).error, framework::SerialOpenError::kNotFound);
+  EXPECT_EQ(opener(4).error, framework::SerialOpenError::kNotFound);
+  SharedState shared;
+  ApplyLinkOptions(options, shared);
+  EXPECT_EQ(shared.exchange.port, 3);
+  EXPECT_EQ(shared.exchange.network, 12);
+
+  LinkOptions deviceOnly;
+  deviceOnly.device = "/dev/null";
+  ApplyLinkOptions(deviceOnly, shared);
+  EXPECT_EQ(shared.exchange.port, 1);
+}
+
+}  // namespace
+}  // namespace zq::cli
