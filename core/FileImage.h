@@ -8,9 +8,11 @@
 
 namespace zq {
 
-/// The open file's bytes and their count. The buffer always holds the full
-/// capacity, so that rendering can pad the image in place up to the size of its
-/// kind without growing it; only the first `length` bytes are valid.
+/// The open file's bytes and their count; only the first `length` bytes are
+/// valid. A default image holds the full capacity, so that the document can pad
+/// it in place up to the size of its kind; a one-shot caller (zq show) may hand
+/// in a lean buffer of just the file's bytes, which the padding code then grows
+/// (zero-filled) to the size the kind needs, never beyond the capacity.
 struct FileImage {
   static constexpr std::size_t kCapacity = 4'194'300;
 

@@ -23,7 +23,8 @@ PageRange LoadedPages(const CellStore& store) {
 
 // A program image needs room for 10000 cells behind the start page byte.
 void EnsureProgramRoom(FileImage& image) {
-  if (image.bytes.size() < FileImage::kCapacity) image.bytes.resize(FileImage::kCapacity, 0);
+  constexpr std::size_t kRoom = 1 + 2 * kCellCount;
+  if (image.bytes.size() < kRoom) image.bytes.resize(kRoom, 0);
   image.length = std::min(image.length, image.bytes.size());
 }
 
