@@ -3,6 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>  // _O_BINARY
+#include <io.h>     // _setmode
+#endif
+
 #include "Version.h"
 #include "cli/Command.h"
 
@@ -19,6 +24,10 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The system's bytes go out as they are: no CR added before LF.
+  _setmode(_fileno(stdout), _O_BINARY);
+#endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) {
     PrintHelp(std::cerr);
