@@ -73,7 +73,10 @@ CTarnDoc::CTarnDoc(framework::TextView& view, framework::Prompts& prompts,
   registersStorage_->BuildRegisterReference();
 }
 
-void CTarnDoc::SetTitle(std::string_view name) { title = TitleFromPath(name); }
+// Paths come as the system gives them (UTF-8 on Linux); the title is shown in messages and
+// written into decompiled text, so it is cp1251 like every text of the system. Bytes that are
+// not UTF-8 (a cp1251 path) pass unchanged.
+void CTarnDoc::SetTitle(std::string_view name) { title = Utf8ToCp1251(TitleFromPath(name)); }
 
 void CTarnDoc::ShowText() { view_.SetText(text); }
 
@@ -218,6 +221,12 @@ void CTarnDoc::OnSetKind(FileKind target) {
     }
     ShowText();
   }
+}
+
+void CTarnDoc::OnFileRead(FileKind readKind) {
+  kind = readKind;
+  Render();
+  ShowText();
 }
 
 void CTarnDoc::OnViewText() {

@@ -44,6 +44,9 @@ class CTarnDoc {
   bool OnSave();
   bool OnSaveAs();
 
+  /// After the read dialog closed, whatever its result: the image holds what was read.
+  void OnFileRead(FileKind readKind);
+
   /// A file opened by the framework (command line, recent-file list, shell): true when read.
   bool OpenByName(const std::string& path);
 
@@ -67,7 +70,7 @@ class CTarnDoc {
   /// Line n (from 1) becomes the view's first visible line and the caret goes to its start.
   void GoToLine(int line);
 
-  /// The title as given (a path) without its extension.
+  /// The title from a path: without its extension, as cp1251 text.
   void SetTitle(std::string_view name);
   const std::string& Title() const { return title; }
   /// The document text goes to the view.

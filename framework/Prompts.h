@@ -33,13 +33,14 @@ struct FileRequest {
   std::vector<FileFilter> filters;
   int filterIndex = 1;
   std::string defaultExtension;  // without the point: "zqp"; added to a name that has none
-  std::string fileName;          // proposed name
+  std::string fileName;          // proposed name (cp1251, like the labels)
   bool fileMustExist = false;    // open
   bool confirmOverwrite = false; // save: ask before replacing an existing file
   bool confirmCreate = false;    // save: ask before creating a new file
 };
 
-/// What the user chose: the path and the filter selected when the dialog closed.
+/// What the user chose: the path as the system names files, and the filter selected when the
+/// dialog closed.
 struct FileChoice {
   std::string path;
   int filterIndex = 1;

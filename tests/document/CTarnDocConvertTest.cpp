@@ -122,5 +122,30 @@ TEST_F(ConvertDocumentTest, MalformedTextNeverBreaksTheImage) {
   }
 }
 
+// Any file opened as any kind survives every command, within the fixed capacities.
+TEST_F(ConvertDocumentTest, EveryCommandOnOddFilesStaysInBounds) {
+  std::mt19937 random(11);
+  const std::size_t sizes[] = {0, 1, 2, 3, 5, 201, 1029, 3073, 8001, 20003, 524293};
+  for (char kind : std::string("PLDBTNI0Y")) {
+    for (std::size_t size : sizes) {
+      std::string bytes(size, '\0');
+      for (char& b : bytes) b = static_cast<char>(random());
+      std::string name = std::string("f.zq") + kind;
+      ASSERT_TRUE(doc->OpenByName(Put(name, bytes)));
+      doc->kind = kind;  // also the letters that the name rule cannot give
+      doc->OnViewHtml();
+      doc->OnViewText();
+      doc->OnConvert();
+      EXPECT_LE(doc->text.size(), kDocumentTextCapacity);
+      for (char target : std::string("PLDBTNI")) {
+        doc->OnSetKind(target);
+        EXPECT_EQ(doc->kind, target);
+        EXPECT_LE(doc->image.length, FileImage::kCapacity);
+        EXPECT_LE(doc->text.size(), kDocumentTextCapacity);
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zq

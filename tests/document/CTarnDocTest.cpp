@@ -422,6 +422,26 @@ TEST_F(DocumentTest, ReplacePromptAsksOnlyAboutTypedChanges) {
   }
 }
 
+TEST_F(DocumentTest, TitleIsSystemTextWhateverThePath) {
+  std::string path = Put("Программа.zqd", std::string(8000, '\0'));  // a UTF-8 name
+  ASSERT_TRUE(doc->OpenByName(path));
+  EXPECT_EQ(doc->title, Utf8ToCp1251(TitleFromPath(path)));
+  EXPECT_TRUE(doc->title.ends_with("Программа"_cp));
+  view.Type("x");
+  prompts.answers = {Answer::Cancel};
+  doc->OnFileOpen();
+  EXPECT_NE(prompts.messages.back().text.find("Программа был изменен"_cp), std::string::npos);
+  doc->SetTitle("C:\\\xCF\xF0\xEE\xE3.zqp");  // already cp1251: kept as it is
+  EXPECT_EQ(doc->title, "C:\\\xCF\xF0\xEE\xE3");
+}
+
+TEST_F(DocumentTest, ReadFromTheCalculatorShowsTheImage) {
+  doc->image.Assign(std::string(4096, '\x41'));
+  doc->OnFileRead(kKindBinary);
+  EXPECT_EQ(doc->kind, kKindBinary);
+  EXPECT_TRUE(view.Text().starts_with("1000 \t  65\t ; 41h \tA\r\n"));
+}
+
 TEST_F(DocumentTest, GoToLinePlacesTheCaret) {
   view.SetText("one\r\ntwo\r\nthree");
   doc->GoToLine(3);
