@@ -1,4 +1,5 @@
 // zq search: the connect dialog's search, with its log on stdout.
+#include <csignal>
 #include <ostream>
 #include <string>
 
@@ -15,13 +16,17 @@ namespace zq::cli {
 
 namespace {
 
+volatile std::sig_atomic_t interrupted = 0;
+void OnSearchInterrupt(int) { interrupted = 1; }
+
 constexpr std::string_view kUsage =
     "usage: zq search [--port N | --device PATH] [--net M] [--profile INI] [--raw]\n"
     "Searches for calculators as the connect dialog does: every port that opens (or port N)\n"
     "and every network number (or M), one identification per tick of the search period.\n"
     "The log goes to stdout as it grows. The first calculator found becomes the current one\n"
     "and is stored in the profile (section Port, keys Num and ZQ), as leaving the dialog\n"
-    "with its exit button does. Exit status 0 when a calculator was found, 1 when none.\n"
+    "with its exit button does. Ctrl-C stops the search as its stop button does.\n"
+    "Exit status 0 when a calculator was found, 1 when none.\n"
     "\n";
 
 // Why the ports that matter did not open, beside the log (stderr): the device
@@ -83,7 +88,15 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   window.Choose(kConnectPortListId, options.port.value_or(0));
   window.Paste(kConnectNumberId, options.network ? std::to_string(*options.network) : std::string());
   window.Click(kConnectCheckId);
-  framework::RunTimers(window, framework::SteadyClock());
+  // Ctrl-C stops the search between two identifications, as "Остановить" does,
+  // so that no port is left half-used.
+  interrupted = 0;
+  auto previousInt = std::signal(SIGINT, OnSearchInterrupt);
+  auto previousTerm = std::signal(SIGTERM, OnSearchInterrupt);
+  framework::RunTimers(window, framework::SteadyClock(), [] { return interrupted != 0; });
+  std::signal(SIGINT, previousInt);
+  std::signal(SIGTERM, previousTerm);
+  if (dialog.Searching()) window.Click(kConnectStopId);
 
   const bool found = dialog.foundCount > 0;
   if (!found) ReportUnopenedPorts(options, opener, io.err);
