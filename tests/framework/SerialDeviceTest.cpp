@@ -2,6 +2,8 @@
 // line at every speed, the Windows meaning of the time-outs; and port naming.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // pseudo-terminals and POSIX processes
+
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -206,3 +208,5 @@ TEST_F(PortNamesTest, ProfileNamesAPortElseTheNthDevice) {
 
 }  // namespace
 }  // namespace zq::framework
+
+#endif

@@ -270,6 +270,23 @@ TEST_F(SerialLinkTest, ReadWithoutTotalTimeoutStillEnds) {
   EXPECT_EQ(record.timeouts.readInterval, 40);
 }
 
+TEST_F(SerialLinkTest, RandomRepliesNeverReadPastTheBuffer) {
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  std::string reply;
+  respond = [&reply](const std::string&) { return reply; };
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  for (int round = 0; round < 2000; ++round) {
+    reply.resize(next() % 1500);
+    for (char& ch : reply) ch = static_cast<char>(next());
+    if (round % 3 == 0 && reply.size() > 4) reply[0] = 0, reply[1] = 5;  // plausible heads
+    int result = link.Transact(5, 16, 0, 0, 0);
+    EXPECT_TRUE(result >= 0 && result <= kBadReply) << result;
+    EXPECT_LE(link.replyLength, 259);
+  }
+}
+
 // Identification: six requests, texts without zero bytes, cp866 texts converted.
 class IdentifyTest : public SerialLinkTest {
  protected:

@@ -46,6 +46,21 @@ TEST(SimLineTest, FramesAreFoundInNoiseAndAcrossChunks) {
   EXPECT_EQ(Send(line, status).size(), 8u);
 }
 
+TEST(SimLineTest, RandomBytesLeaveTheLineUsable) {
+  SimLine line;
+  line.Add(0);
+  std::uint32_t seed = 99;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  std::string noise;
+  for (int round = 0; round < 300; ++round) {
+    noise.resize(next() % 700);
+    for (char& ch : noise) ch = static_cast<char>(next() % 3 == 0 ? 0 : next());
+    Send(line, noise);
+  }
+  line.ResetFrame();
+  EXPECT_EQ(Send(line, Frame(0, 16, 160, 0)).size(), 8u);
+}
+
 TEST(SimLineTest, OnlyTheAddressedCalculatorAnswersAtItsSpeed) {
   SimLine line;
   SimCalculator& one = line.Add(1);

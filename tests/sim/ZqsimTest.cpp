@@ -2,6 +2,8 @@
 // pseudo-terminal.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // pseudo-terminals and POSIX processes
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -252,3 +254,5 @@ TEST_F(ZqsimTest, PortsByNumberMissingAndInUse) {
 
 }  // namespace
 }  // namespace zq
+
+#endif
