@@ -49,6 +49,8 @@ std::string_view SimUsage() {
   return "usage: zqsim [options]\n"
          "A simulated ZQ calculator on a pseudo-terminal. Prints the device path as its\n"
          "first line, then answers requests until it is killed or its stdin closes.\n"
+         "Point zq at it with --device PATH, or name it as a port in the profile:\n"
+         "section [Devices], key COM1=PATH.\n"
          "\n"
          "  --net N[,N...]        network numbers of the calculators on the line (default 0)\n"
          "  --seed S              memory contents made from seed S (default 1)\n"
