@@ -289,12 +289,14 @@ bool CTarnDoc::TakeViewText() {
 }
 
 void CTarnDoc::OnConvert() {
-  if (!TakeViewText()) {
-    // The document cannot hold more; nothing is converted and the view keeps its text.
+  if (TakeViewText()) {
+    text = viewText;
+  } else if (kind != kKindProgram && kind != kKindScreen) {
+    // The document cannot hold more; nothing is converted and the view keeps its text. (A
+    // program and a screen are converted from their stores, not from the text.)
     prompts_.Beep(framework::Sound::Asterisk);
     return;
   }
-  text = viewText;
   bool decompiling = kind == kKindProgram;
   if (decompiling) shell_.ShowDecompileDialog();
   ConvertText();
@@ -352,14 +354,15 @@ bool CTarnDoc::WriteFile(const std::string& path, std::string_view bytes) {
 
 bool CTarnDoc::OnSave() {
   if (savePath.empty()) return OnSaveAs();
-  if (!TakeViewText()) {
+  // The choice depends only on the kind, not on the extension of the path.
+  bool writesText = kind == kKindSource;
+  bool taken = TakeViewText();
+  if (writesText && !taken) {  // a text longer than the document holds is not cut short
     ReportWriteError();
     return false;
   }
-  // The choice depends only on the kind, not on the extension of the path.
-  std::string_view bytes = kind == kKindSource ? std::string_view(viewText) : image.View();
-  if (!WriteFile(savePath, bytes)) return false;
-  text = viewText;
+  if (!WriteFile(savePath, writesText ? std::string_view(viewText) : image.View())) return false;
+  if (taken) text = viewText;
   ClearChangeFlags();
   return true;
 }
@@ -392,14 +395,16 @@ bool CTarnDoc::OnSaveAs() {
 
   auto choice = prompts_.SaveFile(request);
   if (!choice) return false;
-  if (!TakeViewText()) {
+  // The extension decides what is written, compared without regard to case.
+  std::string_view ext = ExtensionOf(choice->path);
+  bool writesText = SameLetters(ext, "htm") || SameLetters(ext, "txt") || SameLetters(ext, "zql");
+  bool taken = TakeViewText();
+  if (writesText && !taken) {
     ReportWriteError();
     return false;
   }
-  // The extension decides what is written, compared without regard to case.
-  std::string_view ext = ExtensionOf(choice->path);
   std::string_view bytes;
-  if (SameLetters(ext, "htm") || SameLetters(ext, "txt") || SameLetters(ext, "zql"))
+  if (writesText)
     bytes = viewText;
   else if (kind == kKindScreen && SameLetters(ext, "bmp"))
     bytes = {reinterpret_cast<const char*>(BuildBmp().data()), kBmpFileSize};
@@ -407,7 +412,7 @@ bool CTarnDoc::OnSaveAs() {
     bytes = image.View();
   if (!WriteFile(choice->path, bytes)) return false;
   SetTitle(choice->path);
-  text = viewText;
+  if (taken) text = viewText;
   savePath = choice->path;
   shell_.AddToRecentFiles(choice->path);
   ClearChangeFlags();

@@ -95,8 +95,24 @@ TEST_F(ConvertDocumentTest, TooLongAViewTextIsRefused) {
   EXPECT_EQ(doc->text, text);
   EXPECT_EQ(view.Text().size(), kDocumentTextCapacity + 1);  // the view keeps what it holds
   doc->savePath = Path("long.zqd");
+  EXPECT_TRUE(doc->OnSave());  // the image does not need the text
+  EXPECT_EQ(Get(Path("long.zqd")), image);
+  prompts.saveChoices.push_back(framework::FileChoice{Path("long.txt"), 2});
+  EXPECT_FALSE(doc->OnSaveAs());  // the listing would be cut short: not written
+  EXPECT_FALSE(std::filesystem::exists(Path("long.txt")));
+  EXPECT_EQ(prompts.messages.back().text, "Файл не сохранен!"_cp);
+
+  doc->kind = kKindSource;
+  view.Type(std::string(kDocumentTextCapacity + 1, ';'));
   EXPECT_FALSE(doc->OnSave());
-  EXPECT_FALSE(std::filesystem::exists(Path("long.zqd")));
+  EXPECT_EQ(Get(Path("long.zqd")), image);  // the old file stays as it was
+  EXPECT_TRUE(view.Modified());
+
+  doc->stores.cells.pageCount = 1;  // a program decompiles from its cells, not from the text
+  doc->kind = kKindProgram;
+  doc->OnConvert();
+  EXPECT_EQ(doc->kind, kKindSource);
+  EXPECT_TRUE(doc->text.starts_with(".CHARSET"));
 }
 
 TEST_F(ConvertDocumentTest, MalformedTextNeverBreaksTheImage) {
