@@ -137,6 +137,36 @@ TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
   }
 }
 
+TEST_F(SearchCommandTest, InterruptStopsTheSearchAndLeavesThePortUsable) {
+  Zqsim sim({"--silent"});
+  const std::string outPath = profile_ + ".out";
+  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
+  std::vector<std::string> args{program, "search", "--device", sim.Path(), "--profile", profile_};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  // Once the search is under way (its first line is out), interrupt it.
+  for (int i = 0; i < 500 && ReadWholeFile(outPath).find("COM1\n") == std::string::npos; ++i) ::usleep(10000);
+  ::kill(pid, SIGINT);
+  int wstatus = 0;
+  ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
+  ASSERT_TRUE(WIFEXITED(wstatus));
+  EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+  const std::string out = ReadWholeFile(outPath);
+  std::filesystem::remove(outPath);
+  EXPECT_EQ(out.rfind("COM1\nПоиск остановлен - порт 1 номер ", 0), 0u) << out;
+  EXPECT_EQ(out.substr(out.size() - std::string("ZQ отсутствует\n").size()), "ZQ отсутствует\n");
+
+  ZqRun again = Search(sim, {"--net", "0"});  // the port opens again
+  EXPECT_EQ(again.out, "COM1\nПоиск завершен\nZQ отсутствует\n");
+}
+
 TEST_F(SearchCommandTest, AMissingDeviceIsReportedInTheLogAndWhyOnStderr) {
   ZqRun run = RunZq({"search", "--device", "/nonexistent/tty", "--port", "2", "--profile", profile_});
   EXPECT_EQ(run.status, 1);
