@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "compiler/CompileDocument.h"
 #include "core/Cp1251.h"
 #include "core/ProgramCells.h"
-#include "decompiler/Decompile.h"
-#include "document/ConvertListing.h"
 #include "document/DocumentTitle.h"
+#include "document/KindTraits.h"
 #include "framework/FileIo.h"
 
 namespace zq {
@@ -21,23 +19,6 @@ using framework::MessageRequest;
 
 constexpr std::string_view kNoName = "noname";
 
-bool IsDataKind(FileKind k) {
-  return k == kKindDecimal || k == kKindBinary || k == kKindText || k == kKindNotepad ||
-         k == kKindScreen;
-}
-
-/// The kinds that have an HTML form.
-bool HasHtml(FileKind k) {
-  return k == kKindProgram || k == kKindDecimal || k == kKindBinary || k == kKindNotepad;
-}
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 /// The header line of a new document of a kind (none for T, I and others).
 std::string_view NewHeader(FileKind k) {
   switch (k) {
@@ -48,10 +29,6 @@ std::string_view NewHeader(FileKind k) {
     case kKindNotepad: return "; Блокнот\r\n"_cp;
     default: return {};
   }
-}
-
-framework::FileFilter FilterOf(const FileKindInfo& info) {
-  return {std::string(info.filterLabel), std::string(info.pattern)};
 }
 
 }  // namespace
@@ -285,137 +262,6 @@ bool CTarnDoc::TakeViewText() {
   std::string taken = view_.Text();
   if (taken.size() > kDocumentTextCapacity) return false;
   viewText = std::move(taken);
-  return true;
-}
-
-void CTarnDoc::OnConvert() {
-  if (TakeViewText()) {
-    text = viewText;
-  } else if (kind != kKindProgram && kind != kKindScreen) {
-    // The document cannot hold more; nothing is converted and the view keeps its text. (A
-    // program and a screen are converted from their stores, not from the text.)
-    prompts_.Beep(framework::Sound::Asterisk);
-    return;
-  }
-  bool decompiling = kind == kKindProgram;
-  if (decompiling) shell_.ShowDecompileDialog();
-  ConvertText();
-  if (kind == kKindSource && !decompiling) shell_.ShowCompileDialog();
-  ShowText();
-}
-
-void CTarnDoc::ConvertText() {
-  switch (kind) {
-    case kKindScreen: BuildBmp(); return;
-    case kKindDecimal: ConvertDecimalListing(text, stores.decimal, image); break;
-    case kKindText: ConvertTextArea(text, stores, image); break;
-    case kKindBinary: ConvertBinaryListing(text, stores.binary, image); break;
-    case kKindNotepad: ConvertNotepadListing(text, stores.notepad, image); break;
-    case kKindSource: CompileDocument(); return;
-    case kKindProgram: Decompile(); return;
-    default: return;
-  }
-  Render();
-}
-
-void CTarnDoc::CompileDocument() {
-  compileContext.cells = &stores.cells;
-  zq::CompileDocument(compileContext, text, stores.cells);
-}
-
-void CTarnDoc::Decompile() {
-  savePath.clear();
-  text = zq::Decompile(stores.cells, title, registers);
-  if (text.size() > kDocumentTextCapacity) text.resize(kDocumentTextCapacity);
-  kind = kKindSource;
-  viewMode = kViewText;
-  shell_.SetCurrentFileKind(kKindSource);
-}
-
-const BmpFile& CTarnDoc::BuildBmp() {
-  bmp = BuildBmpFile(BuildPixelMatrix(stores));
-  return bmp;
-}
-
-ImagePicture CTarnDoc::BuildPicture() const { return BuildImagePicture(BuildPixelMatrix(stores)); }
-
-void CTarnDoc::ReportWriteError() {
-  prompts_.Beep(framework::Sound::Asterisk);
-  prompts_.Message({std::string("Файл не сохранен!"_cp), std::string("Ошибка записи"_cp),
-                    Buttons::Ok, Icon::Error, 1});
-}
-
-bool CTarnDoc::WriteFile(const std::string& path, std::string_view bytes) {
-  // The old file is replaced only after a complete write of the new one.
-  if (framework::WriteFileAtomically(path, bytes)) return true;
-  ReportWriteError();
-  return false;
-}
-
-bool CTarnDoc::OnSave() {
-  if (savePath.empty()) return OnSaveAs();
-  // The choice depends only on the kind, not on the extension of the path.
-  bool writesText = kind == kKindSource;
-  bool taken = TakeViewText();
-  if (writesText && !taken) {  // a text longer than the document holds is not cut short
-    ReportWriteError();
-    return false;
-  }
-  if (!WriteFile(savePath, writesText ? std::string_view(viewText) : image.View())) return false;
-  if (taken) text = viewText;
-  ClearChangeFlags();
-  return true;
-}
-
-bool CTarnDoc::OnSaveAs() {
-  framework::FileRequest request;
-  std::string extension;
-  if (const FileKindInfo* info = FindFileKind(kind)) {
-    request.filters.push_back(FilterOf(*info));
-    extension = info->extension.substr(1);
-  }
-  if (viewMode == kViewText) {
-    request.filters.push_back({std::string("Текстовый файл (*.txt)"_cp), "*.txt"});
-    extension = "txt";
-  }
-  if (viewMode == kViewHtml && HasHtml(kind)) {
-    request.filters.push_back({std::string("Файл HTML (*.htm)"_cp), "*.htm"});
-    extension = "htm";
-  }
-  if (kind == kKindScreen) {
-    request.filters.push_back({std::string("Рисунок BMP (*.bmp)"_cp), "*.bmp"});
-    extension = "bmp";
-  }
-  request.filters.push_back(FilterOf(FileKinds()[kFilterCount - 1]));
-  request.defaultExtension = extension;
-  request.filterIndex = 1;
-  request.fileName = title;
-  request.confirmOverwrite = true;
-  request.confirmCreate = true;
-
-  auto choice = prompts_.SaveFile(request);
-  if (!choice) return false;
-  // The extension decides what is written, compared without regard to case.
-  std::string_view ext = ExtensionOf(choice->path);
-  bool writesText = SameLetters(ext, "htm") || SameLetters(ext, "txt") || SameLetters(ext, "zql");
-  bool taken = TakeViewText();
-  if (writesText && !taken) {
-    ReportWriteError();
-    return false;
-  }
-  std::string_view bytes;
-  if (writesText)
-    bytes = viewText;
-  else if (kind == kKindScreen && SameLetters(ext, "bmp"))
-    bytes = {reinterpret_cast<const char*>(BuildBmp().data()), kBmpFileSize};
-  else
-    bytes = image.View();
-  if (!WriteFile(choice->path, bytes)) return false;
-  SetTitle(choice->path);
-  if (taken) text = viewText;
-  savePath = choice->path;
-  shell_.AddToRecentFiles(choice->path);
-  ClearChangeFlags();
   return true;
 }
 

@@ -1,0 +1,53 @@
+// "Преобразовать файл": the view's text back into the image, compiled or decompiled, by kind.
+#include "compiler/CompileDocument.h"
+#include "decompiler/Decompile.h"
+#include "document/CTarnDoc.h"
+#include "document/ConvertListing.h"
+
+namespace zq {
+
+void CTarnDoc::OnConvert() {
+  if (TakeViewText()) {
+    text = viewText;
+  } else if (kind != kKindProgram && kind != kKindScreen) {
+    // The document cannot hold more; nothing is converted and the view keeps its text. (A
+    // program and a screen are converted from their stores, not from the text.)
+    prompts_.Beep(framework::Sound::Asterisk);
+    return;
+  }
+  bool decompiling = kind == kKindProgram;
+  if (decompiling) shell_.ShowDecompileDialog();
+  ConvertText();
+  if (kind == kKindSource && !decompiling) shell_.ShowCompileDialog();
+  ShowText();
+}
+
+void CTarnDoc::ConvertText() {
+  switch (kind) {
+    case kKindScreen: BuildBmp(); return;
+    case kKindDecimal: ConvertDecimalListing(text, stores.decimal, image); break;
+    case kKindText: ConvertTextArea(text, stores, image); break;
+    case kKindBinary: ConvertBinaryListing(text, stores.binary, image); break;
+    case kKindNotepad: ConvertNotepadListing(text, stores.notepad, image); break;
+    case kKindSource: CompileDocument(); return;
+    case kKindProgram: Decompile(); return;
+    default: return;
+  }
+  Render();
+}
+
+void CTarnDoc::CompileDocument() {
+  compileContext.cells = &stores.cells;
+  zq::CompileDocument(compileContext, text, stores.cells);
+}
+
+void CTarnDoc::Decompile() {
+  savePath.clear();
+  text = zq::Decompile(stores.cells, title, registers);
+  if (text.size() > kDocumentTextCapacity) text.resize(kDocumentTextCapacity);
+  kind = kKindSource;
+  viewMode = kViewText;
+  shell_.SetCurrentFileKind(kKindSource);
+}
+
+}  // namespace zq
