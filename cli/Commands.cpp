@@ -13,6 +13,8 @@ std::span<const CommandEntry> Commands() {
       {"convert", "zq convert LISTING --kind D|B|T|N -o FILE   an edited listing back into a data file", ConvertCommand},
       {"bmp", "zq bmp SCREEN -o PICTURE   the 1086-byte monochrome BMP of a screen file", BmpCommand},
       {"search", "zq search [--port N|--device PATH] [--net M] [--profile INI]   find calculators", SearchCommand},
+      {"read", "zq read --kind P|D|B|T|N|I|E ... -o FILE [link options]   read the calculator's memory", ReadCommand},
+      {"write", "zq write FILE [--start S] [link options]   write a file into the calculator", WriteCommand},
   };
   return kCommands;
 }

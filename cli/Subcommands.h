@@ -11,5 +11,7 @@ int CompileCommand(std::span<const std::string_view> args, Streams io);
 int ConvertCommand(std::span<const std::string_view> args, Streams io);
 int BmpCommand(std::span<const std::string_view> args, Streams io);
 int SearchCommand(std::span<const std::string_view> args, Streams io);
+int ReadCommand(std::span<const std::string_view> args, Streams io);
+int WriteCommand(std::span<const std::string_view> args, Streams io);
 
 }  // namespace zq::cli

@@ -1,0 +1,163 @@
+// zq read: the read dialog's transfer, its log on stdout, the image read into a file.
+#include <cctype>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/CliSupport.h"
+#include "cli/LinkOptions.h"
+#include "cli/Subcommands.h"
+#include "cli/TransferRun.h"
+#include "core/Cp1251.h"
+#include "core/FileImage.h"
+#include "core/Stores.h"
+#include "framework/FileIo.h"
+#include "framework/HeadlessDialogHost.h"
+#include "framework/IniProfile.h"
+#include "link/CReadDlg.h"
+#include "link/ReadDlgResource.h"
+
+namespace zq::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zq read --kind K [--start S --pages C] [--first G --last H] -o FILE [link options] [--raw]\n"
+    "Reads a memory area of the calculator as the read dialog does, one unit per tick of the\n"
+    "read period, and writes it to FILE in the file kind of that area. The log goes to stdout\n"
+    "as it grows. Exit status 0 when the read completed; 1 when it failed or was interrupted\n"
+    "(the units read before the failure are still written to FILE); 2 for usage and file errors.\n"
+    "  --kind K        P program, D decimal data, B binary data, T text, N notepad,\n"
+    "                  I graphic screen, E main screen (written as a graphic-screen file)\n"
+    "  --start S       program: the first page, 0..99 (default 0)\n"
+    "  --pages C       program: the number of pages, 1..100 (default: up to page 99)\n"
+    "  --first G       notepad: the first group, 0..16383 (default 0)\n"
+    "  --last H        notepad: the last group, G..16383 (default 16383)\n"
+    "  -o FILE         where the image goes (written whole, or not at all)\n";
+
+constexpr int kLastGroup = NotepadStore::kGroups - 1;
+
+// The list item of each kind letter, in the dialog's order.
+constexpr std::string_view kKindItems = "PDBTNIE";
+
+struct ReadArgs {
+  LinkOptions link;
+  std::optional<char> kind;
+  std::optional<int> start, pages, first, last;
+  std::optional<std::string> output;
+  bool raw = false;
+};
+
+// The arguments checked as far as they can be without the calculator; an
+// empty string when they are fine.
+std::string Check(ReadArgs& a) {
+  if (!a.kind) return "read needs --kind (see zq read --help)";
+  if (!a.output) return "read needs -o FILE";
+  const bool program = *a.kind == 'P';
+  const bool notepad = *a.kind == 'N';
+  if (!program && (a.start || a.pages)) return "--start and --pages belong to --kind P";
+  if (!notepad && (a.first || a.last)) return "--first and --last belong to --kind N";
+  if (program) {
+    a.start = a.start.value_or(0);
+    a.pages = a.pages.value_or(kPageCount - *a.start);
+    if (*a.start + *a.pages > kPageCount)
+      return "pages " + std::to_string(*a.start) + " to " + std::to_string(*a.start + *a.pages - 1) +
+             " run past page 99";
+  }
+  if (notepad) {
+    a.first = a.first.value_or(0);
+    a.last = a.last.value_or(kLastGroup);
+    if (*a.last < *a.first) return "the last group comes before the first";
+  }
+  std::filesystem::path parent = std::filesystem::path(*a.output).parent_path();
+  std::error_code ec;
+  if (!std::filesystem::is_directory(parent.empty() ? std::filesystem::path(".") : parent, ec))
+    return "cannot write " + *a.output + ": no such folder";
+  return {};
+}
+
+// Types a value into an edit and leaves it, as the user would.
+void Enter(framework::HeadlessWindow& window, int id, int value) {
+  window.Paste(id, std::to_string(value));
+  window.Leave(id);
+}
+
+}  // namespace
+
+int ReadCommand(std::span<const std::string_view> args, Streams io) {
+  ArgReader reader(args);
+  ReadArgs a;
+  while (!reader.Done() && reader.Error().empty()) {
+    const std::string_view arg = reader.Next();
+    if (arg == "--help" || arg == "-h") {
+      io.out << kUsage << kLinkOptionsUsage << "  --raw           the log's exact bytes (cp1251, CR LF)\n";
+      return 0;
+    }
+    if (arg == "--raw") {
+      a.raw = true;
+    } else if (arg == "--kind") {
+      if (auto v = reader.Value(arg)) {
+        char letter = v->size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>((*v)[0]))) : 0;
+        if (letter == 0 || kKindItems.find(letter) == std::string_view::npos)
+          reader.SetError("unknown kind '" + *v + "' (one of P D B T N I E)");
+        else
+          a.kind = letter;
+      }
+    } else if (arg == "--start") {
+      a.start = reader.IntValue(arg, 0, kPageCount - 1);
+    } else if (arg == "--pages") {
+      a.pages = reader.IntValue(arg, 1, kPageCount);
+    } else if (arg == "--first") {
+      a.first = reader.IntValue(arg, 0, kLastGroup);
+    } else if (arg == "--last") {
+      a.last = reader.IntValue(arg, 0, kLastGroup);
+    } else if (arg == "-o" || arg == "--output") {
+      a.output = reader.Value(arg);
+    } else if (!TakeLinkOption(arg, reader, a.link)) {
+      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq read --help)");
+    }
+  }
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  if (std::string problem = Check(a); !problem.empty()) return Fail(io, problem);
+  FinishLinkOptions(a.link);
+
+  framework::IniProfile profile(a.link.profilePath);
+  SharedState shared;
+  ResetSharedState(shared);
+  LoadSharedSettings(shared, profile);
+  ApplyLinkOptions(a.link, shared);
+
+  auto image = std::make_unique<FileImage>();
+  auto notepad = std::make_unique<NotepadStore>();
+  CReadDlg dialog(shared, *image, *notepad, MakePortOpener(a.link, &profile));
+  framework::HeadlessDialogHost host;
+  framework::HeadlessWindow& window = host.Open(dialog);
+  PrintLogAsItGrows(window, kReadLog, io.out, a.raw);
+
+  // The user's part: the kind, its edits, "Считать".
+  window.Choose(kReadKindList, static_cast<int>(kKindItems.find(*a.kind)));
+  if (*a.kind == 'P') {
+    Enter(window, kReadStartPageEdit, *a.start);
+    Enter(window, kReadPageCountEdit, *a.pages);
+  } else if (*a.kind == 'N') {
+    Enter(window, kReadStartGroupEdit, *a.first);
+    Enter(window, kReadEndGroupEdit, *a.last);
+  }
+  window.Click(kReadStartButton);
+  const bool whole = RunTransfer(window, kReadExitButton);
+  ReportOpenHint(dialog.link, io.err);
+
+  // What was read stays, also after a failure: the file gets the units read so
+  // far. A read that got no unit at all leaves an existing file as it was.
+  if (dialog.DataStarted() && dialog.step > 0) {
+    std::string error;
+    if (!framework::WriteFileAtomically(*a.output, image->View(), &error))
+      return Fail(io, "cannot write " + *a.output + ": " + error);
+  }
+  const bool completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
+  return completed ? 0 : 1;
+}
+
+}  // namespace zq::cli

@@ -1,0 +1,26 @@
+// What zq read and zq write share: the dialog's log printed as it grows, and a
+// transfer run by the clock that Ctrl-C ends the way "Выход" does, so the
+// calculator is unlocked and back at 9600 before the program exits.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "framework/HeadlessDialogHost.h"
+#include "link/CSerialLink.h"
+
+namespace zq::cli {
+
+/// Prints the new end of the log control `logId` whenever it changes (UTF-8
+/// with LF, or the exact bytes with `raw`).
+void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw);
+
+/// Runs the window's timers until the transfer ends or SIGINT / SIGTERM
+/// arrives; then presses the dialog's exit button, which stops a transfer
+/// still running first. True when it ended by itself.
+bool RunTransfer(framework::HeadlessWindow& window, int exitId);
+
+/// Prints the device layer's hint about a port that did not open, if any.
+void ReportOpenHint(const CSerialLink& link, std::ostream& err);
+
+}  // namespace zq::cli

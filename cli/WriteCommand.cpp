@@ -1,0 +1,110 @@
+// zq write: a file sent into the calculator as the write dialog does, its log on stdout.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "cli/CliSupport.h"
+#include "cli/LinkOptions.h"
+#include "cli/Subcommands.h"
+#include "cli/TransferRun.h"
+#include "core/Cp1251.h"
+#include "document/CTarnDoc.h"
+#include "framework/HeadlessDialogHost.h"
+#include "framework/HeadlessPrompts.h"
+#include "framework/HeadlessTextView.h"
+#include "framework/IniProfile.h"
+#include "link/CWriteDlg.h"
+#include "link/ReadWriteCommands.h"
+#include "link/WriteDlgResource.h"
+
+namespace zq::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zq write FILE [--start S] [link options] [--raw]\n"
+    "Sends FILE into the calculator as the write dialog does, one unit per tick of the write\n"
+    "period, then has the calculator keep the area in its non-volatile memory (not for a\n"
+    "notepad). The kind comes from the name (FILE.ZQ<K>): a program, a source text (compiled\n"
+    "first), decimal or binary data, a text area or a notepad; screens are read only. The log\n"
+    "goes to stdout as it grows. Exit status 0 when the transfer completed, 1 when it was\n"
+    "refused, failed or interrupted, 2 for usage and file errors.\n"
+    "  --start S       program: the calculator page that receives its first page (0..99)\n";
+
+}  // namespace
+
+int WriteCommand(std::span<const std::string_view> args, Streams io) {
+  ArgReader reader(args);
+  LinkOptions link;
+  std::optional<std::string> path;
+  std::optional<int> start;
+  bool raw = false;
+  while (!reader.Done() && reader.Error().empty()) {
+    const std::string_view arg = reader.Next();
+    if (arg == "--help" || arg == "-h") {
+      io.out << kUsage << kLinkOptionsUsage << "  --raw           the log's exact bytes (cp1251, CR LF)\n";
+      return 0;
+    }
+    if (arg == "--raw") {
+      raw = true;
+    } else if (arg == "--start") {
+      start = reader.IntValue(arg, 0, kPageCount - 1);
+    } else if (TakeLinkOption(arg, reader, link)) {
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      reader.SetError("unknown option '" + std::string(arg) + "' (see zq write --help)");
+    } else if (path) {
+      reader.SetError("one file only, not also '" + std::string(arg) + "'");
+    } else {
+      path = std::string(arg);
+    }
+  }
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  if (!path) return Fail(io, "write needs a FILE (see zq write --help)");
+  FinishLinkOptions(link);
+
+  framework::IniProfile profile(link.profilePath);
+  SharedState shared;
+  ResetSharedState(shared);
+  LoadSharedSettings(shared, profile);
+  ApplyLinkOptions(link, shared);
+
+  // The document as the window would hold it: opened by name and rendered, which
+  // loads the program cells and lays a text area out in lines; a source text is
+  // compiled, as "Преобразовать файл" does before it can be sent.
+  framework::HeadlessTextView view;
+  framework::HeadlessPrompts prompts;
+  auto doc = std::make_unique<CTarnDoc>(view, prompts, profile);
+  if (!doc->OpenByName(*path)) return Fail(io, "cannot read " + *path);
+  if (doc->kind == kKindSource) {
+    doc->CompileDocument();
+    if (!doc->compileContext.succeeded)
+      io.err << "zq: " << *path << " does not compile (see zq compile " << *path << ")\n";
+  }
+  if (doc->kind == kKindScreen) {  // the menu command's box, as one line
+    std::string box = Cp1251ToUtf8(kScreenReadOnlyText);
+    box.erase(box.find("\r\n"), 2);
+    return Fail(io, box);
+  }
+  if (start && doc->kind != kKindProgram) return Fail(io, "--start belongs to a program file (.zqp)");
+
+  auto dialog = std::make_unique<CWriteDlg>(shared, doc->stores, MakePortOpener(link, &profile));
+  TakeWriteSnapshot(*doc, *path, shared, *dialog);
+  framework::HeadlessDialogHost host;
+  framework::HeadlessWindow& window = host.Open(*dialog);
+  if (start) {
+    window.Paste(kWriteStartPageEdit, std::to_string(*start));
+    window.Leave(kWriteStartPageEdit);
+    if (dialog->startPage != *start)
+      return Fail(io, "the program's " + std::to_string(dialog->snapshot.cells.pageCount) +
+                          " pages do not fit from page " + std::to_string(*start));
+  }
+  PrintLogAsItGrows(window, kWriteLog, io.out, raw);
+
+  if (!window.Click(kWriteStartButton)) return 1;  // refused: the log says why
+  const bool whole = RunTransfer(window, kWriteExitButton);
+  ReportOpenHint(dialog->link, io.err);
+  return whole && dialog->log.ends_with("Передача завершена\r\n"_cp) ? 0 : 1;
+}
+
+}  // namespace zq::cli

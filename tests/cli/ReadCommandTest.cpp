@@ -1,0 +1,189 @@
+// zq read end to end: the real serial device against zqsim on a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Cp1251.h"
+#include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/cli/RunZq.h"
+
+namespace zq::cli {
+namespace {
+
+#ifndef _WIN32
+using testing::TransferFolder;
+using testing::ZqsimProcess;
+
+const std::string kConnected = "Последовательный порт 1 сетевой номер 0 - ZQ-SIM 0\n";
+
+ZqRun Read(const ZqsimProcess& sim, const TransferFolder& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), {"read", "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()});
+  return RunZq(args);
+}
+
+// Bytes 0, 1, 2, ... of a given size, offset by `salt`.
+std::string Pattern(std::size_t size, int salt) {
+  std::string out(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 7 + static_cast<std::size_t>(salt)) % 251);
+  return out;
+}
+
+TEST(ReadCommand, ReadsEveryKindIntoAFileOfItsKind) {
+  TransferFolder folder("read-kinds");
+  // The calculator's areas come from files, so the file read back can be known exactly.
+  std::string program(1 + 2 * 10000, '\0');
+  const std::string commands = Pattern(10000, 1);
+  for (int i = 0; i < 10000; ++i) program[1 + 2 * static_cast<std::size_t>(i)] = commands[static_cast<std::size_t>(i)];
+  const std::string decimal = Pattern(8000, 2), binary = Pattern(4096, 3), text = Pattern(3072, 4);
+  const std::string screenHeader("\0\0\x80\x40", 4);
+  const std::string screen = screenHeader + Pattern(1024, 5), mainScreen = screenHeader + Pattern(1024, 6);
+  const std::string groups = Pattern(16 * 32, 7);
+  const std::string notepad = std::string("\0\0\x0F\0", 4) + groups;
+  ZqsimProcess sim({"--program", folder.Put("m.zqp", program), "--decimal", folder.Put("m.zqd", decimal),
+                    "--binary", folder.Put("m.zqb", binary), "--text", folder.Put("m.zqt", text), "--screen",
+                    folder.Put("m.zqi", screen), "--main-screen", folder.Put("e.zqi", mainScreen), "--notepad",
+                    folder.Put("m.zqn", notepad)});
+  ASSERT_FALSE(sim.Path().empty());
+
+  std::string pages(1, '\x05');
+  for (int i = 500; i < 700; ++i) pages += std::string{commands[static_cast<std::size_t>(i)], '\0'};
+  struct Case {
+    std::vector<std::string> args;
+    std::string title, endLine, image;
+  };
+  const Case cases[] = {
+      {{"--kind", "P", "--start", "5", "--pages", "2"}, "Программа ZQ\nНачальная страница 5, всего страниц 2\n",
+       "Все страницы считаны\n", pages},
+      {{"--kind", "d"}, "Десятичные данные\n", "Данные считаны\n", decimal},
+      {{"--kind", "B"}, "Двоичные данные\n", "Данные считаны\n", binary},
+      {{"--kind", "T"}, "Текст ZQ\n", "Текст считан\n", text},
+      {{"--kind", "I"}, "Графический экран\n", "Данные считаны\n", screen},
+      {{"--kind", "E"}, "Основной экран\n", "Данные считаны\n", mainScreen},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", folder.File("out")});
+    ZqRun run = Read(sim, folder, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.title + kConnected + "Скорость 9600 бит/с \n" + c.endLine + "Считывание завершено\n");
+    EXPECT_EQ(ReadWholeFile(folder.File("out")), c.image);
+    EXPECT_EQ(run.err, "");
+  }
+
+  ZqRun run = Read(sim, folder, {"--kind", "N", "--first", "10", "--last", "12", "-o", folder.File("n.zqn")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Блокнот ZQ\nНачальная группа 10, конечная группа 12\n" + kConnected +
+                         "Скорость 9600 бит/с \nБлокировка клавиатуры ZQ\nВсе группы считаны\n"
+                         "Блокировка клавиатуры ZQ снята\nСчитывание завершено\n");
+  EXPECT_EQ(ReadWholeFile(folder.File("n.zqn")), std::string("\x0A\0\x0C\0", 4) + groups.substr(320, 96));
+}
+
+TEST(ReadCommand, SwitchesTheRealLineSpeedAndBack) {
+  TransferFolder folder("read-speed", "Speed=57600\r\n");
+  ZqsimProcess sim({});
+  ZqRun run = Read(sim, folder, {"--kind", "B", "-o", folder.File("b.zqb"), "--raw"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, std::string("Двоичные данные\r\nПоследовательный порт 1 сетевой номер 0 - ZQ-SIM 0\r\n"
+                                 "Скорость 57600 бит/с \r\nДанные считаны\r\nСкорость 9600 бит/с\r\n"
+                                 "Считывание завершено\r\n"_cp));
+  EXPECT_EQ(std::filesystem::file_size(folder.File("b.zqb")), 4096u);
+  // The calculator is at 9600 again: a second read at the base speed works.
+  TransferFolder slow("read-speed-after");
+  EXPECT_EQ(Read(sim, slow, {"--kind", "P", "--start", "0", "--pages", "1", "-o", slow.File("p")}).status, 0);
+}
+
+TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
+  TransferFolder folder("read-fail", "Speed=19200\r\n");
+  struct Case {
+    std::vector<std::string> sim, args;
+    std::string tail;
+    std::size_t fileSize;  // 0: the old file stays
+  };
+  const Case cases[] = {
+      {{"--fail-select", "128,6"}, {"--kind", "P", "--start", "5", "--pages", "3"},
+       "Страница 6 не установлена\nСкорость 9600 бит/с\nОшибка при считывании\n", 201},
+      {{"--error", "16,130,17,3"}, {"--kind", "B"}, "Блок данных 0 не считан\nСкорость 9600 бит/с\nОшибка при считывании\n",
+       0},
+      {{"--silent-after", "9"}, {"--kind", "D"},
+       "Номер блока 1 не установлен\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n", 64},
+      {{"--fail-lock"}, {"--kind", "N", "--first", "0", "--last", "1"},
+       "Блокировка клавиатуры ZQ не выполнена\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\n"
+       "Ошибка при считывании\n",
+       0},
+      {{"--silent"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
+      {{"--not-zq"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
+      {{"--reply-net", "4"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
+      {{"--bad-checksum"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    ZqsimProcess sim(c.sim);
+    const std::string out = folder.Put("old", "old contents");
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", out});
+    ZqRun run = Read(sim, folder, args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
+    if (c.fileSize) {
+      EXPECT_EQ(std::filesystem::file_size(out), c.fileSize);
+    } else {
+      EXPECT_EQ(ReadWholeFile(out), "old contents");
+    }
+  }
+  // A failed speed switch only slows the transfer down.
+  ZqsimProcess sim({"--fail-speed"});
+  ZqRun run = Read(sim, folder, {"--kind", "P", "--start", "0", "--pages", "1", "-o", folder.File("p")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("Скорость 19200 бит/с не установлена\nОшибка 5 \nCкорость 9600 бит/с\n"), std::string::npos)
+      << run.out;
+}
+
+TEST(ReadCommand, AMissingDeviceIsNoConnectionWithTheReasonOnStderr) {
+  TransferFolder folder("read-missing");
+  ZqRun run = RunZq({"read", "--kind", "D", "-o", folder.File("d"), "--device", "/nonexistent/tty", "--net", "1",
+                     "--profile", folder.Profile()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "Десятичные данные\nПоследовательный порт 1 сетевой номер 1 - нет связи\n");
+  EXPECT_NE(run.err.find("/nonexistent/tty"), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("d")));
+}
+#endif
+
+TEST(ReadCommand, UsageErrorsSayWhyAndPrintNothing) {
+  const std::string out = (std::filesystem::temp_directory_path() / "zq-read-usage.zqp").string();
+  const std::vector<std::vector<std::string>> cases = {
+      {"read", "-o", out},
+      {"read", "--kind", "L", "-o", out},
+      {"read", "--kind", "PD", "-o", out},
+      {"read", "--kind", "P"},
+      {"read", "--kind", "D", "--start", "1", "-o", out},
+      {"read", "--kind", "P", "--first", "1", "-o", out},
+      {"read", "--kind", "P", "--start", "98", "--pages", "3", "-o", out},
+      {"read", "--kind", "P", "--start", "100", "-o", out},
+      {"read", "--kind", "P", "--pages", "0", "-o", out},
+      {"read", "--kind", "N", "--first", "5", "--last", "2", "-o", out},
+      {"read", "--kind", "N", "--last", "16384", "-o", out},
+      {"read", "--kind", "D", "-o", "/nonexistent/folder/d.zqd"},
+      {"read", "--kind", "D", "-o", out, "--port", "21"},
+      {"read", "--kind", "D", "-o", out, "extra"},
+  };
+  for (const auto& args : cases) {
+    ZqRun run = RunZq(args);
+    SCOPED_TRACE(args[args.size() - 1]);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("zq: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
+  ZqRun help = RunZq({"read", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--kind K"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zq::cli
