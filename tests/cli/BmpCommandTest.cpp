@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <random>  // std::random_device: folders apart from other runs
 #include <fstream>
 #include <string>
 
@@ -17,7 +18,7 @@ class BmpCommandTest : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::path(testing::TempDir()) /
-           ("zq-bmp-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("zq-bmp-" + std::to_string(std::random_device{}()) + "-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>  // std::random_device: folders apart from other runs
 #include <fstream>
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ class DocumentTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     dir = fs::temp_directory_path() /
-          ("zq-doc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+          ("zq-doc-" + std::to_string(std::random_device{}()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     profile = std::make_unique<framework::IniProfile>((dir / "zq.ini").string());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <random>  // std::random_device: folders apart from other runs
 #include <fstream>
 #include <string>
 
@@ -17,7 +18,7 @@ class ProfileTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("zq-profile-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("zq-profile-" + std::to_string(std::random_device{}()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     path_ = (dir_ / "zq.ini").string();
