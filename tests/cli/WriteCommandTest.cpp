@@ -1,0 +1,171 @@
+// zq write end to end: files sent to zqsim on a pseudo-terminal, checked in its dump.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/Cp1251.h"
+#include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/cli/RunZq.h"
+
+namespace zq::cli {
+namespace {
+
+#ifndef _WIN32
+using testing::TransferFolder;
+using testing::ZqsimProcess;
+
+const std::string kConnected = "Последовательный порт 1 сетевой номер 0 - ZQ-SIM 0\n";
+const std::string kLocked = "Скорость 9600 бит/с \nБлокировка клавиатуры ZQ\n";
+const std::string kSavedAndDone =
+    "Запись в энергонезависимую память\nЗапись завершена\nБлокировка клавиатуры ZQ снята\nПередача завершена\n";
+
+ZqRun Write(const ZqsimProcess& sim, const TransferFolder& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), "write");
+  args.insert(args.end(), {"--device", sim.Path(), "--net", "0", "--profile", folder.Profile()});
+  return RunZq(args);
+}
+
+std::string Pattern(std::size_t size, int salt) {
+  std::string out(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) out[i] = static_cast<char>((i * 5 + static_cast<std::size_t>(salt)) % 253);
+  return out;
+}
+
+// The command byte of calculator cell `cell` in a dumped program file.
+char DumpedCell(const std::string& dump, int cell) { return dump[1 + 2 * static_cast<std::size_t>(cell)]; }
+
+TEST(WriteCommand, SendsAProgramToTheStartPageAsked) {
+  TransferFolder folder("write-program");
+  std::string program(1, '\x03');  // pages 3 and 4, with marks the calculator never sees
+  for (int i = 0; i < 200; ++i) program += std::string{static_cast<char>(i + 17), static_cast<char>(i % 3)};
+  const std::string file = folder.Put("prog.zqp", program);
+  ZqsimProcess sim({"--dump", folder.File("")});
+  ZqRun run = Write(sim, folder, {file, "--start", "10"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Файл " + file + "\nПрограмма ZQ\n" + kConnected + kLocked +
+                         "Начальная страница 10, всего страниц 2\nНачальная страница изменена, в файле 3\n"
+                         "Все страницы переданы\n" + kSavedAndDone);
+  sim.Stop();
+  const std::string dump = ReadWholeFile(folder.File("net0.zqp"));
+  ASSERT_EQ(dump.size(), 20001u);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(DumpedCell(dump, 1000 + i), static_cast<char>(i + 17)) << i;
+}
+
+TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
+  TransferFolder folder("write-data");
+  const std::string decimal = Pattern(8000, 1), binary = Pattern(4096, 2);
+  const std::string text = "HELLO ZQ";  // a short text area: laid out in lines of blanks
+  const std::string groups = Pattern(64, 3);
+  struct Case {
+    std::string name, bytes, lines, dumpName;
+    std::string expected;  // the area in the calculator's dump
+    std::size_t dumpOffset;
+  };
+  const Case cases[] = {
+      {"d.zqd", decimal, "Десятичные данные\n" + kConnected + kLocked + "Все блоки переданы\n" + kSavedAndDone,
+       "net0.zqd", decimal, 0},
+      {"b.zqb", binary, "Двоичные данные\n" + kConnected + kLocked + "Все блоки переданы\n" + kSavedAndDone,
+       "net0.zqb", binary, 0},
+      {"t.zqt", text, "Текст\n" + kConnected + kLocked + "Все строки переданы\n" + kSavedAndDone, "net0.zqt",
+       text + std::string(3072 - text.size(), ' '), 0},
+      {"n.zqn", std::string("\x64\0\x65\0", 4) + groups,
+       "Данные блокнота\n" + kConnected + kLocked + "Начальная группа 100, конечная группа 101\n"
+       "Все группы переданы\nБлокировка клавиатуры ZQ снята\nПередача завершена\n",
+       "net0.zqn", groups, 4 + 100 * 32},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZqsimProcess sim({"--dump", folder.File("")});
+    const std::string file = folder.Put(c.name, c.bytes);
+    ZqRun run = Write(sim, folder, {file, "--raw"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Cp1251ToUtf8(CrLfToLf(run.out)), "Файл " + file + "\n" + c.lines);
+    sim.Stop();
+    EXPECT_EQ(ReadWholeFile(folder.File(c.dumpName)).substr(c.dumpOffset, c.expected.size()), c.expected);
+  }
+}
+
+TEST(WriteCommand, CompilesASourceTextFirst) {
+  TransferFolder folder("write-source");
+  const std::string source = folder.Put("s.zql", ".ORG 0\r\n        CX\r\n        R/S\r\n");
+  ASSERT_EQ(RunZq({"compile", source, "-o", folder.File("s.zqp")}).status, 0);
+  const std::string compiled = ReadWholeFile(folder.File("s.zqp"));
+  ZqsimProcess sim({"--dump", folder.File("")});
+  ZqRun run = Write(sim, folder, {source});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Файл " + source + "\nПрограмма ZQ\n" + kConnected + kLocked +
+                         "Начальная страница 0, всего страниц 1\nВсе страницы переданы\n" + kSavedAndDone);
+  sim.Stop();
+  const std::string dump = ReadWholeFile(folder.File("net0.zqp"));
+  ASSERT_EQ(compiled.size(), 201u);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(DumpedCell(dump, i), compiled[1 + 2 * static_cast<std::size_t>(i)]) << i;
+}
+
+TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
+  TransferFolder folder("write-refused");
+  struct Case {
+    std::vector<std::string> sim;
+    std::string name, bytes, tail;
+  };
+  const Case cases[] = {
+      {{}, "bad.zql", "THIS IS NOT A COMMAND\r\n", "Программа ZQ\nИсходный текст не компилирован\n"},
+      {{}, "notes.txt", "text", "Тип файла не определен\n"},
+      {{"--fail-lock"}, "b.zqb", "x",
+       "Блокировка клавиатуры ZQ не выполнена\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
+           "Ошибка при передаче\n"},
+      {{"--silent"}, "b.zqb", "x", "сетевой номер 0 - нет связи\n"},
+      {{"--fail-select", "130,2"}, "b.zqb", "x",
+       "Номер блока 2 не установлен\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
+           "Ошибка при передаче\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZqsimProcess sim(c.sim);
+    ZqRun run = Write(sim, folder, {folder.Put(c.name, c.bytes)});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
+  }
+}
+#endif
+
+TEST(WriteCommand, UsageAndFileErrorsSayWhyAndPrintNothing) {
+  const auto temp = std::filesystem::temp_directory_path();
+  const std::string screen = (temp / "zq-write-usage.zqi").string();
+  const std::string data = (temp / "zq-write-usage.zqd").string();
+  const std::string program = (temp / "zq-write-usage.zqp").string();
+  framework::WriteFileAtomically(screen, std::string(1028, '\0'));
+  framework::WriteFileAtomically(data, std::string(8000, '\0'));
+  std::string thirty(1, '\x03');  // 30 pages from page 3
+  thirty += std::string(2 * 3000, '\0');
+  framework::WriteFileAtomically(program, thirty);
+  const std::vector<std::vector<std::string>> cases = {
+      {"write"},
+      {"write", (temp / "zq-no-such-file.zqp").string()},
+      {"write", screen},
+      {"write", data, "--start", "1"},
+      {"write", program, "--start", "75"},
+      {"write", program, "--start", "100"},
+      {"write", program, program},
+      {"write", program, "--speed", "1"},
+  };
+  for (const auto& args : cases) {
+    ZqRun run = RunZq(args);
+    SCOPED_TRACE(args.back());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("zq: ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+  EXPECT_EQ(RunZq({"write", screen}).err,
+            "zq: Файл графического экрана не может быть записан в ZQ. Доступ только для чтения\n");
+  for (const auto& f : {screen, data, program}) std::filesystem::remove(f);
+  ZqRun help = RunZq({"write", "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--start S"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zq::cli
