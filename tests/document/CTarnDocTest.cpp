@@ -259,6 +259,11 @@ TEST_F(DocumentTest, SetKindSwitchesBetweenAllKinds) {
       {kKindDecimal, kKindProgram, "", 0, true},
       {kKindUnknown, kKindDecimal, "000 \t 0\r\n", 1000 * 9, true},
       {kKindDecimal, kKindDecimal, "000 \t 0\r\n", 1000 * 9, false},
+      {kKindSource, kKindDecimal, "000 \t 0\r\n", 1000 * 9, true},
+      {kKindProgram, kKindNotepad, zeroLine, zeroLine.size(), true},
+      {kKindScreen, kKindSource, "", 0, true},
+      {kKindNotepad, kKindProgram, "", 0, true},
+      {kKindScreen, kKindScreen, "old", 3, false},  // the same kind: nothing emptied
   };
   for (const Case& c : cases) {
     doc->kind = c.from;
