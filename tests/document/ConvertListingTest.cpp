@@ -168,7 +168,16 @@ TEST_F(ConvertTest, ListingsConvertBackToTheSameImage) {
   std::mt19937 random(7);
   const char* numbers[] = {"0", "1", "-1", "1,5", "-2,25E10", "1,23456789012E-50", "9,99E99",
                            "3,14159265358", "-7,5E-2", "1234567"};
-  auto anyNumber = [&] { return Number(numbers[random() % std::size(numbers)]); };
+  // Half from the list, half random normalized numbers of 12 digits and any exponent.
+  auto anyNumber = [&] {
+    if (random() % 2) return Number(numbers[random() % std::size(numbers)]);
+    std::string text = random() % 2 ? "-" : "";
+    text += static_cast<char>('1' + random() % 9);
+    text += ',';
+    for (int i = 0; i < 11; ++i) text += static_cast<char>('0' + random() % 10);
+    text += "E" + std::to_string(static_cast<int>(random() % 199) - 99);
+    return Number(text);
+  };
 
   for (int reg = 0; reg < 1000; ++reg) {
     DecimalNumber n = anyNumber();
