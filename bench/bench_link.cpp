@@ -1,0 +1,227 @@
+// The link's pace: reading all 100 program pages and writing them back through a
+// pseudo-terminal to zqsim, which takes as long as the bytes need on the line,
+// at 57600 bit/s with the timer periods at 1 ms; and the cost of opening and
+// configuring the port, which every single exchange pays.
+//
+// Counters: line_ms is the time the bytes of one transfer need on the line (each
+// byte 10 bits at the speed it travelled at: the identification and the speed
+// switch go at 9600), ratio is the measured time over it (the goal: at most 1.2).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/FileImage.h"
+#include "core/Stores.h"
+#include "framework/HeadlessDialogHost.h"
+#include "framework/SerialDevice.h"
+#include "framework/TimerLoop.h"
+#include "link/CReadDlg.h"
+#include "link/CWriteDlg.h"
+#include "link/ReadDlgResource.h"
+#include "link/SharedState.h"
+#include "link/WriteDlgResource.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace zq;
+
+// zqsim beside the benchmark's own folder (build-bench/zqsim).
+std::string ZqsimPath() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return (self.parent_path().parent_path() / "zqsim").string();
+}
+
+// zqsim on a pseudo-terminal for the whole benchmark run.
+class Zqsim {
+ public:
+  explicit Zqsim(bool lineTime) {
+    int in[2], out[2];
+    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::string program = ZqsimPath();
+    std::string option = lineTime ? "--line-time" : "--seed";
+    std::string value = "7";
+    std::vector<char*> argv{program.data(), option.data()};
+    if (!lineTime) argv.push_back(value.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    stdin_ = in[1];
+    pollfd p{out[0], POLLIN, 0};
+    char ch = 0;
+    while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n') path_ += ch;
+    ::close(out[0]);
+  }
+  ~Zqsim() {
+    ::close(stdin_);
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) < 0) ::kill(pid_, SIGKILL);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string path_;
+};
+
+// Time the bytes through a device need on the line, at the speed each went at.
+struct LineTime {
+  double seconds = 0;
+};
+
+class CountingDevice final : public framework::SerialDevice {
+ public:
+  CountingDevice(std::unique_ptr<framework::SerialDevice> device, LineTime& time)
+      : device_(std::move(device)), time_(time) {}
+  bool SetLine(int baud) override {
+    baud_ = baud;
+    return device_->SetLine(baud);
+  }
+  bool SetTimeouts(const framework::SerialTimeouts& t) override { return device_->SetTimeouts(t); }
+  bool SetQueues(int input, int output) override { return device_->SetQueues(input, output); }
+  std::size_t Write(const std::uint8_t* data, std::size_t size) override { return Count(device_->Write(data, size)); }
+  std::size_t Read(std::uint8_t* data, std::size_t size) override { return Count(device_->Read(data, size)); }
+  void Close() override { device_->Close(); }
+
+ private:
+  std::size_t Count(std::size_t n) {
+    if (baud_ > 0) time_.seconds += 10.0 * static_cast<double>(n) / baud_;
+    return n;
+  }
+  std::unique_ptr<framework::SerialDevice> device_;
+  LineTime& time_;
+  int baud_ = 0;
+};
+
+PortOpener CountingOpener(const std::string& path, LineTime& time) {
+  return [path, &time](int) {
+    framework::SerialOpenResult r = framework::OpenSerialDevice(path);
+    if (r.device) r.device = std::make_unique<CountingDevice>(std::move(r.device), time);
+    return r;
+  };
+}
+
+// Settings of the benchmark: 57600 bit/s, the periods at their minimum.
+void FastSettings(SharedState& shared) {
+  ResetSharedState(shared);
+  shared.exchange.port = 1;
+  shared.exchange.network = 0;
+  shared.exchange.speed = 57600;
+  shared.exchange.pRead = 1;
+  shared.exchange.pWrite = 1;
+  ApplyLineTimeouts(shared);
+}
+
+Zqsim& LineTimeSim() {
+  static Zqsim sim(true);
+  return sim;
+}
+
+// Runs one transfer whose window is open and started; the seconds it took.
+double RunToEnd(framework::HeadlessWindow& window) {
+  auto start = std::chrono::steady_clock::now();
+  framework::RunTimers(window, framework::SteadyClock());
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, double wall, const LineTime& line) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["line_ms"] = 1000.0 * line.seconds / n;
+  state.counters["ratio"] = line.seconds > 0 ? wall / line.seconds : 0;
+}
+
+void BM_ReadAllProgramPages(benchmark::State& state) {
+  Zqsim& sim = LineTimeSim();
+  LineTime line;
+  double wall = 0;
+  auto image = std::make_unique<FileImage>();
+  auto notepad = std::make_unique<NotepadStore>();
+  for (auto _ : state) {
+    SharedState shared;
+    FastSettings(shared);
+    CReadDlg dialog(shared, *image, *notepad, CountingOpener(sim.Path(), line));
+    framework::HeadlessDialogHost host;
+    framework::HeadlessWindow& w = host.Open(dialog);
+    w.Paste(kReadStartPageEdit, "0");
+    w.Paste(kReadPageCountEdit, "100");
+    w.Leave(kReadPageCountEdit);
+    auto start = std::chrono::steady_clock::now();
+    w.Click(kReadStartButton);  // the identification
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + RunToEnd(w);
+    if (image->length != 20001) state.SkipWithError("the read did not complete");
+  }
+  Report(state, wall, line);
+}
+BENCHMARK(BM_ReadAllProgramPages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+void BM_WriteAllProgramPages(benchmark::State& state) {
+  Zqsim& sim = LineTimeSim();
+  LineTime line;
+  double wall = 0;
+  auto stores = std::make_unique<Stores>();
+  for (int i = 0; i < kCellCount; ++i) stores->cells.cells[static_cast<std::size_t>(i)] = i % 256;
+  stores->cells.startPage = 0;
+  stores->cells.pageCount = 100;
+  for (auto _ : state) {
+    SharedState shared;
+    FastSettings(shared);
+    shared.currentKind = kKindProgram;
+    CWriteDlg dialog(shared, *stores, CountingOpener(sim.Path(), line));
+    dialog.snapshot.cells = stores->cells;
+    framework::HeadlessDialogHost host;
+    framework::HeadlessWindow& w = host.Open(dialog);
+    auto start = std::chrono::steady_clock::now();
+    w.Click(kWriteStartButton);
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + RunToEnd(w);
+    if (dialog.outcome != kOutcomeOk) state.SkipWithError("the write did not complete");
+  }
+  Report(state, wall, line);
+}
+BENCHMARK(BM_WriteAllProgramPages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+
+// What every exchange pays before its first byte and after its last: opening
+// the device for exclusive use, the line settings, the time-outs, the queues,
+// closing.
+void BM_OpenAndConfigurePort(benchmark::State& state) {
+  static Zqsim sim(false);
+  const framework::SerialTimeouts timeouts{40, 0, 300, 10, 100};
+  for (auto _ : state) {
+    framework::SerialOpenResult r = framework::OpenSerialDevice(sim.Path());
+    if (!r.device) {
+      state.SkipWithError("the pseudo-terminal did not open");
+      break;
+    }
+    r.device->SetLine(57600);
+    r.device->SetTimeouts(timeouts);
+    r.device->SetQueues(264, 264);
+    r.device->Close();
+  }
+}
+BENCHMARK(BM_OpenAndConfigurePort)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+#endif
