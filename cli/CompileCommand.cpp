@@ -11,7 +11,6 @@
 #include "compiler/CompileDocument.h"
 #include "compiler/CompileReport.h"
 #include "core/FileImage.h"
-#include "core/ProgramCells.h"
 #include "core/Stores.h"
 #include "document/Render.h"
 #include "framework/FileIo.h"
@@ -37,6 +36,23 @@ std::string DefaultProgramPath(const std::string& source) {
   std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   if (dot == std::string::npos || dot <= nameStart) return source + ".zqp";
   return source.substr(0, dot) + ".zqp";
+}
+
+// The program file of the compiled pages, byte for byte what StoreProgramCells
+// writes into a FileImage, without the image's 4 MB buffer: start page, then
+// the low byte and the mark of every cell of the pages.
+std::string ProgramFileBytes(const CellStore& cells) {
+  std::string bytes;
+  const int first = cells.startPage * kCellsPerPage;
+  const int end = (cells.startPage + cells.pageCount) * kCellsPerPage;
+  bytes.reserve(static_cast<std::size_t>(1 + 2 * (end - first)));
+  bytes.push_back(static_cast<char>(cells.startPage));
+  for (int i = first; i < end; ++i) {
+    const std::int32_t value = cells.cells[static_cast<std::size_t>(i)];
+    bytes.push_back(static_cast<char>(value & 0xFF));
+    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
+  }
+  return bytes;
 }
 
 // The listing page: the compiled pages as the text view shows a program file.
@@ -92,10 +108,8 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   // from the values it leaves.
   CompileReport report = BuildReport(*context, *cells, page, RenderListing);
 
-  FileImage image;
-  StoreProgramCells(*cells, image);
   const std::string program = output ? *output : DefaultProgramPath(*path);
-  if (!framework::WriteFileAtomically(program, image.View(), &error))
+  if (!framework::WriteFileAtomically(program, ProgramFileBytes(*cells), &error))
     return Fail(io, "cannot write " + program + ": " + error);
 
   WriteText(io.out, report.text, raw);

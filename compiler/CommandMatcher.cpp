@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "compiler/CommandTrie.h"
 #include "compiler/Emit.h"
 #include "compiler/MessageTable.h"
 #include "compiler/Operands.h"
@@ -125,14 +126,18 @@ std::size_t Complete(CompileContext& context, std::string_view line, std::size_t
 }  // namespace
 
 std::size_t MatchCommand(CompileContext& context, std::string_view line, std::size_t position) {
+  // The collected text walks the trie of compact forms: `node` is the text so
+  // far, so each exact or prefix look-up is one step.
+  const CommandTrie& trie = CommandTrie::Get();
   char buffer[kCommandTextLength];
   std::size_t length = 0;
+  int node = CommandTrie::kRoot;
   auto text = [&] { return std::string_view(buffer, length); };
   for (std::size_t p = position;; ++p) {
     char c = At(line, p);
     if (AtLineEnd(line, p) || c == ';') {
       if (length == 0) return p;
-      int code = LookupExact(text());
+      int code = trie.Exact(node);
       if (code < 0) {
         Report(context, kE009, text());
         return p;
@@ -143,7 +148,7 @@ std::size_t MatchCommand(CompileContext& context, std::string_view line, std::si
       return p;
     }
     if ((c == ' ' || c == '\t') && length > 0) {
-      int code = LookupExact(text());
+      int code = trie.Exact(node);
       if (code >= 0) return Complete(context, line, p + 1, code, text());
       continue;  // a space inside a command
     }
@@ -152,15 +157,19 @@ std::size_t MatchCommand(CompileContext& context, std::string_view line, std::si
       return p;
     }
     buffer[length++] = c;
-    PrefixResult match = LookupPrefix(text());
+    int next = trie.Next(node, c);
+    PrefixResult match = trie.Prefix(next);
     if (match.match == PrefixMatch::Found) return Complete(context, line, p + 1, match.code, text());
-    if (match.match == PrefixMatch::Undecided) continue;
+    if (match.match == PrefixMatch::Undecided) {
+      node = next;
+      continue;
+    }
     if (length == 1) {
       Report(context, kE009, text());
       return p + 1;
     }
     --length;
-    int code = LookupExact(text());
+    int code = trie.Exact(node);
     if (code >= 0) return Complete(context, line, p, code, text());
     Report(context, kE009, text());
     return p + 1;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>  // std::hash, std::equal_to<> for the name indexes
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +48,13 @@ struct BaseEntry {
   int line = 0;
 };
 
+/// Hashes names as strings or string views, so look-ups need no copy.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+using NameIndex = std::unordered_map<std::string, int, NameHash, std::equal_to<>>;
+
 struct CompileContext {
   CellStore* cells = nullptr;  // the store being compiled into
   std::int32_t placeholderBase = kPlaceholderBase;
@@ -68,8 +77,8 @@ struct CompileContext {
 
   // Indexes over the tables, keeping their first-match order: the first
   // defined entry of a name, and the first forward reference waiting at a cell.
-  std::unordered_map<std::string, int> identifierIndex;
-  std::unordered_map<std::string, int> labelIndex;
+  NameIndex identifierIndex;
+  NameIndex labelIndex;
   std::vector<int> referenceAt;  // per cell: label table entry, or -1
 
   bool succeeded = false;  // no message after the last compilation

@@ -9,9 +9,8 @@ namespace {
 
 std::string_view Cut(std::string_view name) { return name.substr(0, kNameLength); }
 
-Symbol* Find(std::vector<Symbol>& table, const std::unordered_map<std::string, int>& index,
-             std::string_view name) {
-  auto it = index.find(std::string(Cut(name)));
+Symbol* Find(std::vector<Symbol>& table, const NameIndex& index, std::string_view name) {
+  auto it = index.find(Cut(name));
   return it == index.end() ? nullptr : &table[static_cast<std::size_t>(it->second)];
 }
 
