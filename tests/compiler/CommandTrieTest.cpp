@@ -39,7 +39,9 @@ TEST(CommandTrie, AgreesWithTheTableLookUps) {
     PrefixResult expected = LookupPrefix(t);
     PrefixResult actual = trie.Prefix(node);
     EXPECT_EQ(actual.match, expected.match);
-    if (expected.match == PrefixMatch::Found) EXPECT_EQ(actual.code, expected.code);
+    if (expected.match == PrefixMatch::Found) {
+      EXPECT_EQ(actual.code, expected.code);
+    }
     EXPECT_EQ(node < 0 ? -1 : trie.Exact(node), LookupExact(t));
   }
 }
