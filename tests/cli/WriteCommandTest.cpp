@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,25 @@ TEST(WriteCommand, CompilesASourceTextFirst) {
   const std::string dump = ReadWholeFile(folder.File("net0.zqp"));
   ASSERT_EQ(compiled.size(), 201u);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(DumpedCell(dump, i), compiled[1 + 2 * static_cast<std::size_t>(i)]) << i;
+}
+
+TEST(WriteCommand, TheCalculatorGetsTheRequestsInTheirOrderAndAtTheirSpeeds) {
+  TransferFolder folder("write-requests", "Speed=38400\r\n");
+  ZqsimProcess sim({"--log", folder.File("requests.log")});
+  const std::string file = folder.Put("n.zqn", std::string("\x2C\x01\x2D\x01", 4) + Pattern(64, 9));
+  ZqRun run = Write(sim, folder, {file});
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  sim.Stop();
+  // "cmd/b/c@speed" of every request, from zqsim's log.
+  std::istringstream log(ReadWholeFile(folder.File("requests.log")));
+  std::string seen, word, net, cmd, b, c, len, speed, sent;
+  while (log >> word >> net >> word >> cmd >> word >> b >> word >> c >> word >> len >> word >> speed >> word >> sent >>
+         word)
+    seen += cmd + "/" + b + "/" + c + "@" + sent + " ";
+  const std::string group = "48/136/1@38400 48/136/17@38400 16/160/0@38400 ";
+  EXPECT_EQ(seen, "16/0/0@9600 16/0/1@9600 16/1/0@9600 16/1/1@9600 16/2/0@9600 16/2/1@9600 48/160/1@9600 "
+                  "48/160/128@38400 16/160/0@38400 " + group + group +
+                  "48/160/129@38400 16/160/0@38400 48/160/1@38400 ");
 }
 
 TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {

@@ -293,14 +293,45 @@ TEST_F(WriteDlgTest, ACalculatorStillBusyAfterTheSaveIsReportedAfter101Polls) {
 }
 
 TEST_F(WriteDlgTest, ACalculatorThatDoesNotIdentifyStartsNoTimer) {
-  bench.calculator.Faults().notZq = true;
-  Open('N');
-  w->Click(kWriteStartButton);
-  EXPECT_EQ(Log(), "Файл /home/u/prog.zqp\r\nДанные блокнота\r\nПоследовательный порт 1 сетевой номер 5 - нет связи\r\n"_s);
-  EXPECT_EQ(dialog->identified, 1);
-  EXPECT_FALSE(w->IsTimerSet(kWriteTimerId));
-  EXPECT_TRUE(w->IsItemEnabled(kWriteStartButton));
-  EXPECT_EQ(bench.Requests(), "id");
+  struct Case {
+    const char* name;
+    void (*fault)(LinkBench&);
+    std::string port, requests;
+  };
+  const Case cases[] = {
+      {"not ZQ", [](LinkBench& b) { b.calculator.Faults().notZq = true; }, "1", "id"},
+      {"silent", [](LinkBench& b) { b.calculator.Faults().silent = true; }, "1", "id"},
+      {"missing port", [](LinkBench& b) { b.shared.exchange.port = 7; }, "7", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;
+    c.fault(local);
+    local.shared.currentKind = 'N';
+    CWriteDlg write(local.shared, *stores, local.Opener());
+    write.snapshot.pathName = "n.zqn";
+    HeadlessWindow& win = local.host.Open(write);
+    win.Click(kWriteStartButton);
+    EXPECT_EQ(win.Text(kWriteLog), "Файл n.zqn\r\nДанные блокнота\r\nПоследовательный порт "_s + c.port +
+                                       " сетевой номер 5 - нет связи\r\n"_s);
+    EXPECT_EQ(write.identified, 1);
+    EXPECT_FALSE(win.IsTimerSet(kWriteTimerId));
+    EXPECT_TRUE(win.IsItemEnabled(kWriteStartButton));
+    EXPECT_EQ(local.Requests(), c.requests);
+  }
+}
+
+TEST_F(WriteDlgTest, AFailedSpeedSwitchSendsEverythingAt9600) {
+  bench.shared.exchange.speed = 19200;
+  bench.calculator.Faults().failSpeed = true;
+  Open('T');
+  std::string requests = Transfer();
+  EXPECT_TRUE(requests.starts_with("speed11 lock poll sel131:0")) << requests;
+  EXPECT_TRUE(requests.ends_with("save131 poll poll unlock poll")) << requests;
+  EXPECT_EQ(Log(), "Файл /home/u/prog.zqp\r\nТекст\r\n"_s + kConnected +
+                       "Скорость 19200 бит/с не установлена\r\nОшибка 5 \r\nCкорость 9600 бит/с\r\n"
+                       "Блокировка клавиатуры ZQ\r\nВсе строки переданы\r\n"_s +
+                       kSaved + kUnlocked + "Передача завершена\r\n"_s);
 }
 
 TEST_F(WriteDlgTest, StoppingSendsNoSaveAndLeavingStopsFirst) {
