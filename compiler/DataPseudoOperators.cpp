@@ -56,16 +56,26 @@ void WriteRelativeByte(CompileContext& c, std::int32_t v) {
 enum DataKind { kDb, kDa, kDah, kDal, kDd, kDdh, kDdl, kDw, kDwb, kDbb };
 
 constexpr DataForm kForms[] = {
-    /* .DB  */ {OperandMode::WithLabels, 255, false, Placeholder::Empty, 0, WriteByte},
-    /* .DA  */ {OperandMode::WithLabels, 9999, true, Placeholder::LongReference, 1, WritePackedPair},
-    /* .DAH */ {OperandMode::WithLabels, 9999, true, Placeholder::HighAddress, 0, WritePackedHigh},
-    /* .DAL */ {OperandMode::WithLabels, 9999, true, Placeholder::LowAddress, 0, WritePackedLow},
-    /* .DD  */ {OperandMode::WithLabels, 9999, true, Placeholder::Pair, 0, WritePair},
-    /* .DDH */ {OperandMode::WithLabels, 9999, true, Placeholder::HighPart, 0, WriteHigh},
-    /* .DDL */ {OperandMode::WithLabels, 9999, true, Placeholder::LowPart, 0, WriteLow},
-    /* .DW  */ {OperandMode::Wide, 65535, true, Placeholder::Word, 1, WriteWord},
-    /* .DWB */ {OperandMode::Wide, 65535, true, Placeholder::RelativeWord, 1, WriteRelativeWord},
-    /* .DBB */ {OperandMode::WithLabels, 9999, true, Placeholder::BaseRelative, 0, WriteRelativeByte},
+    /// ::= .DB  byte {, byte}                  data bytes 0..255, defined symbols only
+    {OperandMode::WithLabels, 255, false, Placeholder::Empty, 0, WriteByte},
+    /// ::= .DA  address {, address}            packed pairs
+    {OperandMode::WithLabels, 9999, true, Placeholder::LongReference, 1, WritePackedPair},
+    /// ::= .DAH address {, address}            packed hundreds
+    {OperandMode::WithLabels, 9999, true, Placeholder::HighAddress, 0, WritePackedHigh},
+    /// ::= .DAL address {, address}            packed units
+    {OperandMode::WithLabels, 9999, true, Placeholder::LowAddress, 0, WritePackedLow},
+    /// ::= .DD  number {, number}              hundreds and units, plain
+    {OperandMode::WithLabels, 9999, true, Placeholder::Pair, 0, WritePair},
+    /// ::= .DDH number {, number}              hundreds, plain
+    {OperandMode::WithLabels, 9999, true, Placeholder::HighPart, 0, WriteHigh},
+    /// ::= .DDL number {, number}              units, plain
+    {OperandMode::WithLabels, 9999, true, Placeholder::LowPart, 0, WriteLow},
+    /// ::= .DW  word {, word}                  high byte, low byte
+    {OperandMode::Wide, 65535, true, Placeholder::Word, 1, WriteWord},
+    /// ::= .DWB word {, word}                  word minus the base
+    {OperandMode::Wide, 65535, true, Placeholder::RelativeWord, 1, WriteRelativeWord},
+    /// ::= .DBB address {, address}            byte minus the base
+    {OperandMode::WithLabels, 9999, true, Placeholder::BaseRelative, 0, WriteRelativeByte},
 };
 
 std::size_t DataItem(CompileContext& context, std::string_view line, std::size_t position,
@@ -88,7 +98,8 @@ std::size_t DataItem(CompileContext& context, std::string_view line, std::size_t
   return r.position;
 }
 
-/// ::= .DB byte {, byte}         (and likewise .DA .DAH .DAL .DD .DDH .DDL .DW .DWB .DBB)
+// Every data pseudo-operator: a list that takes the rest of the line, one
+// result per item, written as the form of its keyword says (grammar above).
 std::size_t DataList(CompileContext& context, std::string_view line, std::size_t position,
                      int kind) {
   return ReadList(line, position,

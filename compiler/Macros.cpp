@@ -22,30 +22,53 @@ struct MacroForm {
   int groupCount;
 };
 
-// One row per macro, with its grammar.
+// One row per macro (its index is the argument of its keyword below), with
+// its grammar: byte, address and rel(ative) operands in counted groups.
 constexpr MacroForm kMacros[] = {
-    /*  0 .FORM   byte, rel×7            */ {-1, {{MacroOperand::Byte, 1}, {MacroOperand::Relative, 7}}, 2},
-    /*  1 .TAB    byte, byte             */ {0x60, {{MacroOperand::Byte, 2}}, 1},
-    /*  2 .LDX    address                */ {0x68, {{MacroOperand::Address, 1}}, 1},
-    /*  3 .LDY    address                */ {0x69, {{MacroOperand::Address, 1}}, 1},
-    /*  4 .TYPE   byte                   */ {0x65, {{MacroOperand::Byte, 1}}, 1},
-    /*  5 .ATYPE  address                */ {0x4E, {{MacroOperand::Address, 1}}, 1},
-    /*  6 .LDADR  address                */ {0x4D, {{MacroOperand::Address, 1}}, 1},
-    /*  7 .SQU    byte, byte, byte       */ {0x59, {{MacroOperand::Byte, 3}}, 1},
-    /*  8 .FRAME  byte, byte, byte       */ {0x5B, {{MacroOperand::Byte, 3}}, 1},
-    /*  9 .DRAWP  byte, address          */ {0x54, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
-    /* 10 .DRAWB  byte, address          */ {0x56, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
-    /* 11 .TXTP   byte, address          */ {0x53, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
-    /* 12 .TXTB   byte, address          */ {0x55, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
-    /* 13 .TXTK   byte, address          */ {0x57, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
-    /* 14 .PREXP  byte, address          */ {0x5C, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
-    /* 15 .PRFORM byte, address, byte×2  */ {0x5D, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}, {MacroOperand::Byte, 2}}, 3},
-    /* 16 .PRHEX  byte, address          */ {0x5E, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
-    /* 17 .MCALL  rel                    */ {0x66, {{MacroOperand::Relative, 1}}, 1},
-    /* 18 .RETUM                         */ {0x67, {}, 0},
-    /* 19 .LCALL  address                */ {0x70, {{MacroOperand::Address, 1}}, 1},
-    /* 20 .RETUL                         */ {0x71, {}, 0},
-    /* 21 .JNEZ   address, rel           */ {0x01, {{MacroOperand::Address, 1}, {MacroOperand::Relative, 1}}, 2},
+    /// ::= .FORM byte, rel x7
+    {-1, {{MacroOperand::Byte, 1}, {MacroOperand::Relative, 7}}, 2},
+    /// ::= .TAB byte, byte
+    {0x60, {{MacroOperand::Byte, 2}}, 1},
+    /// ::= .LDX address
+    {0x68, {{MacroOperand::Address, 1}}, 1},
+    /// ::= .LDY address
+    {0x69, {{MacroOperand::Address, 1}}, 1},
+    /// ::= .TYPE byte
+    {0x65, {{MacroOperand::Byte, 1}}, 1},
+    /// ::= .ATYPE address
+    {0x4E, {{MacroOperand::Address, 1}}, 1},
+    /// ::= .LDADR address
+    {0x4D, {{MacroOperand::Address, 1}}, 1},
+    /// ::= .SQU byte, byte, byte
+    {0x59, {{MacroOperand::Byte, 3}}, 1},
+    /// ::= .FRAME byte, byte, byte
+    {0x5B, {{MacroOperand::Byte, 3}}, 1},
+    /// ::= .DRAWP byte, address
+    {0x54, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /// ::= .DRAWB byte, address
+    {0x56, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /// ::= .TXTP byte, address
+    {0x53, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /// ::= .TXTB byte, address
+    {0x55, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /// ::= .TXTK byte, address
+    {0x57, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /// ::= .PREXP byte, address
+    {0x5C, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /// ::= .PRFORM byte, address, byte x2
+    {0x5D, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}, {MacroOperand::Byte, 2}}, 3},
+    /// ::= .PRHEX byte, address
+    {0x5E, {{MacroOperand::Byte, 1}, {MacroOperand::Address, 1}}, 2},
+    /// ::= .MCALL rel
+    {0x66, {{MacroOperand::Relative, 1}}, 1},
+    /// ::= .RETUM
+    {0x67, {}, 0},
+    /// ::= .LCALL address
+    {0x70, {{MacroOperand::Address, 1}}, 1},
+    /// ::= .RETUL
+    {0x71, {}, 0},
+    /// ::= .JNEZ address, rel
+    {0x01, {{MacroOperand::Address, 1}, {MacroOperand::Relative, 1}}, 2},
 };
 
 constexpr int kJmCode = 0x38;
@@ -81,7 +104,7 @@ std::size_t Operand(CompileContext& context, std::string_view line, std::size_t 
   return r.position;
 }
 
-/// ::= .<macro> group {, group}     (the groups of the macro's row above)
+// Every macro but .JM: the code byte, then the groups of its row above.
 std::size_t Macro(CompileContext& context, std::string_view line, std::size_t position, int index) {
   const MacroForm& form = kMacros[index];
   if (form.code < 0) SetBase(context);

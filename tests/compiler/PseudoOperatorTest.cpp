@@ -21,6 +21,8 @@ INSTANTIATE_TEST_SUITE_P(Control, PseudoOperators, ::testing::Values(
     Row{".ORG 300\n.PAGE\nM0", 300, R{0x40}, M{}},
     Row{".ORG 9950\n.PAGE\nM0", 9950, R{0x40}, M{{6, 2, "10000"}}},
     Row{".OPT\nM0", 0, R{0x40}, M{{8, 1, ""}}},
+    Row{".OPT 3\n.ORG 1233\nGOTO 1360\nPP M 12", 1233, R{0x51, 0xFA, 0xF4, 0x00, 0x12}, M{{105, 4, "12"}}},
+    Row{".OPT 3\n.OPT 2\n.ORG 1233\nGOTO 1360", 1233, R{0x51, kFailedCell}, M{{6, 4, ""}}},
     Row{".CHARSET 437", 0, R{}, M{{8, 1, "437"}}},
     Row{".CHARSET 866\n.CHARSET 1251\n.CHARSET", 0, R{}, M{{8, 3, ""}}},
     // A keyword matches whatever follows it; ".EQU" alone is a definition without a name.

@@ -82,6 +82,14 @@ TEST(Symbols, LastLabelMovesWithOrgAndPage) {
   }
 }
 
+TEST(Symbols, ByteOperandsLeaveNoForwardReference) {
+  Compiled c = Compile(".DB L\n.TYPE L\n.DBB L\nL: M0\n");
+  ASSERT_EQ(c.context->labels.size(), 2u);  // the .DBB reference and the definition
+  EXPECT_EQ(c.context->labels[0].flags, kForwardReference);
+  EXPECT_EQ(c.context->labels[0].value, 1);
+  EXPECT_EQ(c.Messages(), (std::vector<Expected>{{8, 1, "-1"}, {8, 2, "-1"}}));
+}
+
 TEST(Symbols, LabelAfterTheLastCellCannotBeUsed) {
   Compiled c = Compile(".ORG 9999\nM0\nL:\nPGOTO L\n");
   EXPECT_EQ(c.Messages(), (std::vector<Expected>{{6, 4, "10000"}, {14, 4, "10000"}, {6, 4, "10000"},
