@@ -1,7 +1,9 @@
 #include "decompiler/Decompile.h"
 
+#include <array>
 #include <charconv>  // std::to_chars
 #include <cstdint>
+#include <optional>
 
 #include "core/Cp1251.h"
 #include "core/FunctionRegisterReference.h"
@@ -36,8 +38,11 @@ void AppendByteHex(std::string& out, std::uint8_t b) {
   AppendHexDigits(out, b);
 }
 
-void AppendMnemonic(std::string& out, const Instruction& instruction) {
-  out.append(instruction.latinName);
+// The Latin spellings with their lengths, so that writing one costs no scan.
+std::array<std::string_view, 256> Mnemonics(const InstructionTable& table) {
+  std::array<std::string_view, 256> names;
+  for (std::size_t code = 0; code < names.size(); ++code) names[code] = table[code].latinName;
+  return names;
 }
 
 // The operand as the source writes it: A and the address for a jump, the bare
@@ -76,6 +81,7 @@ std::string Decompile(const CellStore& cells, std::string_view title,
   const ProgramRange range = ProgramRangeOf(cells);
   const ReferenceTable references(cells, range);
   const InstructionTable& table = Instructions();
+  const std::array<std::string_view, 256> mnemonics = Mnemonics(table);
 
   std::string out;
   out.reserve(static_cast<std::size_t>(range.hi - range.lo) * 24 + title.size() + 64);
@@ -88,7 +94,6 @@ std::string Decompile(const CellStore& cells, std::string_view title,
 
   int hexOnLine = 0;  // bytes on the open .DB line, 0 when none is open
   int toSkip = 0;     // operand positions of the last command still to pass
-  std::string item;
   for (int p = range.lo; p < range.hi; ++p) {
     if (toSkip > 0) {
       --toSkip;
@@ -98,60 +103,8 @@ std::string Decompile(const CellStore& cells, std::string_view title,
     const std::int32_t v = cells.cells[static_cast<std::size_t>(p)];
     const auto b = static_cast<std::uint8_t>(v & 0xFF);
     const bool hexData = v >= kHexDataFirst && v < kTextDataFirst;
-    std::int32_t pendingRegister = 0;
-    item.clear();
-    if (hexData) {
-      AppendByteHex(item, b);
-      item.push_back('h');
-    } else if (v >= kTextDataFirst && v < kUndefinedFirst) {
-      item.append(".DB ");
-      AppendByteHex(item, b);
-      item.append("h \t; ");
-      if (b < 0x20) {
-        if (b < 0x10) item.push_back('0');
-        AppendHexDigits(item, b);
-        item.append("h ");
-      } else {
-        item.push_back(static_cast<char>(b));
-      }
-    } else if (v < 0 || v >= kUndefinedFirst) {
-      item.append(".DB ");
-      AppendByteHex(item, b);
-      item.append("h \t; ");
-      AppendHexDigits(item, static_cast<std::uint32_t>(v));
-      item.append("h ?");
-    } else {
-      const Instruction& instruction = table[b];
-      const int n = instruction.operandCount;
-      const Reference* entry = references.BySource(p);
-      const bool collision = (n >= 1 && references.IsAddressed(p + 1)) ||
-                             (n == 2 && references.IsAddressed(p + 2));
-      if (collision) {
-        // A label falls inside the command: write its code as data so that the
-        // label can stand on the operand byte, decoded on its own below.
-        item.append(".DB ");
-        AppendByteHex(item, b);
-        item.append("h\t; ");
-        item.append("Код команды "_cp);
-        AppendMnemonic(item, instruction);
-        if (entry != nullptr) {
-          item.push_back(' ');
-          AppendOperand(item, *entry);
-        }
-      } else if (instruction.operandKind == OperandKind::None || entry == nullptr) {
-        AppendMnemonic(item, instruction);
-      } else {
-        AppendMnemonic(item, instruction);
-        item.push_back(' ');
-        AppendOperand(item, *entry);
-        if (entry->kind == ReferenceKind::Address &&
-            (entry->target < range.lo || entry->target >= range.hi))
-          item.append("\t; ERROR - Переход за границы программы"_cp);
-        if (entry->kind == ReferenceKind::LongRegister) pendingRegister = entry->target;
-        toSkip = n;
-      }
-    }
 
+    // An open hex line ends before anything else; a label line precedes the item.
     const std::span<const std::int32_t> sources = references.SourcesOf(p);
     if (hexOnLine > 0 && (!hexData || !sources.empty())) {
       out.append("\r\n");
@@ -170,17 +123,66 @@ std::string Decompile(const CellStore& cells, std::string_view title,
 
     if (hexData) {
       out.append(hexOnLine == 0 ? "\t.DB " : ", ");
-      out.append(item);
+      AppendByteHex(out, b);
+      out.push_back('h');
       if (++hexOnLine == kHexBytesPerLine) {
         out.append("\r\n");
         hexOnLine = 0;
       }
-    } else {
-      out.push_back('\t');
-      out.append(item);
-      AppendRegisterComment(out, registers, pendingRegister);
-      out.append("\r\n");
+      continue;
     }
+
+    out.push_back('\t');
+    if (v >= kTextDataFirst && v < kUndefinedFirst) {
+      out.append(".DB ");
+      AppendByteHex(out, b);
+      out.append("h \t; ");
+      if (b < 0x20) {
+        if (b < 0x10) out.push_back('0');
+        AppendHexDigits(out, b);
+        out.append("h ");
+      } else {
+        out.push_back(static_cast<char>(b));
+      }
+    } else if (v < 0 || v >= kUndefinedFirst) {
+      out.append(".DB ");
+      AppendByteHex(out, b);
+      out.append("h \t; ");
+      AppendHexDigits(out, static_cast<std::uint32_t>(v));
+      out.append("h ?");
+    } else {
+      const Instruction& instruction = table[b];
+      const int n = instruction.operandCount;
+      const std::optional<Reference> entry = references.BySource(p);
+      const bool collision = (n >= 1 && references.IsAddressed(p + 1)) ||
+                             (n == 2 && references.IsAddressed(p + 2));
+      if (collision) {
+        // A label falls inside the command: write its code as data so that the
+        // label can stand on the operand byte, decoded on its own below.
+        out.append(".DB ");
+        AppendByteHex(out, b);
+        out.append("h\t; ");
+        out.append("Код команды "_cp);
+        out.append(mnemonics[b]);
+        if (entry) {
+          out.push_back(' ');
+          AppendOperand(out, *entry);
+        }
+      } else {
+        out.append(mnemonics[b]);
+        if (instruction.operandKind != OperandKind::None && entry) {
+          out.push_back(' ');
+          AppendOperand(out, *entry);
+          if (entry->kind == ReferenceKind::Address &&
+              (entry->target < range.lo || entry->target >= range.hi))
+            out.append("\t; ERROR - Переход за границы программы"_cp);
+          if (entry->kind == ReferenceKind::LongRegister)
+            AppendRegisterComment(out, registers, entry->target);
+          toSkip = n;
+        }
+      }
+    }
+    out.append("\r\n");
   }
   out.append("\r\n.END \r\n");
   return out;

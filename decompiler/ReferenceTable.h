@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,23 +36,28 @@ ProgramRange ProgramRangeOf(const CellStore& cells);
 std::uint8_t OperandByte(const CellStore& cells, int address, int hi);
 
 /// Every cell of the range is read as a possible command, operand bytes too,
-/// and each command with an operand adds one entry, in ascending source order.
+/// and each command with an operand adds one entry; entries are kept by source
+/// address, so they come out in the order of the scan.
 class ReferenceTable {
  public:
   ReferenceTable(const CellStore& cells, ProgramRange range);
 
-  /// The entry whose source is `address`, or null.
-  const Reference* BySource(int address) const;
+  /// The entry whose source is `address`, if there is one.
+  std::optional<Reference> BySource(int address) const;
   /// The sources of the address entries whose target is `address`, ascending.
   std::span<const std::int32_t> SourcesOf(int address) const;
   bool IsAddressed(int address) const { return !SourcesOf(address).empty(); }
 
-  std::span<const Reference> Entries() const { return entries_; }
+  /// The number of entries.
+  int Count() const { return count_; }
 
  private:
+  static constexpr std::uint8_t kNoEntry = 0xFF;
+
   ProgramRange range_;
-  std::vector<Reference> entries_;
-  std::vector<std::int32_t> entryAt_;        // per address of the range: entry or -1
+  int count_ = 0;
+  std::vector<std::int32_t> targetAt_;       // per address of the range
+  std::vector<std::uint8_t> kindAt_;         // per address: ReferenceKind or kNoEntry
   std::vector<std::int32_t> labelStart_;     // per indexed target: first of its sources
   std::vector<std::int32_t> labelSources_;   // sources grouped by target, ascending
 };
