@@ -86,6 +86,15 @@ TEST_F(CompileCommandTest, OtherPagesAndAnEmptySource) {
   EXPECT_EQ(ReadAll(dir_ / "empty.zqp"), "\x63");  // start page 99, no cells
 }
 
+TEST_F(CompileCommandTest, DemoSourceGivesTheCommittedProgram) {
+  const fs::path examples = fs::path(ZQ_SOURCE_DIR) / "examples";
+  Result r = RunCompile({(examples / "demo.zql").string(), "-o", Path("demo.zqp")});
+  EXPECT_EQ(r.status, 0);
+  std::string expected = ReadAll(examples / "demo.zqp");
+  ASSERT_FALSE(expected.empty());
+  EXPECT_EQ(ReadAll(dir_ / "demo.zqp"), expected);
+}
+
 TEST_F(CompileCommandTest, UsageAndFileErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {},
