@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,6 +187,35 @@ TEST(Decompile, LeavesTheCellsAsTheyWere) {
 TEST(Decompile, TitleStaysOnItsCommentLine) {
   CellStore store;
   EXPECT_EQ(Decompile(store, "a\r\nGOTO\n", Registers()), Header("a  GOTO ", 0) + kEnd);
+}
+
+// Any cell values at all, the compiler's placeholders and negative values too:
+// the text keeps its frame and every line break is CR LF.
+TEST(Decompile, ArbitraryCellsGiveWellFramedText) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 20; ++round) {
+    auto store = std::make_unique<CellStore>();
+    for (auto& cell : store->cells) {
+      const int roll = std::uniform_int_distribution<int>(0, 9)(random);
+      cell = roll < 6   ? std::uniform_int_distribution<int>(0, 255)(random)
+             : roll < 9 ? std::uniform_int_distribution<int>(256, 767)(random)
+                        : static_cast<std::int32_t>(random());
+    }
+    store->startPage = std::uniform_int_distribution<int>(-3, 102)(random);
+    store->pageCount = std::uniform_int_distribution<int>(-3, 102)(random);
+    const std::string text = Decompile(*store, "f", Registers());
+    ASSERT_EQ(text.rfind(Header("f", 100 * std::clamp(store->startPage, 0, 100)), 0), 0u);
+    ASSERT_GE(text.size(), kEnd.size());
+    EXPECT_EQ(text.substr(text.size() - kEnd.size()), kEnd);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == '\n') {
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "round " << round << " at " << i;
+      }
+      if (text[i] == '\r') {
+        ASSERT_TRUE(i + 1 < text.size() && text[i + 1] == '\n') << "round " << round << " at " << i;
+      }
+    }
+  }
 }
 
 struct RangeCase {
