@@ -12,20 +12,12 @@
 #include "framework/Dialog.h"
 #include "link/CSerialLink.h"
 #include "link/SharedState.h"
+#include "link/TransferSteps.h"
 
 namespace zq {
 
 /// The list item of the main screen: read into a graphic-screen image.
 inline constexpr FileKind kKindMainScreen = 'E';
-
-/// Transfer outcomes of the read and write dialogs.
-inline constexpr int kOutcomeOk = 0;
-inline constexpr int kOutcomeFailed = 1;
-inline constexpr int kOutcomeStopped = 2;
-
-/// Steps of a transfer before its data units.
-inline constexpr int kStepSpeed = -2;
-inline constexpr int kStepKeyboard = -1;
 
 class CReadDlg : public framework::Dialog {
  public:

@@ -3,14 +3,16 @@
 // the calculator to keep the area in its non-volatile memory.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "core/FileKind.h"
 #include "core/Stores.h"
 #include "framework/Dialog.h"
-#include "link/CReadDlg.h"  // the outcome and step constants
 #include "link/CSerialLink.h"
 #include "link/SharedState.h"
+#include "link/TransferSteps.h"
 
 namespace zq {
 

@@ -10,6 +10,15 @@
 
 namespace zq {
 
+/// Transfer outcomes of the read and write dialogs.
+inline constexpr int kOutcomeOk = 0;
+inline constexpr int kOutcomeFailed = 1;
+inline constexpr int kOutcomeStopped = 2;
+
+/// Steps of a transfer before its data units.
+inline constexpr int kStepSpeed = -2;
+inline constexpr int kStepKeyboard = -1;
+
 /// The calculator a transfer talks to, and where its log lines go.
 struct TransferLine {
   CSerialLink& link;
