@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Cp1251.h"
+#include "framework/FileIo.h"
 #include "tests/cli/ReadCommandTestSupport.h"
 #include "tests/cli/RunZq.h"
 
