@@ -29,7 +29,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	./$(BUILD)/zq show examples/sample.zqp
+	./$(BUILD)/zq show examples/demo.zqp
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
