@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -408,6 +410,21 @@ TEST_F(ReadDlgTest, BusyPollsRepeatUntilTheCalculatorIsReady) {
   Run();
   EXPECT_EQ(bench.Requests(), "lock poll poll poll poll sel136:7 read136 unlock poll poll poll poll");
   EXPECT_TRUE(Log().ends_with("Считывание завершено\r\n"_s));
+}
+
+TEST_F(ReadDlgTest, TheClosingStepsOfANotepadReadMoveTheProgressToItsEnd) {
+  Open();
+  Choose(4, "3", "4");
+  w->Click(kReadStartButton);
+  for (int i = 0; i < 4; ++i) w->Tick(kReadTimerId);
+  std::vector<int> shown;
+  w->SetObserver([&](int id, const std::string&) {
+    if (id == framework::kStaticId) shown.push_back(w->ProgressPosition(kReadProgress));
+  });
+  w->Tick(kReadTimerId);
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  EXPECT_EQ(shown, (std::vector<int>{5, 6}));  // after the unlock, after the final line
+  EXPECT_EQ(w->ProgressRange(kReadProgress), std::make_pair(0, 6));
 }
 
 TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -158,6 +160,21 @@ TEST_F(WriteDlgTest, SendsAProgramToAnotherStartPageAndSavesIt) {
   // The same dialog sends again from idle, identifying anew.
   EXPECT_EQ(Transfer(), "lock poll sel128:10 write128 sel128:11 write128 save128 poll poll unlock poll");
   EXPECT_EQ(bench.calculator.Saves(128), 2);
+}
+
+TEST_F(WriteDlgTest, TheClosingStepsMoveTheProgressToItsEnd) {
+  Open('B');
+  w->Click(kWriteStartButton);
+  for (int i = 0; i < 2 + 64; ++i) w->Tick(kWriteTimerId);
+  // The bar as each refresh of the last tick shows it.
+  std::vector<int> shown;
+  w->SetObserver([&](int id, const std::string&) {
+    if (id == framework::kStaticId) shown.push_back(w->ProgressPosition(kWriteProgress));
+  });
+  w->Tick(kWriteTimerId);
+  shown.erase(std::unique(shown.begin(), shown.end()), shown.end());
+  EXPECT_EQ(shown, (std::vector<int>{65, 66, 67, 68}));  // save, second poll, unlock, end
+  EXPECT_EQ(w->ProgressRange(kWriteProgress), std::make_pair(0, 68));
 }
 
 TEST_F(WriteDlgTest, SendsEveryDataKindFromItsStore) {
