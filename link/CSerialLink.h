@@ -83,11 +83,15 @@ class CSerialLink {
   /// error reply, kNoReply, kBadReply or kPortFailed. The `payloadLength` bytes
   /// of `payload` are sent (negative counts as 0, more than kMaxPayload is
   /// refused with kPortFailed before the port is opened). The reply stays in
-  /// `reply`, `replyLength` bytes of it valid.
+  /// `reply`, `replyLength` bytes of it valid. An error reply without an error
+  /// code is a bad reply; a time-out set without a total read time-out reads
+  /// for at most 10 s instead of waiting for ever.
   int Transact(int address, int command, int b, int c, int payloadLength);
 
   /// The identification sequence on `portNumber` for `address` at 9600: 0 for a
-  /// ZQ calculator, kNotZq, or the failing Transact result. Fills `texts`.
+  /// ZQ calculator, kNotZq, or the failing Transact result. Fills `texts`
+  /// (zero bytes dropped; texts 1, 3 and 5 converted from the calculator's
+  /// code page, every byte of them).
   int Identify(int portNumber, int address);
 
   /// Status poll until the calculator is not busy, at most kStatusPolls
