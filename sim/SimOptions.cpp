@@ -94,6 +94,7 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
 
     if (a == "--help" || a == "-h") { o.help = true; continue; }
     if (a == "--line-time") { o.lineTime = true; continue; }
+    if (a == "--no-stdin") { o.ignoreStdin = true; continue; }
     if (a == "--silent") { o.faults.silent = true; continue; }
     if (a == "--bad-checksum") { o.faults.badChecksum = true; continue; }
     if (a == "--fail-lock") { o.faults.failLock = true; continue; }

@@ -22,6 +22,7 @@ struct SimOptions {
   std::string logPath;
   SimFaults faults;
   bool lineTime = false;
+  bool ignoreStdin = false;  // serve until killed, whatever stdin does
   bool help = false;
 };
 

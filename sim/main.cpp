@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
 
   PtyServerOptions serve;
   serve.lineTime = options->lineTime;
-  serve.stopFd = STDIN_FILENO;
+  serve.stopFd = options->ignoreStdin ? -1 : STDIN_FILENO;
   serve.afterReceive = [&log](SimLine& l) {
     if (log.is_open()) {
       for (const SimRequest& r : l.Requests()) log << RequestLogLine(r) << "\n";

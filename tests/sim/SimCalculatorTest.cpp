@@ -196,7 +196,7 @@ TEST(SimOptionsTest, CommandLine) {
   };
   const Row rows[] = {
       {{}, true},
-      {{"--net", "1,5,255", "--seed", "7", "--busy", "3", "--line-time"}, true},
+      {{"--net", "1,5,255", "--seed", "7", "--busy", "3", "--line-time", "--no-stdin"}, true},
       {{"--error", "16,0,0,7", "--fail-select", "136,300", "--silent-after", "4"}, true},
       {{"--net", "256"}, false},
       {{"--net"}, false},
