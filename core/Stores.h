@@ -44,7 +44,7 @@ struct NotepadStore {
   static constexpr int kGroupBytes = 32;
   std::array<std::uint8_t, kGroups * kGroupBytes> bytes{};
   int firstGroup = 0;
-  int lastGroup = 0;
+  int lastGroup = kGroups - 1;  // the whole notepad until a file or a read narrows it
 };
 
 /// The graphic screen's 1024 bytes (image bytes 4..1027): 8 pages of 128 columns.

@@ -133,8 +133,11 @@ TEST_F(ReadDlgTest, LeavingAnEditKeepsOnlyAValueThatFits) {
     const char* shown;
     int first, last;
   } groups[] = {
-      {kReadStartGroupEdit, "16383", "16383", 16383, notepad->lastGroup},
-      {kReadStartGroupEdit, "16384", "", 0, notepad->lastGroup},
+      // The notepad starts as the whole range 0..16383.
+      {kReadStartGroupEdit, "16383", "16383", 16383, 16383},
+      // Leaving the start edit put the focus on the empty end edit; typing into
+      // the start edit again leaves that one, which makes the end group 0.
+      {kReadStartGroupEdit, "16384", "", 0, 0},
       {kReadEndGroupEdit, "12", "12", 0, 12},
       {kReadEndGroupEdit, "", "", 0, 0},
       {kReadEndGroupEdit, "-3", "", 0, 0},
