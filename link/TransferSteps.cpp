@@ -21,7 +21,9 @@ void RunSpeedStep(TransferLine t, int configuredSpeed) {
   AppendNumber(t.log, configuredSpeed);
   if (result == 0) {
     t.log += " бит/с \r\n"_cp;
-    t.line.lineSpeed = configuredSpeed;
+    // A speed without a code of its own (56000 from a hand-edited profile) was
+    // sent as code 9: the calculator stays at 9600, and so must the line.
+    t.line.lineSpeed = SpeedCode(configuredSpeed) == kSpeedCodeBase ? kBaseLineSpeed : configuredSpeed;
     return;
   }
   t.log += " бит/с не установлена\r\n"_cp;

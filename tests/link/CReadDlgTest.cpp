@@ -298,6 +298,22 @@ TEST_F(ReadDlgTest, SwitchesTheLineSpeedForTheTransferAndBack) {
   EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
 }
 
+TEST_F(ReadDlgTest, ASpeedWithoutACodeOfItsOwnKeepsBothSidesAt9600) {
+  // 56000 (only a hand-edited profile holds it) is sent as code 9, so the
+  // calculator stays at 9600; the line must stay there too, or every later
+  // request of the transfer would go unheard.
+  bench.shared.exchange.speed = 56000;
+  Open();
+  Choose(0, "0", "1");
+  w->Click(kReadStartButton);
+  bench.Requests();
+  Run();
+  EXPECT_EQ(bench.Requests(), "speed9 sel128:0 read128");
+  EXPECT_EQ(Log(), "Программа ZQ\r\nНачальная страница 0, всего страниц 1\r\n"_s + kConnected +
+                       "Скорость 56000 бит/с \r\nВсе страницы считаны\r\nСчитывание завершено\r\n"_s);
+  EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
+}
+
 TEST_F(ReadDlgTest, AFailedSpeedSwitchOnlySlowsTheTransfer) {
   bench.shared.exchange.speed = 19200;
   bench.calculator.Faults().failSpeed = true;
