@@ -59,7 +59,7 @@ std::string_view SimUsage() {
          "  --screen FILE           --screen and --main-screen .zqi\n"
          "  --dump FOLDER         on exit write every area as files net<N>.zq?\n"
          "  --log FILE            append one line per request received\n"
-         "  --line-time           take as long long as the bytes need at the line speed\n"
+         "  --line-time           take as long as the bytes need at the line speed\n"
          "faults:\n"
          "  --silent              never answer\n"
          "  --silent-after N      answer N requests, then fall silent\n"
