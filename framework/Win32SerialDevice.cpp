@@ -2,7 +2,9 @@
 
 #include "framework/Win32SerialDevice.h"
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 
 namespace zq::framework {
@@ -11,8 +13,18 @@ Win32SerialDevice::~Win32SerialDevice() { Close(); }
 
 bool Win32SerialDevice::SetLine(int baud) {
   if (handle_ == INVALID_HANDLE_VALUE) return false;
+  // Start from the driver's state: it refuses one whose XON and XOFF
+  // characters are equal, as they would be in an all-zero structure.
   DCB dcb{};
   dcb.DCBlength = sizeof(dcb);
+  if (!GetCommState(handle_, &dcb)) {
+    dcb = DCB{};
+    dcb.DCBlength = sizeof(dcb);
+  }
+  if (dcb.XonChar == dcb.XoffChar) {
+    dcb.XonChar = 0x11;
+    dcb.XoffChar = 0x13;
+  }
   dcb.BaudRate = static_cast<DWORD>(baud);
   dcb.fBinary = TRUE;
   dcb.fParity = FALSE;
@@ -27,9 +39,13 @@ bool Win32SerialDevice::SetLine(int baud) {
   dcb.fNull = FALSE;
   dcb.fRtsControl = RTS_CONTROL_DISABLE;
   dcb.fAbortOnError = FALSE;
+  dcb.fDummy2 = 0;
   dcb.ByteSize = 8;
   dcb.Parity = NOPARITY;
   dcb.StopBits = ONESTOPBIT;
+  dcb.ErrorChar = 0;
+  dcb.EofChar = 0;
+  dcb.EvtChar = 0;
   return SetCommState(handle_, &dcb) != FALSE;
 }
 
@@ -91,6 +107,9 @@ SerialOpenResult OpenSerialDevice(const std::string& path) {
     }
     return result;
   }
+  // Bytes left from an earlier exchange (a reply that came too late) must not
+  // pass for the head of the next reply.
+  PurgeComm(h, PURGE_RXABORT | PURGE_TXABORT | PURGE_RXCLEAR | PURGE_TXCLEAR);
   result.device = std::make_unique<Win32SerialDevice>(h);
   return result;
 }
