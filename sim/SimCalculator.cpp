@@ -123,6 +123,7 @@ int SimCalculator::Saves(int area) const {
 
 std::string SimCalculator::Answer(const SimRequest& request, std::string payload) const {
   std::string frame;
+  payload.append(static_cast<std::size_t>(std::max(faults_.padReplies, 0)), '\0');
   const int length = static_cast<int>(payload.size()) + 4;
   frame.reserve(payload.size() + 8);
   frame.push_back('\0');
@@ -150,6 +151,13 @@ std::string SimCalculator::Error(const SimRequest& request, int code) const {
 }
 
 std::string SimCalculator::Handle(const SimRequest& request) {
+  std::string reply = Respond(request);
+  if (faults_.cutReplies >= 0 && reply.size() > static_cast<std::size_t>(faults_.cutReplies))
+    reply.resize(static_cast<std::size_t>(faults_.cutReplies));
+  return reply;
+}
+
+std::string SimCalculator::Respond(const SimRequest& request) {
   ++handled_;
   if (faults_.silent) return {};
   if (faults_.silentAfter >= 0 && handled_ > faults_.silentAfter) return {};

@@ -36,6 +36,8 @@ struct SimFaults {
   bool failSpeed = false;       // set line speed gets an error
   bool notZq = false;           // identifies itself with other letters than ZQ
   int busyPolls = 0;            // status polls answered "busy" after each other request
+  int padReplies = 0;           // bytes of zeros added to every reply payload (length and checksum right)
+  int cutReplies = -1;          // replies cut after this many bytes
 };
 
 /// Error codes the simulated calculator answers with.
@@ -83,6 +85,7 @@ class SimCalculator {
   std::array<std::string, 6> identity;
 
  private:
+  std::string Respond(const SimRequest& request);
   std::string Answer(const SimRequest& request, std::string payload) const;
   std::string Error(const SimRequest& request, int code) const;
 

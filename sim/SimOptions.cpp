@@ -65,6 +65,9 @@ std::string_view SimUsage() {
          "  --silent-after N      answer N requests, then fall silent\n"
          "  --bad-checksum        replies carry a wrong checksum\n"
          "  --reply-net M         replies carry network number M\n"
+         "  --pad-reply N         N zero bytes more in every reply payload (a length of\n"
+         "                          256 or more is a reply too long to be read)\n"
+         "  --cut-reply N         replies break off after N bytes\n"
          "  --error CMD,B,C,CODE  error reply CODE to every such request\n"
          "  --fail-select AREA,UNIT  selecting that unit fails (AREA is the b code)\n"
          "  --fail-lock           locking the keyboard fails\n"
@@ -117,6 +120,19 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       auto n = number(0, 1000000);
       if (!n) return bad();
       (a == "--busy" ? o.faults.busyPolls : o.faults.silentAfter) = static_cast<int>(*n);
+      continue;
+    }
+    if (a == "--pad-reply") {
+      // The largest frame a packet buffer holds.
+      auto n = number(0, kSimMaxFrame - 8);
+      if (!n) return bad();
+      o.faults.padReplies = static_cast<int>(*n);
+      continue;
+    }
+    if (a == "--cut-reply") {
+      auto n = number(0, kSimMaxFrame);
+      if (!n) return bad();
+      o.faults.cutReplies = static_cast<int>(*n);
       continue;
     }
     if (a == "--reply-net") {

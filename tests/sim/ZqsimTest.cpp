@@ -166,6 +166,8 @@ TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
       {{"--silent"}, kNoReply},
       {{"--bad-checksum"}, kBadReply},
       {{"--reply-net", "6"}, kBadReply},
+      {{"--pad-reply", "300"}, kBadReply},  // too long: only its header is read
+      {{"--cut-reply", "6"}, kBadReply},    // the body ends before its length
       {{"--error", "16,160,0,7"}, 7},
       {{"--net", "1"}, kNoReply},  // nobody has number 0
   };
