@@ -51,8 +51,12 @@ OperandRead ReadOperand(CompileContext& context, std::string_view line, std::siz
     r.progressed = n.position > position;
     r.value = n.value;
     context.value = n.value;
-    if (n.value >= 0 && n.value <= high) r.ok = true;
-    else Report(context, kE006, Decimal(n.value));
+    if (n.value >= 0 && n.value <= high) {
+      r.ok = true;
+    } else {
+      r.rejectedNumber = true;  // also a number that wrapped past 32 bits
+      Report(context, kE006, Decimal(n.value));
+    }
     return r;
   }
   if (!((c >= 'A' && c <= 'Z') || c == '_')) return r;  // nothing read, nothing said

@@ -38,6 +38,10 @@ inline bool IsNameCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+inline bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+/// A digit of the number syntax (upper case, as the line is by then).
+inline bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F'); }
+
 /// ReadNumber with a bad digit reported as E008.
 NumberRead ReadNumberAt(CompileContext& context, std::string_view line, std::size_t position);
 
@@ -52,6 +56,7 @@ struct OperandRead {
   bool ok = false;           // a value in the accepted range was read
   bool forward = false;      // a forward reference was recorded for the current address
   bool rejectedName = false; // an identifier (E005) or label (E014) out of range
+  bool rejectedNumber = false; // a number out of range (E006); `value` keeps it
   bool progressed = false;   // the reader took at least one character
   std::size_t position = 0;  // where the reader stopped
 };
@@ -63,6 +68,6 @@ OperandRead ReadOperand(CompileContext& context, std::string_view line, std::siz
                         OperandMode mode, bool recordForward);
 
 /// A number out of range that the reader rejected but whose value it kept.
-inline bool RejectedNumber(const OperandRead& r) { return !r.ok && r.value >= 0 && !r.rejectedName; }
+inline bool RejectedNumber(const OperandRead& r) { return r.rejectedNumber; }
 
 }  // namespace zq

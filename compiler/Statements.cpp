@@ -44,8 +44,10 @@ std::size_t CompileDefinition(CompileContext& context, std::string_view line, st
   std::size_t equ = line.find(".EQU", name.position);
   if (equ == std::string_view::npos) return kSkipLine;
   std::size_t p = equ + 4;
+  // Only digits make a number: another symbol, or a base mark alone, is none.
+  std::size_t digits = SkipBlanks(line, p);
+  bool found = IsHexDigit(At(line, digits));
   NumberRead n = ReadNumberAt(context, line, p);
-  bool found = n.position > SkipBlanks(line, p);  // another symbol is no number
   if (!found) {
     Report(context, kE005, Decimal(-1));
     return start;

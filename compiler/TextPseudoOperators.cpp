@@ -67,9 +67,6 @@ std::size_t Text(CompileContext& context, std::string_view line, std::size_t pos
   return next;
 }
 
-bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'A' && c <= 'F'); }
-
 // The number form of .NUM: digits, "," or "." and "E" with signs, or a
 // hexadecimal number with a trailing "H".
 std::size_t NumberForm(CompileContext& context, std::string_view line, std::size_t start) {

@@ -51,7 +51,10 @@ INSTANTIATE_TEST_SUITE_P(PageAddresses, Statements, ::testing::Values(
     Row{".ORG 1233\nF X=0 1205", 1233, R{0x5E, 0x05}, M{}},
     // A number out of range is read again as statements.
     Row{"GOTO 10000", 0, R{0x51, kFailedCell, 0x01, 0x00, 0x00, 0x00, 0x00},
-        M{{6, 1, "10000"}, {8, 1, ""}}}));
+        M{{6, 1, "10000"}, {8, 1, ""}}},
+    // A number that wraps past 32 bits is still a number out of range.
+    Row{"GOTO 3000000000", 0, R{0x51, kFailedCell, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        M{{6, 1, "-1294967296"}, {8, 1, ""}}}));
 
 INSTANTIATE_TEST_SUITE_P(FullAddresses, Statements, ::testing::Values(
     Row{"PGOTO 1234", 0, R{0xF1, 0x12, 0x34}, M{}},
@@ -68,6 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Registers, Statements, ::testing::Values(
     Row{"P M Q", 0, R{0x4F, kFailedCell}, M{{6, 1, ""}, {7, 1, ""}}},
     Row{".OPT 2\nPP M 12", 0, R{0xF4, 0x00, 0x12}, M{{105, 2, "12"}}},
     Row{"PP M 1234", 0, R{0xF4, 0x12, 0x34}, M{}},
+    Row{"PP M 3000000000", 0, R{0xF4, kFailedCell, 0x1FF, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+        M{{6, 1, "-1294967296"}, {6, 1, "-1294967296"}}},
     Row{"PP RM Q", 0, R{0xF6, kFailedCell, 0x1FF}, M{{6, 1, ""}, {7, 1, ""}}, true},
     Row{"X .EQU 1Fh\nP M X", 0, R{0x4F, 0x31}, M{}},
     Row{"X .EQU 200\nP RM X", 0, R{0x6F, kFailedCell}, M{{8, 2, ""}, {9, 2, "X"}}},
@@ -83,6 +88,8 @@ INSTANTIATE_TEST_SUITE_P(LabelsAndDefinitions, Statements, ::testing::Values(
     Row{"A-B: M0", 0, R{0x40}, M{{13, 1, "A-B"}}},
     Row{"AB CD: M0", 0, R{0x40}, M{{13, 1, "AB"}, {9, 1, "C"}, {9, 1, ":"}}},
     Row{"X .EQU Y", 0, R{}, M{{5, 1, "-1"}, {9, 1, "X"}, {9, 1, "Y"}}},
+    // A base mark without digits is no number either.
+    Row{"X .EQU H", 0, R{}, M{{5, 1, "-1"}, {9, 1, "X"}, {9, 1, "H"}}},
     Row{"1X .EQU 5 M0", 0, R{}, M{{4, 1, "1X"}}},
     Row{"X .EQU 5 M0", 0, R{0x40}, M{}},
     Row{"X .EQU 5\nX .EQU 6", 0, R{}, M{{4, 2, "X"}}},
