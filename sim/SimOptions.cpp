@@ -1,5 +1,6 @@
 #include "sim/SimOptions.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "framework/FileIo.h"
@@ -107,7 +108,12 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       auto v = value();
       auto list = v ? Numbers(*v, 0, 0, 255) : std::nullopt;
       if (!list) return bad();
-      for (long long n : *list) o.networks.push_back(static_cast<int>(n));
+      for (long long n : *list) {
+        // One calculator per number: at most 256 of them, each with its own memory.
+        if (std::find(o.networks.begin(), o.networks.end(), n) != o.networks.end())
+          return fail("network number " + std::to_string(n) + " given twice");
+        o.networks.push_back(static_cast<int>(n));
+      }
       continue;
     }
     if (a == "--seed") {

@@ -210,6 +210,7 @@ TEST(SimOptionsTest, CommandLine) {
       {{"--net", "256"}, false},
       {{"--net"}, false},
       {{"--net", "1,,2"}, false},
+      {{"--net", "1,2", "--net", "2"}, false},  // one calculator per number
       {{"--error", "16,0,7"}, false},
       {{"--seed", "-1"}, false},
       {{"--program"}, false},
