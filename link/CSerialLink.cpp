@@ -15,11 +15,16 @@ constexpr std::array<int, 10> kLineSpeeds{600, 1200, 2400, 4800, 9600, 14400, 19
 
 // When a time-out set has no total read time-out, the time-outs would keep
 // waiting for a silent calculator for ever and hold the program; such a read
-// ends after the longest time-out the settings allow instead.
+// ends after the longest time-out the settings allow instead. A negative value
+// (only a hand-edited profile has one) is no time at all: the port would take
+// it for a nearly endless one.
 constexpr int kLongestReadMs = 10000;
 
 framework::SerialTimeouts EffectiveTimeouts(framework::SerialTimeouts t) {
-  if (t.readTotalConstant <= 0 && t.readTotalMultiplier <= 0) t.readTotalConstant = kLongestReadMs;
+  for (int* value : {&t.readInterval, &t.readTotalMultiplier, &t.readTotalConstant,
+                     &t.writeTotalMultiplier, &t.writeTotalConstant})
+    *value = std::max(*value, 0);
+  if (t.readTotalConstant == 0 && t.readTotalMultiplier == 0) t.readTotalConstant = kLongestReadMs;
   return t;
 }
 

@@ -262,12 +262,31 @@ TEST_F(SerialLinkTest, LineSpeedChoosesBaudAndTimeoutSet) {
 }
 
 TEST_F(SerialLinkTest, ReadWithoutTotalTimeoutStillEnds) {
-  state.timeouts9600 = {40, 0, 0, 10, 100};
+  // A read total of 0 would wait for a silent calculator for ever; negative
+  // values (a hand-edited profile) are no time at all, and would read as
+  // nearly endless waits on Windows.
+  struct Row {
+    framework::SerialTimeouts set, sent;
+  };
+  const Row rows[] = {
+      {{40, 0, 0, 10, 100}, {40, 0, 10000, 10, 100}},
+      {{40, 0, -300, 10, 100}, {40, 0, 10000, 10, 100}},
+      {{40, -100, 300, 10, 100}, {40, 0, 300, 10, 100}},
+      {{-5, 2, 0, -1, -1}, {0, 2, 0, 0, 0}},
+      {{40, 0, 300, 10, 100}, {40, 0, 300, 10, 100}},
+  };
   CSerialLink link = MakeLink();
   link.port = 1;
-  EXPECT_EQ(link.Transact(0, 16, 160, 0, 0), kNoReply);
-  EXPECT_EQ(record.timeouts.readTotalConstant, 10000);
-  EXPECT_EQ(record.timeouts.readInterval, 40);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.set.readTotalConstant);
+    state.timeouts9600 = r.set;
+    EXPECT_EQ(link.Transact(0, 16, 160, 0, 0), kNoReply);
+    EXPECT_EQ(record.timeouts.readInterval, r.sent.readInterval);
+    EXPECT_EQ(record.timeouts.readTotalMultiplier, r.sent.readTotalMultiplier);
+    EXPECT_EQ(record.timeouts.readTotalConstant, r.sent.readTotalConstant);
+    EXPECT_EQ(record.timeouts.writeTotalMultiplier, r.sent.writeTotalMultiplier);
+    EXPECT_EQ(record.timeouts.writeTotalConstant, r.sent.writeTotalConstant);
+  }
 }
 
 TEST_F(SerialLinkTest, RandomRepliesNeverReadPastTheBuffer) {
