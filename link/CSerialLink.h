@@ -85,7 +85,8 @@ class CSerialLink {
   /// refused with kPortFailed before the port is opened). The reply stays in
   /// `reply`, `replyLength` bytes of it valid. An error reply without an error
   /// code is a bad reply; a time-out set without a total read time-out reads
-  /// for at most 10 s instead of waiting for ever.
+  /// for at most 10 s instead of waiting for ever, and a negative time-out
+  /// counts as 0.
   int Transact(int address, int command, int b, int c, int payloadLength);
 
   /// The identification sequence on `portNumber` for `address` at 9600: 0 for a
