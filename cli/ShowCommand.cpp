@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Version.h"
 #include "cli/CliSupport.h"
 #include "cli/Subcommands.h"
 #include "core/FileImage.h"
@@ -24,7 +25,8 @@ constexpr std::string_view kUsage =
     "  of a program, decimal, binary or notepad file.\n"
     "  --kind K  the kind letter P L D B T N I (default: from the name, FILE.ZQ<K>)\n"
     "  --html    the HTML form\n"
-    "  --raw     the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n";
+    "  --raw     the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n"
+    "  --version the version of zq\n";
 
 // A --kind value: one of the seven kind letters, in either case.
 std::optional<FileKind> ParseKind(std::string_view text) {
@@ -46,6 +48,10 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
     std::string_view arg = reader.Next();
     if (arg == "--help" || arg == "-h") {
       io.out << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      io.out << "zq " ZQ_VERSION "\n";
       return 0;
     }
     if (arg == "--html") {

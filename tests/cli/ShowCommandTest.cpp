@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "Version.h"
 #include "core/Cp1251.h"
 #include "document/Render.h"
 #include "tests/cli/RunZq.h"
@@ -121,11 +122,17 @@ TEST_F(ShowCommandTest, ErrorsGiveOneLineAndStatusTwo) {
   }
 }
 
-TEST_F(ShowCommandTest, Help) {
-  auto run = RunZq({"show", "--help"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("usage: zq show FILE", 0), 0u);
-  EXPECT_EQ(run.err, "");
+TEST_F(ShowCommandTest, HelpAndVersion) {
+  const struct {
+    const char* option;
+    const char* start;
+  } cases[] = {{"--help", "usage: zq show FILE"}, {"--version", "zq " ZQ_VERSION "\n"}};
+  for (const auto& c : cases) {
+    auto run = RunZq({"show", c.option});
+    EXPECT_EQ(run.status, 0) << c.option;
+    EXPECT_EQ(run.out.rfind(c.start, 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "") << c.option;
+  }
 }
 
 }  // namespace
