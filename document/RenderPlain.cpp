@@ -1,6 +1,5 @@
 // The kinds without an HTML form: the graphic screen, the text area and source text.
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "core/CodePage866.h"
@@ -15,27 +14,6 @@ namespace {
 constexpr std::size_t kScreenFileSize = 4 + 1024;
 constexpr std::size_t kTextFileSize = TextStore::kLines * TextStore::kLineLength;
 constexpr std::size_t kCharsetNumberLimit = 256;  // bytes read behind ".CHARSET"
-
-// What a text-area byte shows: 00h as 7Fh, other control bytes as spaces, the
-// rest through the full conversion.
-const std::array<char, 256>& TextAreaCharacters() {
-  static const std::array<char, 256> table = [] {
-    std::array<char, 256> t{};
-    for (int b = 0; b < 256; ++b) {
-      std::uint8_t c = b == 0 ? 0x7F : b < 0x20 ? 0x20 : static_cast<std::uint8_t>(b);
-      t[b] = static_cast<char>(Cp866ToCp1251(c));
-    }
-    return t;
-  }();
-  return table;
-}
-
-// A source byte above 7Fh while the character set is 866.
-char SourceCp866(std::uint8_t b) {
-  if (b >= 0x80 && b <= 0xAF) return static_cast<char>(b + 0x40);
-  if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b + 0x10);
-  return ' ';
-}
 
 }  // namespace
 
@@ -55,11 +33,11 @@ void ScreenListing(const RenderInput& in, std::string& out) {
 void TextAreaLines(const RenderInput& in, std::string& out) {
   const std::uint8_t* image = PaddedImage(in.image, kTextFileSize, 0x20);
   std::copy(image, image + kTextFileSize, in.stores.text.bytes.begin());
-  const auto& shown = TextAreaCharacters();
   out.reserve(out.size() + kTextFileSize + 2 * TextStore::kLines);
   for (int line = 0; line < TextStore::kLines; ++line) {
     const std::uint8_t* p = image + line * TextStore::kLineLength;
-    for (int k = 0; k < TextStore::kLineLength; ++k) out.push_back(shown[p[k]]);
+    for (int k = 0; k < TextStore::kLineLength; ++k)
+      out.push_back(static_cast<char>(Cp866ToCp1251Text(p[k])));
     out += "\r\n";
   }
   in.stores.textFormatted = true;
@@ -84,7 +62,7 @@ void SourceText(const RenderInput& in, std::string& out) {
       out.append(text + i, stop - i);
     } else {
       for (std::size_t k = i; k < stop; ++k)
-        out.push_back(bytes[k] > 0x7F ? SourceCp866(bytes[k]) : text[k]);
+        out.push_back(static_cast<char>(Cp866ToCp1251Source(bytes[k])));
     }
     if (stop == length) break;
     constexpr std::string_view kDirective = ".CHARSET";
