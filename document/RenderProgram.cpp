@@ -1,7 +1,6 @@
 // Program memory: one line per cell in the listing, ten cells per row in HTML,
 // each followed by the ADD and XOR checksums.
-#include <algorithm>
-#include <cstring>
+#include <algorithm>  // std::clamp, std::find
 
 #include "core/CodePage866.h"
 #include "core/Cp1251.h"
@@ -31,7 +30,10 @@ LoadedRange Loaded(const CellStore& store) {
 
 int OperandCount(const Instruction& instruction) { return std::clamp(instruction.operandCount, 0, 2); }
 
-std::string_view Form(const char (&slot)[24]) { return {slot, strnlen(slot, sizeof slot)}; }
+// A form's text, up to its terminator and never beyond its slot.
+std::string_view Form(const char (&slot)[24]) {
+  return {slot, static_cast<std::size_t>(std::find(slot, slot + sizeof slot, '\0') - slot)};
+}
 
 std::uint8_t LowByte(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF); }
 
