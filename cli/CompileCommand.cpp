@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "Version.h"
 #include "cli/CliSupport.h"
 #include "cli/Subcommands.h"
 #include "compiler/CompileContext.h"
@@ -27,6 +28,7 @@ constexpr std::string_view kUsage =
     "  --report N  the report page: 0 messages (default), 1 labels, 2 identifiers,\n"
     "              3 memory, 4 program file cells, 5 listing\n"
     "  --raw       the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n"
+    "  --version   the version of zq\n"
     "  Exit status 0 when the compilation succeeded, 1 when it gave messages.\n";
 
 // SOURCE with its extension (of the last path component) replaced by .zqp.
@@ -73,6 +75,10 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
     std::string_view arg = reader.Next();
     if (arg == "--help" || arg == "-h") {
       io.out << kUsage;
+      return 0;
+    }
+    if (arg == "--version") {
+      io.out << "zq " ZQ_VERSION "\n";
       return 0;
     }
     if (arg == "--raw") {

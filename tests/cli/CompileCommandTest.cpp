@@ -123,6 +123,9 @@ TEST_F(CompileCommandTest, WholeProcessExitStatusAndHelp) {
   ZqRun help = RunZq({"compile", "--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: zq compile SOURCE"), std::string::npos);
+  ZqRun version = RunZq({"compile", "--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("zq ", 0), 0u);
 }
 
 }  // namespace
