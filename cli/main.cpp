@@ -44,6 +44,13 @@ int main(int argc, char** argv) {
   for (const auto& c : zq::cli::Commands()) {
     if (c.name == args[0]) {
       std::vector<std::string_view> rest(args.begin() + 1, args.end());
+      // --version works after every command, as --help does.
+      for (std::string_view a : rest) {
+        if (a == "--version") {
+          std::cout << "zq " ZQ_VERSION "\n";
+          return 0;
+        }
+      }
       return c.run(rest, {std::cout, std::cerr});
     }
   }
