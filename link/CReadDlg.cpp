@@ -141,7 +141,7 @@ void CReadDlg::OnFocusLost(int id) {
 
 void CReadDlg::LeaveEdit(int id) {
   std::string text = ItemText(id);
-  int value = LeadingNumber(text);
+  int value = framework::LeadingDecimal(text);
   bool empty = false;
   switch (id) {
     case kReadStartPageEdit:

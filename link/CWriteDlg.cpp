@@ -145,7 +145,7 @@ void CWriteDlg::OnFocusLost(int id) {
 
 void CWriteDlg::TakeStartPage() {
   startPageText = ItemText(kWriteStartPageEdit);
-  int value = LeadingNumber(startPageText);
+  int value = framework::LeadingDecimal(startPageText);
   if (value >= 0 && value <= kLastPage && value + snapshot.cells.pageCount <= kPageCount) {
     startPage = value;
     return;

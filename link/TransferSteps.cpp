@@ -1,7 +1,5 @@
 #include "link/TransferSteps.h"
 
-#include <cctype>
-#include <climits>
 #include <string>
 
 #include "core/Cp1251.h"
@@ -66,19 +64,6 @@ bool RunSpeedBackStep(TransferLine t) {
   }
   t.log += "Скорость 9600 бит/с не установлена\r\n"_cp;
   return false;
-}
-
-int LeadingNumber(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  long long value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    value = value * 10 + (text[i] - '0');
-    if (value > INT_MAX) return negative ? INT_MIN : INT_MAX;
-  }
-  return static_cast<int>(negative ? -value : value);
 }
 
 void AppendNumber(std::string& log, long long value) { log += std::to_string(value); }

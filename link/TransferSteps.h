@@ -1,10 +1,8 @@
 // The steps every read and write transfer shares: the line-speed switch at its
-// start and back at its end, the keyboard lock and unlock, and the numbers the
-// exchange dialogs take from their edits.
+// start and back at its end, the keyboard lock and unlock.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "link/CSerialLink.h"
 
@@ -43,11 +41,6 @@ bool RunUnlockStep(TransferLine t);
 /// failed. The current line speed is 9600 afterwards in every case. Nothing is
 /// sent when the line already runs at 9600.
 bool RunSpeedBackStep(TransferLine t);
-
-/// The decimal number at the start of an edit's text as the C library reads it
-/// (blanks, a sign, digits); 0 when there is none. Values beyond the int range
-/// saturate, so a long string of digits is simply out of range.
-int LeadingNumber(std::string_view text);
 
 /// Appends `value` in decimal.
 void AppendNumber(std::string& log, long long value);
