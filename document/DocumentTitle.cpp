@@ -4,23 +4,27 @@ namespace zq {
 
 namespace {
 
-/// Where the extension's "." stands, or npos.
-std::size_t ExtensionDot(std::string_view path) {
-  std::size_t nameStart = path.find_last_of("/\\");
-  nameStart = nameStart == std::string_view::npos ? 0 : nameStart + 1;
+std::size_t NameStart(std::string_view path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+/// The last "." of the file name, or npos.
+std::size_t LastDotOfName(std::string_view path) {
   std::size_t dot = path.rfind('.');
-  if (dot == std::string_view::npos || dot <= nameStart) return std::string_view::npos;
-  return dot;
+  return dot == std::string_view::npos || dot < NameStart(path) ? std::string_view::npos : dot;
 }
 
 }  // namespace
 
 std::string TitleFromPath(std::string_view path) {
-  return std::string(path.substr(0, ExtensionDot(path)));
+  std::size_t dot = LastDotOfName(path);
+  if (dot == NameStart(path)) dot = std::string_view::npos;  // ".name" keeps its title whole
+  return std::string(path.substr(0, dot));
 }
 
 std::string_view ExtensionOf(std::string_view path) {
-  std::size_t dot = ExtensionDot(path);
+  std::size_t dot = LastDotOfName(path);
   return dot == std::string_view::npos ? std::string_view() : path.substr(dot + 1);
 }
 

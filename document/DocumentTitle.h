@@ -10,7 +10,8 @@ namespace zq {
 /// position of the file name does not count, nor does a "." in a folder name.
 std::string TitleFromPath(std::string_view path);
 
-/// The characters after the last "." of the file name; empty when it has none.
+/// The characters after the last "." of the file name, also one at its first position (the
+/// extension that Save As looks at); empty when it has none.
 std::string_view ExtensionOf(std::string_view path);
 
 }  // namespace zq

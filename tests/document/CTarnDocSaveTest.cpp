@@ -99,7 +99,8 @@ TEST_F(SaveTest, SaveAsWritesWhatTheExtensionAsks) {
       {kKindSource, kViewText, "prog.Txt", Text},  {kKindSource, kViewText, "prog.zqp", Image},
       {kKindDecimal, kViewText, "data.txt", Text}, {kKindDecimal, kViewText, "data.zqd", Image},
       {kKindDecimal, kViewHtml, "data.HTM", Text}, {kKindDecimal, kViewText, "data.bmp", Image},
-      {kKindDecimal, kViewText, "data", Image},    {kKindScreen, kViewText, "pic.bmp", Bmp},
+      {kKindDecimal, kViewText, "data", Image},    {kKindDecimal, kViewText, ".txt", Text},
+      {kKindScreen, kViewText, "pic.bmp", Bmp},
       {kKindScreen, kViewText, "PIC.BMP", Bmp},    {kKindScreen, kViewText, "pic.txt", Text},
       {kKindScreen, kViewText, "pic.zqi", Image},  {kKindProgram, kViewText, "p.ZQP", Image},
   };

@@ -31,9 +31,12 @@ TEST(DocumentTitleTest, PathWithoutItsExtension) {
   };
   const Case cases[] = {
       {"/home/u/prog.zqp", "/home/u/prog", "zqp"},  {"a.b.zql", "a.b", "zql"},
-      {"noname", "noname", ""},                      {".zqrc", ".zqrc", ""},
+      {"noname", "noname", ""},
+      // A "." at the start of the file name keeps the title whole, yet still begins the
+      // extension that Save As looks at.
+      {".zqrc", ".zqrc", "zqrc"},                    {"dir/.txt", "dir/.txt", "txt"},
       {"/home/my.dir/prog", "/home/my.dir/prog", ""}, {"C:\\x.y\\PIC.BMP", "C:\\x.y\\PIC", "BMP"},
-      {"dir/.hidden", "dir/.hidden", ""},            {"end.", "end", ""},
+      {"end.", "end", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(TitleFromPath(c.path), c.title) << c.path;
