@@ -89,7 +89,7 @@ std::string Decompile(const CellStore& cells, std::string_view title,
   out.append("; Файл "_cp);
   AppendTitle(out, title);
   out.append("\r\n.ORG ");
-  AppendDecimal(out, range.lo);
+  AppendDecimal(out, range.origin);
   out.append("\r\n");
 
   int hexOnLine = 0;  // bytes on the open .DB line, 0 when none is open

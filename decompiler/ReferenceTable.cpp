@@ -25,11 +25,10 @@ constexpr std::array<std::uint8_t, 256> kNibbleValue = [] {
 ProgramRange ProgramRangeOf(const CellStore& cells) {
   // Widened so that no start page or page count, however wild, overflows.
   const std::int64_t start = cells.startPage;
-  std::int64_t lo = std::max<std::int64_t>(0, 100 * start);
-  std::int64_t hi = 100 * (start + cells.pageCount);
-  lo = std::min<std::int64_t>(lo, kCellCount);
-  hi = std::clamp<std::int64_t>(hi, lo, kCellCount);
-  return {static_cast<int>(lo), static_cast<int>(hi)};
+  const std::int64_t origin = std::max<std::int64_t>(0, 100 * start);
+  const std::int64_t lo = std::min<std::int64_t>(origin, kCellCount);
+  const std::int64_t hi = std::clamp<std::int64_t>(100 * (start + cells.pageCount), lo, kCellCount);
+  return {static_cast<int>(lo), static_cast<int>(hi), origin};
 }
 
 std::uint8_t OperandByte(const CellStore& cells, int address, int hi) {

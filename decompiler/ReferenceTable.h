@@ -24,10 +24,12 @@ struct Reference {
 };
 
 /// The program's addresses lo .. hi - 1: the pages from the start page on,
-/// clamped to program memory.
+/// clamped to program memory. The origin is where the program says it starts
+/// (100 × the start page, 0 when negative), even beyond program memory.
 struct ProgramRange {
   int lo = 0;
   int hi = 0;
+  std::int64_t origin = 0;
 };
 ProgramRange ProgramRangeOf(const CellStore& cells);
 

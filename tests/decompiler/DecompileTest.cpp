@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,7 +27,7 @@ const FunctionRegisterReference& Registers() {
   return reference;
 }
 
-std::string Header(std::string_view title, int lo) {
+std::string Header(std::string_view title, std::int64_t lo) {
   return std::string(".CHARSET 1251\r\n\r\n") + std::string("; Файл "_cp) + std::string(title) +
          "\r\n.ORG " + std::to_string(lo) + "\r\n";
 }
@@ -204,7 +205,7 @@ TEST(Decompile, ArbitraryCellsGiveWellFramedText) {
     store->startPage = std::uniform_int_distribution<int>(-3, 102)(random);
     store->pageCount = std::uniform_int_distribution<int>(-3, 102)(random);
     const std::string text = Decompile(*store, "f", Registers());
-    ASSERT_EQ(text.rfind(Header("f", 100 * std::clamp(store->startPage, 0, 100)), 0), 0u);
+    ASSERT_EQ(text.rfind(Header("f", 100 * std::max(store->startPage, 0)), 0), 0u);
     ASSERT_GE(text.size(), kEnd.size());
     EXPECT_EQ(text.substr(text.size() - kEnd.size()), kEnd);
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -221,16 +222,16 @@ TEST(Decompile, ArbitraryCellsGiveWellFramedText) {
 struct RangeCase {
   int startPage;
   int pageCount;
-  int lo;
-  int hi;
-  int lines;  // program lines between the header and the end
+  std::int64_t origin;  // the .ORG of the header: 100 × the start page, 0 when negative
+  int lines;            // program lines between the header and the end
 };
 
 TEST(Decompile, ProgramRangeIsClampedToProgramMemory) {
   const RangeCase cases[] = {
-      {0, 0, 0, 0, 0}, {2, 1, 200, 300, 100}, {-1, 2, 0, 100, 100},
-      {99, 5, 9900, 10000, 100}, {-5, 1, 0, 0, 0}, {3, -2, 300, 300, 0},
-      {0, 100, 0, 10000, 10000}, {2147483647, 2147483647, 10000, 10000, 0},
+      {0, 0, 0, 0}, {2, 1, 200, 100}, {-1, 2, 0, 100},
+      {99, 5, 9900, 100}, {-5, 1, 0, 0}, {3, -2, 300, 0},
+      {0, 100, 0, 10000}, {100, 1, 10000, 0}, {150, 3, 15000, 0},
+      {2147483647, 2147483647, 214748364700, 0},
   };
   for (const RangeCase& c : cases) {
     CellStore store;
@@ -238,7 +239,7 @@ TEST(Decompile, ProgramRangeIsClampedToProgramMemory) {
     store.startPage = c.startPage;
     store.pageCount = c.pageCount;
     const std::string text = Decompile(store, "t", Registers());
-    EXPECT_EQ(text, Header("t", c.lo) + R(c.lines) + kEnd)
+    EXPECT_EQ(text, Header("t", c.origin) + R(c.lines) + kEnd)
         << "start page " << c.startPage << ", page count " << c.pageCount;
   }
 }
