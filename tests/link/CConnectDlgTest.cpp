@@ -168,6 +168,25 @@ TEST_F(ConnectDlgTest, AllNumbersOnOnePortFindsBothAndExitStoresTheFirst) {
   EXPECT_EQ(profile.writes, (std::vector<std::string>{"Port/Num=1", "Port/ZQ=1"}));
 }
 
+TEST_F(ConnectDlgTest, OnOneChosenPortTheProgressIsThePortsFoundTimesTheNumber) {
+  line.Add(9);
+  HeadlessWindow& w = Open({1, 2, 3});
+  w.Choose(kConnectPortListId, 2);
+  w.Click(kConnectCheckId);
+  const std::pair<int, int> steps[] = {{1, 3}, {9, 27}, {255, 765}};
+  int ticks = 0;
+  for (auto [number, position] : steps) {
+    for (; ticks < number; ++ticks) ASSERT_TRUE(w.Tick(kSearchTimerId)) << ticks;
+    EXPECT_EQ(dialog_->currentNumber, number);
+    EXPECT_EQ(w.ProgressPosition(kConnectProgressId), position) << number;
+  }
+  ASSERT_TRUE(w.Tick(kSearchTimerId));  // number 255: the port is done and so is the search
+  EXPECT_FALSE(w.IsTimerSet(kSearchTimerId));
+  EXPECT_EQ(dialog_->currentPort, 21);
+  EXPECT_EQ(w.ProgressPosition(kConnectProgressId), 0);  // a negative position shows an empty bar
+  EXPECT_EQ(dialog_->log, "COM2\r\n" + Found(2, 9) + std::string("Поиск завершен\r\n"_cp));
+}
+
 TEST_F(ConnectDlgTest, AllPortsSkipsThePortsTheScanMissed) {
   line.Add(3);
   CConnectDlg& d = Make({2, 4});
