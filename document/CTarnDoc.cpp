@@ -171,8 +171,11 @@ void CTarnDoc::OnSetKind(FileKind target) {
       OnConvert();
       savePath.clear();
     } else if (kind == kKindSource) {
-      // Choosing the current kind again empties nothing: keep what the user typed.
-      if (TakeViewText()) text = viewText;
+      // Choosing the current kind again empties nothing: keep what the user typed, also a
+      // text too long for the document, which stays in the view as it is.
+      viewMode = kViewText;
+      if (!TakeViewText()) return;
+      text = viewText;
     } else {
       text.clear();
       image.length = 0;

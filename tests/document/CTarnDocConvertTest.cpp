@@ -107,6 +107,8 @@ TEST_F(ConvertDocumentTest, TooLongAViewTextIsRefused) {
   EXPECT_FALSE(doc->OnSave());
   EXPECT_EQ(Get(Path("long.zqd")), image);  // the old file stays as it was
   EXPECT_TRUE(view.Modified());
+  doc->OnSetKind(kKindSource);  // the current kind again: the typed text stays in the view
+  EXPECT_EQ(view.Text().size(), kDocumentTextCapacity + 1);
 
   doc->stores.cells.pageCount = 1;  // a program decompiles from its cells, not from the text
   doc->kind = kKindProgram;
