@@ -1,23 +1,19 @@
 // zq search: the connect dialog's search, with its log on stdout.
-#include <csignal>
 #include <ostream>
 #include <string>
 
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
+#include "cli/TransferRun.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/IniProfile.h"
-#include "framework/TimerLoop.h"
 #include "link/CConnectDlg.h"
 #include "link/ConnectDialogResource.h"
 
 namespace zq::cli {
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-void OnSearchInterrupt(int) { interrupted = 1; }
 
 constexpr std::string_view kUsage =
     "usage: zq search [--port N | --device PATH] [--net M] [--profile INI] [--raw]\n"
@@ -74,15 +70,8 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
 
-  // The log as it grows: only its new end is written (it is emptied when the search starts).
-  std::size_t printed = 0;
-  window.SetObserver([&](int id, const std::string& text) {
-    if (id != kConnectLogId) return;
-    if (text.size() < printed) printed = 0;
-    WriteText(io.out, std::string_view(text).substr(printed), raw);
-    printed = text.size();
-    io.out.flush();
-  });
+  // The log as it grows (it is emptied when the search starts).
+  PrintLogAsItGrows(window, kConnectLogId, io.out, raw);
 
   // The user's part: the port, the number, "Проверить".
   window.Choose(kConnectPortListId, options.port.value_or(0));
@@ -90,12 +79,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   window.Click(kConnectCheckId);
   // Ctrl-C stops the search between two identifications, as "Остановить" does,
   // so that no port is left half-used.
-  interrupted = 0;
-  auto previousInt = std::signal(SIGINT, OnSearchInterrupt);
-  auto previousTerm = std::signal(SIGTERM, OnSearchInterrupt);
-  framework::RunTimers(window, framework::SteadyClock(), [] { return interrupted != 0; });
-  std::signal(SIGINT, previousInt);
-  std::signal(SIGTERM, previousTerm);
+  RunTimersUntilInterrupted(window);
   if (dialog.Searching()) window.Click(kConnectStopId);
 
   const bool found = dialog.foundCount > 0;

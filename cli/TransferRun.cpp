@@ -54,13 +54,14 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
   });
 }
 
+bool RunTimersUntilInterrupted(framework::HeadlessWindow& window) {
+  InterruptGuard guard;
+  framework::RunTimers(window, framework::SteadyClock(), [] { return interrupted != 0; });
+  return interrupted == 0;
+}
+
 bool RunTransfer(framework::HeadlessWindow& window, int exitId) {
-  bool byItself = true;
-  {
-    InterruptGuard guard;
-    framework::RunTimers(window, framework::SteadyClock(), [] { return interrupted != 0; });
-    byItself = interrupted == 0;
-  }
+  const bool byItself = RunTimersUntilInterrupted(window);
   window.Click(exitId);
   return byItself;
 }

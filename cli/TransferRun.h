@@ -1,5 +1,5 @@
-// What zq read and zq write share: the dialog's log printed as it grows, and a
-// transfer run by the clock that Ctrl-C ends the way "Выход" does, so the
+// What zq search, read and write share: the dialog's log printed as it grows, and a
+// run by the clock that Ctrl-C ends (a transfer the way "Выход" ends it), so the
 // calculator is unlocked and back at 9600 before the program exits.
 #pragma once
 
@@ -15,9 +15,12 @@ namespace zq::cli {
 /// with LF, or the exact bytes with `raw`).
 void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw);
 
-/// Runs the window's timers until the transfer ends or SIGINT / SIGTERM
-/// arrives; then presses the dialog's exit button, which stops a transfer
-/// still running first. True when it ended by itself.
+/// Runs the window's timers by the clock until none is left or SIGINT /
+/// SIGTERM arrives (asked between two ticks). True when they ended by themselves.
+bool RunTimersUntilInterrupted(framework::HeadlessWindow& window);
+
+/// RunTimersUntilInterrupted, then presses the dialog's exit button, which
+/// stops a transfer still running first. True when it ended by itself.
 bool RunTransfer(framework::HeadlessWindow& window, int exitId);
 
 /// Prints the device layer's hint about a port that did not open, if any.
