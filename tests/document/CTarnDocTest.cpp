@@ -270,7 +270,8 @@ TEST_F(DocumentTest, SetKindSwitchesBetweenAllKinds) {
   };
   for (const Case& c : cases) {
     doc->kind = c.from;
-    doc->image.Assign(std::string(8000, '\0'));
+    // Bytes that would show in any listing: an emptied image renders as zeros.
+    doc->image.Assign(std::string(8000, c.emptied ? '\x41' : '\0'));
     doc->savePath = "keep.zqd";
     doc->title = "keep";
     doc->text = "old";
