@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/Cp1251.h"
 #include "core/FileImage.h"
 #include "core/Stores.h"
 #include "framework/HeadlessDialogHost.h"
@@ -196,7 +197,8 @@ void BM_WriteAllProgramPages(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     w.Click(kWriteStartButton);
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + RunToEnd(w);
-    if (dialog.outcome != kOutcomeOk) state.SkipWithError("the write did not complete");
+    // The outcome alone stays "no error" when the identification already failed.
+    if (!dialog.log.ends_with("Передача завершена\r\n"_cp)) state.SkipWithError("the write did not complete");
   }
   Report(state, wall, line);
 }
