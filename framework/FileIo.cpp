@@ -11,6 +11,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -56,6 +57,23 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   namespace fs = std::filesystem;
   fs::path target(path);
+  std::error_code linkError;
+  // A link is written through, so that the file it names is replaced, not the link.
+  if (fs::is_symlink(target, linkError)) {
+    fs::path linked = fs::read_symlink(target, linkError);
+    if (!linkError) target = linked.is_absolute() ? linked : target.parent_path() / linked;
+  }
+  std::error_code statError;
+  const bool exists = fs::exists(target, statError);
+  // An existing file that may not be written stays as it is, as a direct write would fail.
+#ifdef _WIN32
+  if (exists && _access(target.string().c_str(), 2) != 0) {
+#else
+  if (exists && ::access(target.c_str(), W_OK) != 0) {
+#endif
+    SetError(error, std::strerror(errno));
+    return false;
+  }
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::random_device rd;
@@ -76,18 +94,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     SetError(error, std::strerror(errno));
     return false;
   }
-  bool ok = true;
+  int failure = 0;  // errno of the first step that failed
+  struct stat old {};
+  // The new file keeps the permissions of the one it replaces.
+  if (exists && ::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
+    failure = errno;
   std::size_t done = 0;
-  while (ok && done < bytes.size()) {
+  while (failure == 0 && done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
+    if (n <= 0) failure = n < 0 ? errno : EIO;
     else done += static_cast<std::size_t>(n);
   }
-  int saved = errno;
-  ok = ok && ::fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  if (!ok) errno = saved ? saved : errno;
+  // On the disk before the rename, so that a crash cannot leave an emptied file.
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+  bool ok = failure == 0;
+  if (!ok) errno = failure;
 #endif
   if (!ok) {
     SetError(error, std::strerror(errno));
