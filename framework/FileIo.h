@@ -16,7 +16,9 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
 
 /// Writes `bytes` to a temporary file in the target's folder and renames it over
 /// the target only after a complete write, so that a failed or interrupted write
-/// leaves an existing file untouched. False on failure, with the reason in `error`.
+/// leaves an existing file untouched. The new file keeps the old one's
+/// permissions; a link is written through; an existing file that may not be
+/// written is refused. False on failure, with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
 
