@@ -65,7 +65,10 @@ struct LinkBench {
   /// The requests received so far, space-separated; cleared after reading.
   std::string Requests() {
     std::string out;
-    for (const auto& r : line.Requests()) out += (out.empty() ? "" : " ") + RequestName(r);
+    for (const auto& r : line.Requests()) {
+      if (!out.empty()) out += ' ';
+      out += RequestName(r);
+    }
     line.ClearRequests();
     return out;
   }

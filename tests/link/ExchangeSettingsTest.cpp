@@ -35,9 +35,12 @@ TEST(ExchangeSettings, AProfileWithoutSectionPortGivesTheDefaults) {
 TEST(ExchangeSettings, LoadTakesEveryKeyAsItStands) {
   testing::MemoryProfile profile;
   int v = 1;
-  for (const auto& k : kExchangeSettingKeys) profile.values[{"Port", std::string(k.key)}] = std::to_string(v++);
-  profile.values[{"Port", "PTest"}] = "0";      // out of range: kept until the dialog limits it
-  profile.values[{"Port", "Speed"}] = "56000";  // not in the list: kept
+  for (const auto& k : kExchangeSettingKeys) {
+    std::string value = std::to_string(v++);
+    if (k.key == "PTest") value = std::to_string(0);       // out of range: kept until the dialog limits it
+    if (k.key == "Speed") value = std::to_string(56000);   // not in the list: kept
+    profile.values[{"Port", std::string(k.key)}] = std::move(value);
+  }
   ExchangeSettings expected = Distinct();
   expected.pTest = 0;
   expected.speed = 56000;
