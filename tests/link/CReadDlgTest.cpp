@@ -251,6 +251,9 @@ TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
     EXPECT_FALSE(w->IsItemEnabled(kReadStartButton));
     EXPECT_TRUE(w->IsItemEnabled(kReadStopButton));
     EXPECT_FALSE(w->IsItemEnabled(kReadKindList));
+    // What is being read stays fixed while it is read.
+    for (int id : {kReadStartPageEdit, kReadPageCountEdit, kReadStartGroupEdit, kReadEndGroupEdit})
+      EXPECT_FALSE(w->IsItemEnabled(id)) << id;
 
     EXPECT_EQ(Run(), c.units + 3);
     std::string data;
@@ -273,6 +276,8 @@ TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
     EXPECT_TRUE(w->IsItemEnabled(kReadStartButton));
     EXPECT_FALSE(w->IsItemEnabled(kReadStopButton));
     EXPECT_TRUE(w->IsItemEnabled(kReadKindList));
+    EXPECT_EQ(w->IsItemEnabled(kReadPageCountEdit), c.item == 0);
+    EXPECT_EQ(w->IsItemEnabled(kReadStartGroupEdit), c.item == 4);
     EXPECT_FALSE(bench.calculator.KeyboardLocked());
     bench.host.Destroy(*dialog);
   }
