@@ -467,6 +467,21 @@ TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {
   EXPECT_EQ(image->length, 4u + 3 * 32);  // three groups read before the stop
 }
 
+TEST_F(ReadDlgTest, AStoppedReadWhoseUnlockFailsEndsAsFailed) {
+  Open();
+  Choose(4, "0", "99");
+  w->Click(kReadStartButton);
+  for (int i = 0; i < 4; ++i) w->Tick(kReadTimerId);
+  sim::SimFaults& f = bench.calculator.Faults();
+  f.errorCommand = 48, f.errorB = 160, f.errorC = 129, f.errorCode = 3;  // unlock keyboard
+  ASSERT_TRUE(w->Click(kReadStopButton));
+  EXPECT_TRUE(Log().ends_with("Считывание остановлено\r\nБлокировка клавиатуры ZQ не снята\r\n"
+                              "Ошибка при считывании\r\n"_s))
+      << Log();
+  EXPECT_EQ(dialog->outcome, kOutcomeFailed);
+  EXPECT_EQ(w->ProgressPosition(kReadProgress), dialog->progressMax);
+}
+
 TEST_F(ReadDlgTest, LeavingDuringATransferGivesTheCalculatorItsKeyboardAndSpeedBack) {
   for (int exitId : {kReadExitButton, framework::kIdCancel}) {
     bench.shared.exchange.speed = 38400;
