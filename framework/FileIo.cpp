@@ -77,7 +77,10 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::random_device rd;
-  fs::path temp = folder / ("." + target.filename().string() + "." + std::to_string(rd()) + ".tmp");
+  std::string tempName = target.filename().string();
+  tempName.insert(tempName.begin(), '.');
+  tempName.append(".").append(std::to_string(rd())).append(".tmp");
+  fs::path temp = folder / tempName;
 
 #ifdef _WIN32
   std::FILE* f = std::fopen(temp.string().c_str(), "wb");
