@@ -20,6 +20,8 @@ struct MessageRequest {
   Buttons buttons = Buttons::Ok;
   Icon icon = Icon::None;
   int defaultButton = 1;
+  /// Modal to the whole program, not only to the window that asks.
+  bool taskModal = false;
 };
 
 /// One filter of a file dialog: the label shown (cp1251) and its pattern ("*.zqp").

@@ -84,6 +84,7 @@ void CExchangeParamsDlg::RestoreDefaults() {
   box.buttons = framework::Buttons::YesNoCancel;
   box.icon = framework::Icon::Question;
   box.defaultButton = 3;  // Cancel
+  box.taskModal = true;
   if (prompts_.Message(box) != framework::Answer::Yes) return;
   RestoreDefaultExchangeSettings(shared_.exchange);
   ApplyLineTimeouts(shared_);

@@ -110,6 +110,7 @@ TEST_F(ExchangeParamsDlgTest, RestoreActsOnlyOnYesAndWritesOnlyOnExit) {
   EXPECT_EQ(box.buttons, framework::Buttons::YesNoCancel);
   EXPECT_EQ(box.icon, framework::Icon::Question);
   EXPECT_EQ(box.defaultButton, 3);
+  EXPECT_TRUE(box.taskModal);
 
   w.Click(kRestoreDefaultsId);
   ExchangeSettings defaults;
