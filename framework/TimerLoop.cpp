@@ -26,6 +26,16 @@ struct Due {
   std::int64_t at;
 };
 
+// Sleeps until `when` in slices, asking `stop` after each one, so that a stop
+// asked for during a long period acts within one slice. False when stopped.
+bool SleepUntilDue(Clock& clock, std::int64_t when, const std::function<bool()>& stop) {
+  for (std::int64_t now = clock.NowMs(); now < when; now = clock.NowMs()) {
+    clock.SleepUntilMs(stop ? std::min(when, now + kStopSliceMs) : when);
+    if (stop && clock.NowMs() < when && stop()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 Clock& SteadyClock() {
@@ -49,7 +59,7 @@ long RunTimers(HeadlessWindow& window, Clock& clock, const std::function<bool()>
     dues.swap(next);
     auto first = std::min_element(dues.begin(), dues.end(), [](const Due& a, const Due& b) { return a.at < b.at; });
     if (stop && stop()) break;
-    if (first->at > now) clock.SleepUntilMs(first->at);
+    if (!SleepUntilDue(clock, first->at, stop)) break;
     const Due fired = *first;
     window.Tick(fired.id);
     ++ticks;

@@ -89,6 +89,28 @@ TEST(TimerLoop, StopsWhenTheDialogEndsOrTheCallerSaysSo) {
   EXPECT_TRUE(w.IsTimerSet(1));
 }
 
+TEST(TimerLoop, AStopDuringALongPeriodActsWithinASliceAndTicksKeepTheirTimes) {
+  struct Case {
+    std::int64_t stopAt;  // clock time from which the caller says stop; 0: never
+    std::vector<std::int64_t> ticks;
+    std::int64_t endedBy;  // the clock when the loop returned, at the latest
+  };
+  const Case cases[] = {
+      {0, {11000, 21000, 31000}, 31000},
+      {5000, {}, 5000 + kStopSliceMs},
+      {14321, {11000}, 14321 + kStopSliceMs},
+  };
+  for (const Case& c : cases) {
+    FakeClock clock;
+    HeadlessDialogHost host;
+    TickingDialog d(clock, 10000);
+    d.limit = 3;
+    RunTimers(host.Open(d), clock, [&] { return c.stopAt != 0 && clock.now >= c.stopAt; });
+    EXPECT_EQ(d.at, c.ticks) << c.stopAt;
+    EXPECT_LE(clock.now, c.endedBy) << c.stopAt;
+  }
+}
+
 TEST(TimerLoop, SteadyClockRunsForward) {
   Clock& c = SteadyClock();
   const std::int64_t start = c.NowMs();
