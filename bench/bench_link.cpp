@@ -16,12 +16,6 @@
 #include <vector>
 
 #ifndef _WIN32
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 #include "core/Stores.h"
@@ -33,8 +27,7 @@
 #include "link/ReadDlgResource.h"
 #include "link/SharedState.h"
 #include "link/WriteDlgResource.h"
-
-extern char** environ;
+#include "tests/support/ZqsimProcess.h"
 
 namespace {
 
@@ -46,47 +39,6 @@ std::string ZqsimPath() {
   auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
   return (self.parent_path().parent_path() / "zqsim").string();
 }
-
-// zqsim on a pseudo-terminal for the whole benchmark run.
-class Zqsim {
- public:
-  explicit Zqsim(bool lineTime) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = ZqsimPath();
-    std::string option = lineTime ? "--line-time" : "--seed";
-    std::string value = "7";
-    std::vector<char*> argv{program.data(), option.data()};
-    if (!lineTime) argv.push_back(value.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    stdin_ = in[1];
-    pollfd p{out[0], POLLIN, 0};
-    char ch = 0;
-    while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n') path_ += ch;
-    ::close(out[0]);
-  }
-  ~Zqsim() {
-    ::close(stdin_);
-    int status = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &status, 0) < 0) ::kill(pid_, SIGKILL);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string path_;
-};
 
 // Time the bytes through a device need on the line, at the speed each went at.
 struct LineTime {
@@ -136,8 +88,8 @@ void FastSettings(SharedState& shared) {
   ApplyLineTimeouts(shared);
 }
 
-Zqsim& LineTimeSim() {
-  static Zqsim sim(true);
+ZqsimProcess& LineTimeSim() {
+  static ZqsimProcess sim(ZqsimPath(), {"--line-time"});
   return sim;
 }
 
@@ -155,7 +107,7 @@ void Report(benchmark::State& state, double wall, const LineTime& line) {
 }
 
 void BM_ReadAllProgramPages(benchmark::State& state) {
-  Zqsim& sim = LineTimeSim();
+  ZqsimProcess& sim = LineTimeSim();
   LineTime line;
   double wall = 0;
   auto image = std::make_unique<FileImage>();
@@ -179,7 +131,7 @@ void BM_ReadAllProgramPages(benchmark::State& state) {
 BENCHMARK(BM_ReadAllProgramPages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 void BM_WriteAllProgramPages(benchmark::State& state) {
-  Zqsim& sim = LineTimeSim();
+  ZqsimProcess& sim = LineTimeSim();
   LineTime line;
   double wall = 0;
   auto stores = std::make_unique<Stores>();
@@ -208,7 +160,7 @@ BENCHMARK(BM_WriteAllProgramPages)->Unit(benchmark::kMillisecond)->Iterations(2)
 // the device for exclusive use, the line settings, the time-outs, the queues,
 // closing.
 void BM_OpenAndConfigurePort(benchmark::State& state) {
-  static Zqsim sim(false);
+  static ZqsimProcess sim(ZqsimPath(), {"--seed", "7"});
   const framework::SerialTimeouts timeouts{40, 0, 300, 10, 100};
   for (auto _ : state) {
     framework::SerialOpenResult r = framework::OpenSerialDevice(sim.Path());

@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>  // std::random_device: folders apart from other runs
 #include <fstream>
 #include <string>
 
-#include "RunZq.h"
+#include "tests/support/RunZq.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zq::cli {
 namespace {
@@ -16,21 +16,10 @@ using namespace std::string_literals;
 
 class BmpCommandTest : public testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("zq-bmp-" + std::to_string(std::random_device{}()) + "-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  std::string Path(const std::string& name) const { return folder_.Path(name); }
+  std::string Put(const std::string& name, std::string_view bytes) const { return folder_.Put(name, bytes); }
 
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Put(const std::string& name, std::string_view bytes) const {
-    std::ofstream(Path(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return Path(name);
-  }
-
-  fs::path dir_;
+  ScratchFolder folder_{"zq-bmp"};
 };
 
 #ifdef _WIN32
@@ -90,7 +79,7 @@ TEST_F(BmpCommandTest, UsageAndFileErrors) {
       {{"bmp", screen, "--big", "-o", Path("p.bmp")}, "zq: unknown option '--big' (see zq bmp --help)\n"},
       {{"bmp", Path("none.zqi"), "-o", Path("p.bmp")}, ""},
       {{"bmp", screen, "-o", Path("no/such/p.bmp")}, ""},
-      {{"bmp", screen, "-o", dir_.string()}, ""},
+      {{"bmp", screen, "-o", folder_.Dir().string()}, ""},
   };
   for (const Case& c : cases) {
     ZqRun run = RunZq(c.args);

@@ -1,7 +1,7 @@
 // What zq does before any subcommand runs: help, version and unknown commands.
 #include <gtest/gtest.h>
 
-#include "RunZq.h"
+#include "tests/support/RunZq.h"
 
 namespace zq::cli {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "core/Cp1251.h"
 #include "tests/cli/ReadCommandTestSupport.h"
-#include "tests/cli/RunZq.h"
+#include "tests/support/RunZq.h"
 
 namespace zq::cli {
 namespace {

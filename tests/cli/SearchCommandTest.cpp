@@ -8,62 +8,17 @@
 #include "cli/LinkOptions.h"
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
-#include "tests/cli/RunZq.h"
+#include "tests/support/RunZq.h"
+#include "tests/support/ZqsimProcess.h"
 
 #ifndef _WIN32
-#include <poll.h>
 #include <signal.h>
-
-extern char** environ;
 #endif
 
 namespace zq::cli {
 namespace {
 
 #ifndef _WIN32
-// One zqsim process: started with its options, stopped by closing its stdin.
-class Zqsim {
- public:
-  explicit Zqsim(std::vector<std::string> options) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = std::string(ZQ_BINARY_DIR) + "/zqsim";
-    std::vector<char*> argv{program.data()};
-    for (auto& o : options) argv.push_back(o.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    stdin_ = in[1];
-    pollfd p{out[0], POLLIN, 0};  // the first line is the device path
-    char ch = 0;
-    while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n') path_ += ch;
-    ::close(out[0]);
-  }
-  ~Zqsim() {
-    if (stdin_ >= 0) ::close(stdin_);
-    if (pid_ <= 0) return;
-    int status = 0;
-    for (int i = 0; i < 300 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(10000);
-    if (::waitpid(pid_, &status, WNOHANG) == 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-    }
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string path_;
-};
 
 class SearchCommandTest : public ::testing::Test {
  protected:
@@ -79,7 +34,7 @@ class SearchCommandTest : public ::testing::Test {
   }
   ~SearchCommandTest() override { std::filesystem::remove(profile_); }
 
-  ZqRun Search(const Zqsim& sim, std::vector<std::string> args) {
+  ZqRun Search(const ZqsimProcess& sim, std::vector<std::string> args) {
     args.insert(args.begin(), {"search", "--device", sim.Path(), "--profile", profile_});
     return RunZq(args);
   }
@@ -94,7 +49,7 @@ std::string Found(int port, int number) {
 }
 
 TEST_F(SearchCommandTest, OneNumberFoundIsLoggedAndStored) {
-  Zqsim sim({"--net", "3,7"});
+  ZqsimProcess sim({"--net", "3,7"});
   ASSERT_FALSE(sim.Path().empty());
   ZqRun run = Search(sim, {"--net", "7"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -110,7 +65,7 @@ TEST_F(SearchCommandTest, OneNumberFoundIsLoggedAndStored) {
 
 TEST_F(SearchCommandTest, EveryNumberIsTriedAndTheFirstFoundIsCurrent) {
   SetReadTimeout(10);  // 256 numbers, 254 of them silent
-  Zqsim sim({"--net", "1,5"});
+  ZqsimProcess sim({"--net", "1,5"});
   ZqRun run = Search(sim, {});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "COM1\n" + Found(1, 1) + Found(1, 5) + "Поиск завершен\n");
@@ -129,7 +84,7 @@ TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
       {{}, {"--net", "9"}, "COM1\nПоиск завершен\nZQ отсутствует\n"},
   };
   for (const Case& c : cases) {
-    Zqsim sim(c.sim);
+    ZqsimProcess sim(c.sim);
     ZqRun run = Search(sim, c.args);
     EXPECT_EQ(run.status, 1) << c.out;
     EXPECT_EQ(run.out, c.out);
@@ -138,7 +93,7 @@ TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
 }
 
 TEST_F(SearchCommandTest, InterruptStopsTheSearchAndLeavesThePortUsable) {
-  Zqsim sim({"--silent"});
+  ZqsimProcess sim({"--silent"});
   const std::string outPath = profile_ + ".out";
   const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
   std::vector<std::string> args{program, "search", "--device", sim.Path(), "--profile", profile_};

@@ -11,7 +11,7 @@
 #include "Version.h"
 #include "core/Cp1251.h"
 #include "document/Render.h"
-#include "tests/cli/RunZq.h"
+#include "tests/support/RunZq.h"
 
 namespace zq {
 namespace {

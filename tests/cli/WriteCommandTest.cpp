@@ -10,7 +10,7 @@
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
 #include "tests/cli/ReadCommandTestSupport.h"
-#include "tests/cli/RunZq.h"
+#include "tests/support/RunZq.h"
 
 namespace zq::cli {
 namespace {

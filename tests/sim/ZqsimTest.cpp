@@ -4,11 +4,6 @@
 
 #ifndef _WIN32  // pseudo-terminals and POSIX processes
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,65 +16,10 @@
 #include "link/CSerialLink.h"
 #include "link/Requests.h"
 #include "sim/SimCalculator.h"
-
-extern char** environ;
+#include "tests/support/ZqsimProcess.h"
 
 namespace zq {
 namespace {
-
-// One zqsim process: started with its options, stopped by closing its stdin.
-class Zqsim {
- public:
-  explicit Zqsim(std::vector<std::string> options) {
-    int in[2], out[2];
-    if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, in[1]);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = std::string(ZQ_BINARY_DIR) + "/zqsim";
-    std::vector<char*> argv{program.data()};
-    for (auto& o : options) argv.push_back(o.data());
-    argv.push_back(nullptr);
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(in[0]);
-    ::close(out[1]);
-    stdin_ = in[1];
-    // The first line is the device path.
-    pollfd p{out[0], POLLIN, 0};
-    char ch = 0;
-    while (pid_ > 0 && ::poll(&p, 1, 5000) > 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n') path_ += ch;
-    ::close(out[0]);
-  }
-  ~Zqsim() { Stop(); }
-
-  const std::string& Path() const { return path_; }
-
-  // Ends the service (stdin closed) and waits; the exit status.
-  int Stop() {
-    if (stdin_ >= 0) ::close(stdin_);
-    stdin_ = -1;
-    if (pid_ <= 0) return status_;
-    int status = 0;
-    for (int i = 0; i < 300 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(10000);
-    if (::waitpid(pid_, &status, WNOHANG) == 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, &status, 0);
-    }
-    pid_ = -1;
-    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return status_;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  int status_ = -1;
-  std::string path_;
-};
 
 class ZqsimTest : public ::testing::Test {
  protected:
@@ -105,7 +45,7 @@ class ZqsimTest : public ::testing::Test {
 
 TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
   const std::string folder = Folder();
-  Zqsim sim({"--net", "2,5", "--seed", "3", "--dump", folder, "--log", folder + "/requests.log"});
+  ZqsimProcess sim({"--net", "2,5", "--seed", "3", "--dump", folder, "--log", folder + "/requests.log"});
   ASSERT_FALSE(sim.Path().empty());
   CSerialLink link = Link(sim.Path());
   ASSERT_EQ(link.Identify(1, 5), 0) << link.openHint;
@@ -142,7 +82,7 @@ TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
 }
 
 TEST_F(ZqsimTest, LineSpeedIsFollowedBothWays) {
-  Zqsim sim({});
+  ZqsimProcess sim({});
   CSerialLink link = Link(sim.Path());
   ASSERT_EQ(RequestLineSpeed(link, 0, SpeedCode(19200)), 0);
   EXPECT_EQ(RequestStatus(link, 0), kNoReply);  // still 9600 here: noise to the calculator
@@ -173,14 +113,14 @@ TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.options[0]);
-    Zqsim sim(r.options);
+    ZqsimProcess sim(r.options);
     CSerialLink link = Link(sim.Path());
     EXPECT_EQ(RequestStatus(link, 0), r.status);
   }
-  Zqsim notZq({"--not-zq"});
+  ZqsimProcess notZq({"--not-zq"});
   CSerialLink a = Link(notZq.Path());
   EXPECT_EQ(a.Identify(1, 0), kNotZq);
-  Zqsim failingLock({"--fail-lock", "--fail-select", "128,42"});
+  ZqsimProcess failingLock({"--fail-lock", "--fail-select", "128,42"});
   CSerialLink b = Link(failingLock.Path());
   EXPECT_NE(RequestLockKeyboard(b, 0), 0);
   EXPECT_NE(RequestSelect(b, 0, kAreaProgram, 42), 0);
@@ -189,7 +129,7 @@ TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
 
 TEST_F(ZqsimTest, BusyPollsAndSilenceAfterRequests) {
   const std::string folder = Folder();
-  Zqsim sim({"--busy", "5", "--silent-after", "8", "--log", folder + "/log"});
+  ZqsimProcess sim({"--busy", "5", "--silent-after", "8", "--log", folder + "/log"});
   CSerialLink link = Link(sim.Path());
   ASSERT_EQ(RequestLockKeyboard(link, 0), 0);
   EXPECT_EQ(link.WaitReady(0), 0);  // five busy answers, then ready: six polls
@@ -203,7 +143,7 @@ TEST_F(ZqsimTest, BusyPollsAndSilenceAfterRequests) {
 }
 
 TEST_F(ZqsimTest, NoiseOnTheLineDoesNotHideTheNextRequest) {
-  Zqsim sim({});
+  ZqsimProcess sim({});
   auto raw = framework::OpenSerialDevice(sim.Path());
   ASSERT_NE(raw.device, nullptr) << raw.reason;
   raw.device->SetLine(9600);
@@ -233,7 +173,7 @@ class OneDeviceProfile : public framework::Profile {
 };
 
 TEST_F(ZqsimTest, PortsByNumberMissingAndInUse) {
-  Zqsim sim({"--net", "4"});
+  ZqsimProcess sim({"--net", "4"});
   OneDeviceProfile profile(sim.Path());
   CSerialLink link(state, SystemPortOpener(&profile));
   ASSERT_EQ(link.Identify(3, 4), 0) << link.openHint;

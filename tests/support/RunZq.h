@@ -1,5 +1,6 @@
-// Runs the built zq as its own process, for whole-process tests: its exit
-// status and the exact bytes of its stdout and stderr.
+// Runs zq for the tests: the built program as its own process, or one
+// subcommand in this process; either way its exit status and the exact bytes
+// of its stdout and stderr. Also the whole-file helpers those tests share.
 #pragma once
 
 #ifdef _WIN32
@@ -16,8 +17,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "cli/Command.h"
 
 namespace zq::cli {
 
@@ -30,6 +35,19 @@ struct ZqRun {
 inline std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+/// Runs one subcommand in this process with `args` (after its name).
+inline ZqRun RunCommand(CommandFunction command, const std::vector<std::string>& args) {
+  std::vector<std::string_view> views(args.begin(), args.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  const int status = command(views, Streams{out, err});
+  return {status, out.str(), err.str()};
 }
 
 inline int ProcessId() {
