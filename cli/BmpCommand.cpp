@@ -5,9 +5,9 @@
 #include <string>
 
 #include "cli/CliSupport.h"
+#include "cli/FileArguments.h"
 #include "cli/Subcommands.h"
 #include "document/CTarnDoc.h"
-#include "framework/FileIo.h"
 #include "framework/HeadlessPrompts.h"
 #include "framework/HeadlessTextView.h"
 #include "framework/IniProfile.h"
@@ -23,39 +23,26 @@ constexpr std::string_view kUsage =
     "  whatever its name.\n"
     "  -o PICTURE  the picture to write (replaced only after a complete write)\n";
 
+constexpr FileArgumentNames kNames{"bmp", "SCREEN", "SCREEN", "PICTURE", false};
+
 }  // namespace
 
 int BmpCommand(std::span<const std::string_view> args, Streams io) {
   ArgReader reader(args);
-  std::optional<std::string> path;
-  std::optional<std::string> output;
+  FileArguments files;
   while (!reader.Done() && reader.Error().empty()) {
     std::string_view arg = reader.Next();
-    if (arg == "--help" || arg == "-h") {
+    if (IsHelp(arg)) {
       io.out << kUsage;
       return 0;
     }
-    if (arg == "-o" || arg == "--output") {
-      if (auto value = reader.Value(arg)) {
-        if (output) reader.SetError("one PICTURE only, not also '" + *value + "'");
-        if (value->empty()) reader.SetError("option " + std::string(arg) + " needs a file name");
-        output = std::move(value);
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      reader.SetError("unknown option '" + std::string(arg) + "' (see zq bmp --help)");
-    } else if (path) {
-      reader.SetError("one SCREEN only, not also '" + std::string(arg) + "'");
-    } else {
-      path = std::string(arg);
-    }
+    TakeFileArgument(arg, reader, kNames, files);
   }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
-  if (!path) return Fail(io, "bmp needs a SCREEN (see zq bmp --help)");
-  if (!output) return Fail(io, "bmp needs -o PICTURE");
+  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+  if (!files.output) return Fail(io, "bmp needs -o PICTURE");
 
-  std::string error;
-  auto bytes = framework::ReadFilePrefix(*path, FileImage::kCapacity, &error);
-  if (!bytes) return Fail(io, "cannot read " + *path + ": " + error);
+  auto bytes = ReadInputFile(*files.input, FileImage::kCapacity, io);
+  if (!bytes) return kUsageError;
 
   framework::HeadlessTextView view;
   framework::HeadlessPrompts prompts;
@@ -67,9 +54,7 @@ int BmpCommand(std::span<const std::string_view> args, Streams io) {
   const BmpFile& bmp = doc->BuildBmp();
 
   std::string_view picture(reinterpret_cast<const char*>(bmp.data()), bmp.size());
-  if (!framework::WriteFileAtomically(*output, picture, &error))
-    return Fail(io, "cannot write " + *output + ": " + error);
-  return 0;
+  return WriteOutputFile(*files.output, picture, io) ? 0 : kUsageError;
 }
 
 }  // namespace zq::cli

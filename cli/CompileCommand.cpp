@@ -5,16 +5,16 @@
 #include <ostream>
 #include <string>
 
-#include "Version.h"
 #include "cli/CliSupport.h"
+#include "cli/FileArguments.h"
 #include "cli/Subcommands.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileDocument.h"
 #include "compiler/CompileReport.h"
 #include "core/FileImage.h"
+#include "core/ProgramCells.h"
 #include "core/Stores.h"
 #include "document/Render.h"
-#include "framework/FileIo.h"
 
 namespace zq::cli {
 
@@ -31,6 +31,8 @@ constexpr std::string_view kUsage =
     "  --version   the version of zq\n"
     "  Exit status 0 when the compilation succeeded, 1 when it gave messages.\n";
 
+constexpr FileArgumentNames kNames{"compile", "SOURCE", "SOURCE", "PROGRAM"};
+
 // SOURCE with its extension (of the last path component) replaced by .zqp.
 std::string DefaultProgramPath(const std::string& source) {
   std::size_t slash = source.find_last_of("/\\");
@@ -38,23 +40,6 @@ std::string DefaultProgramPath(const std::string& source) {
   std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
   if (dot == std::string::npos || dot <= nameStart) return source + ".zqp";
   return source.substr(0, dot) + ".zqp";
-}
-
-// The program file of the compiled pages, byte for byte what StoreProgramCells
-// writes into a FileImage, without the image's 4 MB buffer: start page, then
-// the low byte and the mark of every cell of the pages.
-std::string ProgramFileBytes(const CellStore& cells) {
-  std::string bytes;
-  const int first = cells.startPage * kCellsPerPage;
-  const int end = (cells.startPage + cells.pageCount) * kCellsPerPage;
-  bytes.reserve(static_cast<std::size_t>(1 + 2 * (end - first)));
-  bytes.push_back(static_cast<char>(cells.startPage));
-  for (int i = first; i < end; ++i) {
-    const std::int32_t value = cells.cells[static_cast<std::size_t>(i)];
-    bytes.push_back(static_cast<char>(value & 0xFF));
-    bytes.push_back(static_cast<char>((value >> 8) & 0xFF));
-  }
-  return bytes;
 }
 
 // The listing page: the compiled pages as the text view shows a program file.
@@ -67,44 +52,25 @@ std::string RenderListing(FileImage& image) {
 
 int CompileCommand(std::span<const std::string_view> args, Streams io) {
   ArgReader reader(args);
-  std::optional<std::string> path;
-  std::optional<std::string> output;
+  FileArguments files;
   int page = 0;
-  bool raw = false;
   while (!reader.Done() && reader.Error().empty()) {
     std::string_view arg = reader.Next();
-    if (arg == "--help" || arg == "-h") {
+    if (IsHelp(arg)) {
       io.out << kUsage;
       return 0;
     }
-    if (arg == "--version") {
-      io.out << "zq " ZQ_VERSION "\n";
-      return 0;
-    }
-    if (arg == "--raw") {
-      raw = true;
-    } else if (arg == "--report") {
+    if (arg == "--report") {
       if (auto value = reader.IntValue(arg, INT_MIN, INT_MAX)) page = *value;
-    } else if (arg == "-o" || arg == "--output") {
-      if (auto value = reader.Value(arg)) {
-        if (output) reader.SetError("one PROGRAM only, not also '" + *value + "'");
-        if (value->empty()) reader.SetError("option " + std::string(arg) + " needs a file name");
-        output = std::move(value);
-      }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      reader.SetError("unknown option '" + std::string(arg) + "' (see zq compile --help)");
-    } else if (path) {
-      reader.SetError("one SOURCE only, not also '" + std::string(arg) + "'");
     } else {
-      path = std::string(arg);
+      TakeFileArgument(arg, reader, kNames, files);
     }
   }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
-  if (!path) return Fail(io, "compile needs a SOURCE (see zq compile --help)");
+  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+  const std::string& path = *files.input;
 
-  std::string error;
-  auto source = framework::ReadFilePrefix(*path, FileImage::kCapacity, &error);
-  if (!source) return Fail(io, "cannot read " + *path + ": " + error);
+  auto source = ReadInputFile(path, FileImage::kCapacity, io);
+  if (!source) return kUsageError;
 
   auto context = std::make_unique<CompileContext>();
   auto cells = std::make_unique<CellStore>();
@@ -114,10 +80,13 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   // from the values it leaves.
   CompileReport report = BuildReport(*context, *cells, page, RenderListing);
 
-  const std::string program = output ? *output : DefaultProgramPath(*path);
-  if (!framework::WriteFileAtomically(program, ProgramFileBytes(*cells), &error))
-    return Fail(io, "cannot write " + program + ": " + error);
+  // A lean image: storing the pages grows it only to the program file's size.
+  FileImage image{{}, 0};
+  StoreProgramCells(*cells, image);
+  const std::string program = files.output ? *files.output : DefaultProgramPath(path);
+  if (!WriteOutputFile(program, image.View(), io)) return kUsageError;
 
+  const bool raw = files.raw;
   WriteText(io.out, report.text, raw);
   // For people, the last line of a page ends like every other.
   if (!raw && !report.text.empty() && report.text.back() != '\n') io.out << '\n';

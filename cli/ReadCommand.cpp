@@ -92,7 +92,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   while (!reader.Done() && reader.Error().empty()) {
     const std::string_view arg = reader.Next();
     if (arg == "--help" || arg == "-h") {
-      io.out << kUsage << kLinkOptionsUsage << "  --raw           the log's exact bytes (cp1251, CR LF)\n";
+      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
       return 0;
     }
     if (arg == "--raw") {
@@ -125,8 +125,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
 
   framework::IniProfile profile(a.link.profilePath);
   SharedState shared;
-  ResetSharedState(shared);
-  LoadSharedSettings(shared, profile);
+  LoadSharedState(profile, shared);
   ApplyLinkOptions(a.link, shared);
 
   auto image = std::make_unique<FileImage>();

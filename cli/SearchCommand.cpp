@@ -49,7 +49,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   while (!reader.Done() && reader.Error().empty()) {
     const std::string_view arg = reader.Next();
     if (arg == "--help" || arg == "-h") {
-      io.out << kUsage << kLinkOptionsUsage << "  --raw           the log's exact bytes (cp1251, CR LF)\n";
+      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
       return 0;
     }
     if (arg == "--raw")
@@ -62,8 +62,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
 
   framework::IniProfile profile(options.profilePath);
   SharedState shared;
-  ResetSharedState(shared);
-  LoadSharedSettings(shared, profile);
+  LoadSharedState(profile, shared);
   const PortOpener opener = MakePortOpener(options, &profile);
 
   CConnectDlg dialog(shared, profile, opener);

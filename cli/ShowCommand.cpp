@@ -6,14 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "Version.h"
 #include "cli/CliSupport.h"
+#include "cli/FileArguments.h"
 #include "cli/Subcommands.h"
 #include "core/FileImage.h"
 #include "core/FileKind.h"
 #include "core/Stores.h"
 #include "document/Render.h"
-#include "framework/FileIo.h"
 
 namespace zq::cli {
 
@@ -28,6 +27,8 @@ constexpr std::string_view kUsage =
     "  --raw     the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n"
     "  --version the version of zq\n";
 
+constexpr FileArgumentNames kNames{"show", "FILE", "file", ""};
+
 // A --kind value: one of the seven kind letters, in either case.
 std::optional<FileKind> ParseKind(std::string_view text) {
   if (text.size() != 1) return std::nullopt;
@@ -40,43 +41,31 @@ std::optional<FileKind> ParseKind(std::string_view text) {
 
 int ShowCommand(std::span<const std::string_view> args, Streams io) {
   ArgReader reader(args);
-  std::optional<std::string> path;
+  FileArguments files;
   std::optional<FileKind> kind;
   bool html = false;
-  bool raw = false;
   while (!reader.Done() && reader.Error().empty()) {
     std::string_view arg = reader.Next();
-    if (arg == "--help" || arg == "-h") {
+    if (IsHelp(arg)) {
       io.out << kUsage;
-      return 0;
-    }
-    if (arg == "--version") {
-      io.out << "zq " ZQ_VERSION "\n";
       return 0;
     }
     if (arg == "--html") {
       html = true;
-    } else if (arg == "--raw") {
-      raw = true;
     } else if (arg == "--kind") {
       if (auto value = reader.Value(arg)) {
         kind = ParseKind(*value);
         if (!kind) reader.SetError("unknown kind '" + *value + "' (one of P L D B T N I)");
       }
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      reader.SetError("unknown option '" + std::string(arg) + "' (see zq show --help)");
-    } else if (path) {
-      reader.SetError("one file only, not also '" + std::string(arg) + "'");
     } else {
-      path = std::string(arg);
+      TakeFileArgument(arg, reader, kNames, files);
     }
   }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
-  if (!path) return Fail(io, "show needs a FILE (see zq show --help)");
+  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+  const std::string& path = *files.input;
 
-  std::string error;
-  auto bytes = framework::ReadFilePrefix(*path, FileImage::kCapacity, &error);
-  if (!bytes) return Fail(io, "cannot read " + *path + ": " + error);
+  auto bytes = ReadInputFile(path, FileImage::kCapacity, io);
+  if (!bytes) return kUsageError;
 
   // The document's data, as Open by name leaves it. One render in a short-lived
   // process: the image holds just the file's bytes, and rendering grows it to
@@ -84,11 +73,9 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
   FileImage image{std::vector<std::uint8_t>(bytes->begin(), bytes->end()), bytes->size()};
   bytes.reset();
   auto stores = std::make_unique<Stores>();
-  RenderInput input{kind.value_or(KindFromFileName(*path)), html ? kViewHtml : kViewText, image,
+  RenderInput input{kind.value_or(KindFromFileName(path)), html ? kViewHtml : kViewText, image,
                     *stores};
-  WriteText(io.out, Render(input), raw);
-  io.out.flush();
-  return io.out ? 0 : 1;
+  return PrintDocumentText(io, Render(input), files.raw);
 }
 
 }  // namespace zq::cli

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/CliSupport.h"
+#include "cli/FileArguments.h"
 #include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferRun.h"
@@ -32,41 +33,35 @@ constexpr std::string_view kUsage =
     "refused, failed or interrupted, 2 for usage and file errors.\n"
     "  --start S       program: the calculator page that receives its first page (0..99)\n";
 
+constexpr FileArgumentNames kNames{"write", "FILE", "file", ""};
+
 }  // namespace
 
 int WriteCommand(std::span<const std::string_view> args, Streams io) {
   ArgReader reader(args);
   LinkOptions link;
-  std::optional<std::string> path;
+  FileArguments files;
   std::optional<int> start;
-  bool raw = false;
   while (!reader.Done() && reader.Error().empty()) {
     const std::string_view arg = reader.Next();
-    if (arg == "--help" || arg == "-h") {
-      io.out << kUsage << kLinkOptionsUsage << "  --raw           the log's exact bytes (cp1251, CR LF)\n";
+    if (IsHelp(arg)) {
+      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
       return 0;
     }
-    if (arg == "--raw") {
-      raw = true;
-    } else if (arg == "--start") {
+    if (arg == "--start") {
       start = reader.IntValue(arg, 0, kPageCount - 1);
-    } else if (TakeLinkOption(arg, reader, link)) {
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      reader.SetError("unknown option '" + std::string(arg) + "' (see zq write --help)");
-    } else if (path) {
-      reader.SetError("one file only, not also '" + std::string(arg) + "'");
-    } else {
-      path = std::string(arg);
+    } else if (!TakeLinkOption(arg, reader, link)) {
+      TakeFileArgument(arg, reader, kNames, files);
     }
   }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
-  if (!path) return Fail(io, "write needs a FILE (see zq write --help)");
+  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+  const std::string& path = *files.input;
+  const bool raw = files.raw;
   FinishLinkOptions(link);
 
   framework::IniProfile profile(link.profilePath);
   SharedState shared;
-  ResetSharedState(shared);
-  LoadSharedSettings(shared, profile);
+  LoadSharedState(profile, shared);
   ApplyLinkOptions(link, shared);
 
   // The document as the window would hold it: opened by name and rendered, which
@@ -75,11 +70,11 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   framework::HeadlessTextView view;
   framework::HeadlessPrompts prompts;
   auto doc = std::make_unique<CTarnDoc>(view, prompts, profile);
-  if (!doc->OpenByName(*path)) return Fail(io, "cannot read " + *path);
+  if (!doc->OpenByName(path)) return Fail(io, "cannot read " + path);
   if (doc->kind == kKindSource) {
     doc->CompileDocument();
     if (!doc->compileContext.succeeded)
-      io.err << "zq: " << *path << " does not compile (see zq compile " << *path << ")\n";
+      io.err << "zq: " << path << " does not compile (see zq compile " << path << ")\n";
   }
   if (doc->kind == kKindScreen) {  // the menu command's box, as one line
     std::string box = Cp1251ToUtf8(kScreenReadOnlyText);
@@ -89,7 +84,7 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   if (start && doc->kind != kKindProgram) return Fail(io, "--start belongs to a program file (.zqp)");
 
   auto dialog = std::make_unique<CWriteDlg>(shared, doc->stores, MakePortOpener(link, &profile));
-  TakeWriteSnapshot(*doc, *path, shared, *dialog);
+  TakeWriteSnapshot(*doc, path, shared, *dialog);
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(*dialog);
   if (start) {
