@@ -72,9 +72,8 @@ const ReadKind* FindReadKind(FileKind kind) {
 }  // namespace
 
 CReadDlg::CReadDlg(SharedState& shared, FileImage& image, NotepadStore& notepad, PortOpener opener)
-    : framework::Dialog(ReadDlgResource()),
-      link(shared.line, std::move(opener)),
-      shared_(shared),
+    : TransferDialog(ReadDlgResource(), shared, std::move(opener),
+                     {kReadLog, kReadStartButton, kReadStopButton, kReadTimerId}),
       image_(image),
       notepad_(notepad) {}
 
@@ -182,18 +181,6 @@ void CReadDlg::LeaveEdit(int id) {
   if (empty) SetItemText(id, "");
 }
 
-void CReadDlg::OnClicked(int id) {
-  if (id == kReadStartButton)
-    OnStart();
-  else if (id == kReadStopButton)
-    OnStop();
-}
-
-void CReadDlg::ShowLog() {
-  SetItemText(kReadLog, log);
-  Refresh();
-}
-
 void CReadDlg::OnStart() {
   const ReadKind* k = FindReadKind(kind);
   if (!k) {
@@ -251,54 +238,11 @@ void CReadDlg::OnStart() {
     }
   }
 
-  log += "Последовательный порт "_cp;
-  AppendNumber(log, settings.port);
-  log += " сетевой номер "_cp;
-  AppendNumber(log, settings.network);
-  log += " - ";
-  ShowLog();
-  if (link.Identify(settings.port, settings.network) != 0) {
-    log += "нет связи\r\n"_cp;
-    ShowLog();
-    return;
-  }
-  log += link.texts[0];
-  log += "\r\n";
+  if (!IdentifyCalculator()) return;
 
-  step = kStepSpeed;
-  outcome = kOutcomeOk;
-  busy = 0;
-  SetTimer(kReadTimerId, ReadPeriod(settings));
-  transferring_ = true;
   // What is being read stays fixed until the closing procedure.
-  EnableChoices(false);
-  EnableItem(kReadStartButton, false);
-  EnableItem(kReadStopButton, true);
+  BeginTransfer(ReadPeriod(settings));
   ShowLog();
-}
-
-void CReadDlg::OnTimer(int timerId) {
-  if (busy) return;
-  busy = 1;
-  if (timerId != kReadTimerId) {
-    busy = 0;
-    return;
-  }
-  TransferLine t{link, shared_.line, shared_.exchange.network, log};
-  if (step <= kStepSpeed) {
-    step = kStepKeyboard;
-    RunSpeedStep(t, shared_.exchange.speed);
-  } else if (step == kStepKeyboard) {
-    step = 0;
-    if (kind == kKindNotepad && !RunLockStep(t)) {
-      outcome = kOutcomeFailed;
-      CloseTransfer();
-    }
-  } else {
-    DataStep();
-  }
-  ShowLog();
-  busy = 0;
 }
 
 void CReadDlg::PrepareImage() {
@@ -418,7 +362,7 @@ void CReadDlg::DataStep() {
 }
 
 void CReadDlg::CloseTransfer() {
-  TransferLine t{link, shared_.line, shared_.exchange.network, log};
+  TransferLine t = Line();
   if (outcome == kOutcomeStopped) log += "Считывание остановлено\r\n"_cp;
   if (kind == kKindNotepad) {
     if (!RunUnlockStep(t)) outcome = kOutcomeFailed;
@@ -432,28 +376,7 @@ void CReadDlg::CloseTransfer() {
     SetProgressPosition(kReadProgress, progressMax);
     ShowLog();
   }
-  KillTimer(kReadTimerId);
-  busy = 0;
-  transferring_ = false;
-  EnableChoices(true);
-  EnableItem(kReadStartButton, true);
-  EnableItem(kReadStopButton, false);
-  ShowLog();
-}
-
-void CReadDlg::OnStop() {
-  outcome = kOutcomeStopped;
-  CloseTransfer();
-}
-
-void CReadDlg::OnOK() {
-  if (transferring_) OnStop();
-  EndDialog(framework::kIdOk);
-}
-
-void CReadDlg::OnCancel() {
-  if (transferring_) OnStop();
-  EndDialog(framework::kIdCancel);
+  EndTransfer();
 }
 
 }  // namespace zq

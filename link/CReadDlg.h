@@ -9,17 +9,14 @@
 #include "core/FileImage.h"
 #include "core/FileKind.h"
 #include "core/Stores.h"
-#include "framework/Dialog.h"
-#include "link/CSerialLink.h"
-#include "link/SharedState.h"
-#include "link/TransferSteps.h"
+#include "link/TransferDialog.h"
 
 namespace zq {
 
 /// The list item of the main screen: read into a graphic-screen image.
 inline constexpr FileKind kKindMainScreen = 'E';
 
-class CReadDlg : public framework::Dialog {
+class CReadDlg : public TransferDialog {
  public:
   /// Reads into `image` and sets `shared.currentKind`; the group edits set the
   /// first and last group of `notepad` directly. `opener` reaches the ports.
@@ -27,54 +24,37 @@ class CReadDlg : public framework::Dialog {
            PortOpener opener = SystemPortOpener());
 
   bool OnInitDialog() override;
-  void OnClicked(int id) override;
   void OnFocusLost(int id) override;
   void OnSelectionChanged(int id) override;
-  void OnTimer(int timerId) override;
-  /// "Выход", Enter, Escape and the close box: a transfer still running is
-  /// stopped first, so the calculator gets its keyboard and 9600 back.
-  void OnOK() override;
-  void OnCancel() override;
 
-  /// "Считать": the checks, the identification, then the timer.
-  void OnStart();
-  /// "Останов": the closing procedure without the end line.
-  void OnStop();
-
-  /// From a started timer to the end of the closing procedure.
-  bool Transferring() const { return transferring_; }
+  /// "Считать": the checks, the identification, then the timer. "Останов"
+  /// (OnStop) runs the closing procedure without the end line.
+  void OnStart() override;
   /// A data step has prepared the image since the dialog opened: the image
   /// (and the shared current kind) hold the new read, as far as it went.
   bool DataStarted() const { return dataStarted_; }
 
-  CSerialLink link;
   FileKind kind = kKindProgram;
   int startPage = -1;
   int pageCount = -1;
-  int step = kStepSpeed;
-  int progressMax = 100;
-  int busy = 0;
-  int outcome = kOutcomeOk;
-  std::string log;
   std::string startPageText;
   std::string pageCountText;
   std::string startGroupText;
   std::string endGroupText;
 
  private:
-  void DataStep();
+  /// Only a notepad read locks the keyboard.
+  bool LocksKeyboard() const override { return kind == kKindNotepad; }
+  void DataStep() override;
   void PrepareImage();
-  void CloseTransfer();
+  void CloseTransfer() override;
   /// The list, and the edits the chosen kind uses; all off during a transfer.
-  void EnableChoices(bool enable);
-  void ShowLog();
+  void EnableChoices(bool enable) override;
   void LeaveEdit(int id);
   bool Valid() const;
 
-  SharedState& shared_;
   FileImage& image_;
   NotepadStore& notepad_;
-  bool transferring_ = false;
   bool dataStarted_ = false;
 };
 

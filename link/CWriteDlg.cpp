@@ -56,12 +56,11 @@ bool IsProgram(FileKind kind) { return kind == kKindProgram || kind == kKindSour
 }  // namespace
 
 CWriteDlg::CWriteDlg(SharedState& shared, const Stores& stores, PortOpener opener)
-    : framework::Dialog(WriteDlgResource()), link(shared.line, std::move(opener)), shared_(shared), stores_(stores) {}
+    : TransferDialog(WriteDlgResource(), shared, std::move(opener),
+                     {kWriteLog, kWriteStartButton, kWriteStopButton, kWriteTimerId}),
+      stores_(stores) {}
 
-void CWriteDlg::ShowLog() {
-  SetItemText(kWriteLog, log);
-  Refresh();
-}
+void CWriteDlg::EnableChoices(bool enable) { EnableItem(kWriteStartPageEdit, enable && kind_ == kKindProgram); }
 
 bool CWriteDlg::OnInitDialog() {
   kind_ = shared_.currentKind;
@@ -154,66 +153,16 @@ void CWriteDlg::TakeStartPage() {
   SetItemText(kWriteStartPageEdit, "");
 }
 
-void CWriteDlg::OnClicked(int id) {
-  if (id == kWriteStartButton)
-    OnStart();
-  else if (id == kWriteStopButton)
-    OnStop();
-}
-
 void CWriteDlg::OnStart() {
   const ExchangeSettings& settings = shared_.exchange;
   if (IsValidPort(settings.port) && IsValidNetworkNumber(settings.network)) {
     identified = 1;
-    log += "Последовательный порт "_cp;
-    AppendNumber(log, settings.port);
-    log += " сетевой номер "_cp;
-    AppendNumber(log, settings.network);
-    log += " - ";
-    ShowLog();
-    if (link.Identify(settings.port, settings.network) != 0) {
-      log += "нет связи\r\n"_cp;
-      ShowLog();
-      return;
-    }
-    log += link.texts[0];
-    log += "\r\n";
+    if (!IdentifyCalculator()) return;
     identified = 2;
   }
   ShowLog();
   if (identified != 2 || !writable) return;
-  outcome = kOutcomeOk;
-  step = kStepSpeed;
-  busy = 0;
-  SetTimer(kWriteTimerId, WritePeriod(settings));
-  transferring_ = true;
-  EnableItem(kWriteStartPageEdit, false);
-  EnableItem(kWriteStartButton, false);
-  EnableItem(kWriteStopButton, true);
-}
-
-void CWriteDlg::OnTimer(int timerId) {
-  if (busy) return;
-  busy = 1;
-  if (timerId != kWriteTimerId) {
-    busy = 0;
-    return;
-  }
-  TransferLine t{link, shared_.line, shared_.exchange.network, log};
-  if (step <= kStepSpeed) {
-    step = kStepKeyboard;
-    RunSpeedStep(t, shared_.exchange.speed);
-  } else if (step == kStepKeyboard) {
-    step = 0;
-    if (!RunLockStep(t)) {
-      outcome = kOutcomeFailed;
-      CloseTransfer();
-    }
-  } else {
-    DataStep();
-  }
-  ShowLog();
-  busy = 0;
+  BeginTransfer(WritePeriod(settings));
 }
 
 int CWriteDlg::Units() const {
@@ -334,7 +283,7 @@ void CWriteDlg::DataStep() {
 }
 
 void CWriteDlg::CloseTransfer() {
-  TransferLine t{link, shared_.line, shared_.exchange.network, log};
+  TransferLine t = Line();
   const int address = shared_.exchange.network;
   if (outcome == kOutcomeStopped) {
     log += "Передача остановлена\r\n"_cp;
@@ -371,28 +320,7 @@ void CWriteDlg::CloseTransfer() {
     SetProgressPosition(kWriteProgress, progressMax);
     ShowLog();
   }
-  KillTimer(kWriteTimerId);
-  busy = 0;
-  transferring_ = false;
-  EnableItem(kWriteStartPageEdit, kind_ == kKindProgram);
-  EnableItem(kWriteStartButton, true);
-  EnableItem(kWriteStopButton, false);
-  ShowLog();
-}
-
-void CWriteDlg::OnStop() {
-  outcome = kOutcomeStopped;
-  CloseTransfer();
-}
-
-void CWriteDlg::OnOK() {
-  if (transferring_) OnStop();
-  EndDialog(framework::kIdOk);
-}
-
-void CWriteDlg::OnCancel() {
-  if (transferring_) OnStop();
-  EndDialog(framework::kIdCancel);
+  EndTransfer();
 }
 
 }  // namespace zq

@@ -9,10 +9,7 @@
 
 #include "core/FileKind.h"
 #include "core/Stores.h"
-#include "framework/Dialog.h"
-#include "link/CSerialLink.h"
-#include "link/SharedState.h"
-#include "link/TransferSteps.h"
+#include "link/TransferDialog.h"
 
 namespace zq {
 
@@ -29,55 +26,40 @@ struct WriteSnapshot {
   CellStore cells;
 };
 
-class CWriteDlg : public framework::Dialog {
+class CWriteDlg : public TransferDialog {
  public:
   /// Sends from `snapshot` (P, L) or straight from `stores` (D, B, T, N).
   CWriteDlg(SharedState& shared, const Stores& stores, PortOpener opener = SystemPortOpener());
 
   bool OnInitDialog() override;
-  void OnClicked(int id) override;
   void OnChanged(int id) override;
   void OnFocusLost(int id) override;
-  void OnTimer(int timerId) override;
-  /// "Выход", Enter, Escape and the close box: a transfer still running is
-  /// stopped first, so the calculator gets its keyboard and 9600 back.
-  void OnOK() override;
-  void OnCancel() override;
 
-  /// "Передать": the identification, then the timer.
-  void OnStart();
-  /// "Остановить": unlock and speed back, nothing saved.
-  void OnStop();
-
-  /// From a started timer to the end of the closing procedure.
-  bool Transferring() const { return transferring_; }
+  /// "Передать": the identification, then the timer. "Остановить" (OnStop):
+  /// unlock and speed back, nothing saved.
+  void OnStart() override;
 
   WriteSnapshot snapshot;
 
-  CSerialLink link;
   int identified = 0;
   int writable = 0;
-  int outcome = kOutcomeOk;
-  int busy = 0;
-  int step = kStepSpeed;
-  int progressMax = 100;
   int startPage = 0;
-  std::string log;
   std::string startPageText;
 
  private:
-  void DataStep();
-  void CloseTransfer();
-  void ShowLog();
+  /// Every write locks the keyboard.
+  bool LocksKeyboard() const override { return true; }
+  void DataStep() override;
+  void CloseTransfer() override;
+  /// The start page edit, for a program only; off during a transfer.
+  void EnableChoices(bool enable) override;
   void TakeStartPage();
   /// Units of the kind to send, and the bytes of unit k (nullptr past the store).
   int Units() const;
   const std::uint8_t* UnitBytes(int unit, int& size);
 
-  SharedState& shared_;
   const Stores& stores_;
   FileKind kind_ = kKindUnknown;  // the kind the dialog opened with
-  bool transferring_ = false;
   std::array<std::uint8_t, kCellsPerPage> page_{};
 };
 
