@@ -73,7 +73,7 @@ const ReadKind* FindReadKind(FileKind kind) {
 
 CReadDlg::CReadDlg(SharedState& shared, FileImage& image, NotepadStore& notepad, PortOpener opener)
     : TransferDialog(ReadDlgResource(), shared, std::move(opener),
-                     {kReadLog, kReadStartButton, kReadStopButton, kReadTimerId}),
+                     {kReadLog, kReadProgress, kReadStartButton, kReadStopButton, kReadTimerId}),
       image_(image),
       notepad_(notepad) {}
 
@@ -190,17 +190,9 @@ void CReadDlg::OnStart() {
   }
   log += k->title;
   if (kind == kKindProgram) {
-    log += "Начальная страница "_cp;
-    AppendNumber(log, startPage);
-    log += ", всего страниц "_cp;
-    AppendNumber(log, pageCount);
-    log += "\r\n";
+    AppendPagesLine(log, startPage, pageCount);
   } else if (kind == kKindNotepad) {
-    log += "Начальная группа "_cp;
-    AppendNumber(log, notepad_.firstGroup);
-    log += ", конечная группа "_cp;
-    AppendNumber(log, notepad_.lastGroup);
-    log += "\r\n";
+    AppendGroupsLine(log, notepad_.firstGroup, notepad_.lastGroup);
   }
   const ExchangeSettings& settings = shared_.exchange;
   if (!IsValidPort(settings.port)) {
@@ -328,21 +320,13 @@ void CReadDlg::DataStep() {
 
   const int address = shared_.exchange.network;
   if (RequestSelect(link, address, k.area, number) != 0) {
-    log += k.selectFailure;
-    AppendNumber(log, number);
-    log += k.selectFailureEnd;
-    outcome = kOutcomeFailed;
-    CloseTransfer();
+    FailUnit(k.selectFailure, number, k.selectFailureEnd);
     return;
   }
   int result = k.readSub == kSubMainScreen ? RequestReadMainScreenLine(link, address)
                                            : RequestReadUnit(link, address, k.area);
   if (result != 0) {
-    log += k.readFailure;
-    AppendNumber(log, number);
-    log += k.readFailureEnd;
-    outcome = kOutcomeFailed;
-    CloseTransfer();
+    FailUnit(k.readFailure, number, k.readFailureEnd);
     return;
   }
 
@@ -366,15 +350,13 @@ void CReadDlg::CloseTransfer() {
   if (outcome == kOutcomeStopped) log += "Считывание остановлено\r\n"_cp;
   if (kind == kKindNotepad) {
     if (!RunUnlockStep(t)) outcome = kOutcomeFailed;
-    SetProgressPosition(kReadProgress, progressMax - 1);
-    ShowLog();
+    ShowProgress(progressMax - 1);
   }
   if (!RunSpeedBackStep(t)) outcome = kOutcomeFailed;
   ShowLog();
   if (outcome != kOutcomeStopped) {
     log += outcome == kOutcomeOk ? "Считывание завершено\r\n"_cp : "Ошибка при считывании\r\n"_cp;
-    SetProgressPosition(kReadProgress, progressMax);
-    ShowLog();
+    ShowProgress(progressMax);
   }
   EndTransfer();
 }

@@ -57,7 +57,7 @@ bool IsProgram(FileKind kind) { return kind == kKindProgram || kind == kKindSour
 
 CWriteDlg::CWriteDlg(SharedState& shared, const Stores& stores, PortOpener opener)
     : TransferDialog(WriteDlgResource(), shared, std::move(opener),
-                     {kWriteLog, kWriteStartButton, kWriteStopButton, kWriteTimerId}),
+                     {kWriteLog, kWriteProgress, kWriteStartButton, kWriteStopButton, kWriteTimerId}),
       stores_(stores) {}
 
 void CWriteDlg::EnableChoices(bool enable) { EnableItem(kWriteStartPageEdit, enable && kind_ == kKindProgram); }
@@ -227,11 +227,7 @@ void CWriteDlg::DataStep() {
   if (unit == 0) {
     if (IsProgram(kind_)) {
       progressMax = snapshot.cells.pageCount + kProgressExtra;
-      log += "Начальная страница "_cp;
-      AppendNumber(log, startPage);
-      log += ", всего страниц "_cp;
-      AppendNumber(log, snapshot.cells.pageCount);
-      log += "\r\n";
+      AppendPagesLine(log, startPage, snapshot.cells.pageCount);
       if (startPage != snapshot.cells.startPage) {
         log += "Начальная страница изменена, в файле "_cp;
         AppendNumber(log, snapshot.cells.startPage);
@@ -239,11 +235,7 @@ void CWriteDlg::DataStep() {
       }
     } else if (notepad) {
       progressMax = std::min(stores_.notepad.lastGroup - firstGroup + 5, kMaxProgress);
-      log += "Начальная группа "_cp;
-      AppendNumber(log, firstGroup);
-      log += ", конечная группа "_cp;
-      AppendNumber(log, stores_.notepad.lastGroup);
-      log += "\r\n";
+      AppendGroupsLine(log, firstGroup, stores_.notepad.lastGroup);
     } else {
       progressMax = Units() + kProgressExtra;
     }
@@ -260,11 +252,7 @@ void CWriteDlg::DataStep() {
   const int number = IsProgram(kind_) ? startPage + unit : notepad ? firstGroup + unit : unit;
   const int address = shared_.exchange.network;
   if (RequestSelect(link, address, k.area, number) != 0) {
-    log += k.selectFailure;
-    AppendNumber(log, number);
-    log += k.selectFailureEnd;
-    outcome = kOutcomeFailed;
-    CloseTransfer();
+    FailUnit(k.selectFailure, number, k.selectFailureEnd);
     return;
   }
   int size = 0;
@@ -272,11 +260,7 @@ void CWriteDlg::DataStep() {
   int result = RequestWriteUnit(link, address, k.area, bytes, static_cast<std::size_t>(size));
   if (notepad) link.WaitReady(address);
   if (result != 0) {
-    log += k.writeFailure;
-    AppendNumber(log, number);
-    log += k.writeFailureEnd;
-    outcome = kOutcomeFailed;
-    CloseTransfer();
+    FailUnit(k.writeFailure, number, k.writeFailureEnd);
     return;
   }
   step = unit + 1;
@@ -300,25 +284,21 @@ void CWriteDlg::CloseTransfer() {
         log += "Запись в энергонезависимую память не выполнена\r\n"_cp;
         outcome = kOutcomeFailed;
       }
-      SetProgressPosition(kWriteProgress, progressMax - 3);
-      ShowLog();
+      ShowProgress(progressMax - 3);
       if (link.WaitReady(address) == 0) {
         log += "Запись завершена\r\n"_cp;
       } else {
         log += "Запись не завершена\r\n"_cp;
         outcome = kOutcomeFailed;
       }
-      SetProgressPosition(kWriteProgress, progressMax - 2);
-      ShowLog();
+      ShowProgress(progressMax - 2);
     }
     if (!RunUnlockStep(t)) outcome = kOutcomeFailed;
-    SetProgressPosition(kWriteProgress, progressMax - 1);
-    ShowLog();
+    ShowProgress(progressMax - 1);
     if (!RunSpeedBackStep(t)) outcome = kOutcomeFailed;
     ShowLog();
     log += outcome == kOutcomeOk ? "Передача завершена\r\n"_cp : "Ошибка при передаче\r\n"_cp;
-    SetProgressPosition(kWriteProgress, progressMax);
-    ShowLog();
+    ShowProgress(progressMax);
   }
   EndTransfer();
 }

@@ -61,6 +61,19 @@ void TransferDialog::ShowLog() {
   Refresh();
 }
 
+void TransferDialog::ShowProgress(int position) {
+  SetProgressPosition(ids_.progress, position);
+  ShowLog();
+}
+
+void TransferDialog::FailUnit(std::string_view before, int number, std::string_view after) {
+  log += before;
+  AppendNumber(log, number);
+  log += after;
+  outcome = kOutcomeFailed;
+  CloseTransfer();
+}
+
 bool TransferDialog::IdentifyCalculator() {
   const ExchangeSettings& settings = shared_.exchange;
   log += "Последовательный порт "_cp;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "framework/Dialog.h"
 #include "link/CSerialLink.h"
@@ -18,6 +19,7 @@ class TransferDialog : public framework::Dialog {
   /// The controls and the timer of one dialog.
   struct Ids {
     int log;
+    int progress;
     int startButton;
     int stopButton;
     int timer;
@@ -57,6 +59,11 @@ class TransferDialog : public framework::Dialog {
   virtual void EnableChoices(bool enable) = 0;
 
   void ShowLog();
+  /// Moves the progress bar to `position` and shows the log.
+  void ShowProgress(int position);
+  /// A unit that failed: its log line (`before` NUMBER `after`), and the
+  /// closing procedure of a failed transfer.
+  void FailUnit(std::string_view before, int number, std::string_view after);
   /// The calculator the transfer talks to, and the log.
   TransferLine Line() { return {link, shared_.line, shared_.exchange.network, log}; }
   /// Logs the port and network number and identifies the calculator there;

@@ -68,4 +68,20 @@ bool RunSpeedBackStep(TransferLine t) {
 
 void AppendNumber(std::string& log, long long value) { log += std::to_string(value); }
 
+void AppendPagesLine(std::string& log, int startPage, int pageCount) {
+  log += "Начальная страница "_cp;
+  AppendNumber(log, startPage);
+  log += ", всего страниц "_cp;
+  AppendNumber(log, pageCount);
+  log += "\r\n";
+}
+
+void AppendGroupsLine(std::string& log, int firstGroup, int lastGroup) {
+  log += "Начальная группа "_cp;
+  AppendNumber(log, firstGroup);
+  log += ", конечная группа "_cp;
+  AppendNumber(log, lastGroup);
+  log += "\r\n";
+}
+
 }  // namespace zq

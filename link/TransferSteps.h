@@ -45,4 +45,10 @@ bool RunSpeedBackStep(TransferLine t);
 /// Appends `value` in decimal.
 void AppendNumber(std::string& log, long long value);
 
+/// The log line naming a program transfer's pages: "Начальная страница S, всего страниц N".
+void AppendPagesLine(std::string& log, int startPage, int pageCount);
+
+/// The log line naming a notepad transfer's groups: "Начальная группа F, конечная группа L".
+void AppendGroupsLine(std::string& log, int firstGroup, int lastGroup);
+
 }  // namespace zq
