@@ -28,17 +28,8 @@ constexpr FileArgumentNames kNames{"bmp", "SCREEN", "SCREEN", "PICTURE", false};
 }  // namespace
 
 int BmpCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   FileArguments files;
-  while (!reader.Done() && reader.Error().empty()) {
-    std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage;
-      return 0;
-    }
-    TakeFileArgument(arg, reader, kNames, files);
-  }
-  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+  if (auto end = ReadFileArguments(args, kNames, kUsage, io, files)) return *end;
   if (!files.output) return Fail(io, "bmp needs -o PICTURE");
 
   auto bytes = ReadInputFile(*files.input, FileImage::kCapacity, io);

@@ -10,6 +10,9 @@
 
 namespace zq::cli {
 
+/// True for --help and -h, which every subcommand answers with its usage.
+inline bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
 /// Prints "zq: <message>" on stderr and returns the usage-error status.
 int Fail(Streams io, std::string_view message);
 

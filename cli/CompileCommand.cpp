@@ -51,22 +51,14 @@ std::string RenderListing(FileImage& image) {
 }  // namespace
 
 int CompileCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   FileArguments files;
   int page = 0;
-  while (!reader.Done() && reader.Error().empty()) {
-    std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage;
-      return 0;
-    }
-    if (arg == "--report") {
-      if (auto value = reader.IntValue(arg, INT_MIN, INT_MAX)) page = *value;
-    } else {
-      TakeFileArgument(arg, reader, kNames, files);
-    }
-  }
-  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+  auto reportOption = [&page](std::string_view arg, ArgReader& reader) {
+    if (arg != "--report") return false;
+    if (auto value = reader.IntValue(arg, INT_MIN, INT_MAX)) page = *value;
+    return true;
+  };
+  if (auto end = ReadFileArguments(args, kNames, kUsage, io, files, reportOption)) return *end;
   const std::string& path = *files.input;
 
   auto source = ReadInputFile(path, FileImage::kCapacity, io);

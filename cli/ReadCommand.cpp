@@ -91,7 +91,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   ReadArgs a;
   while (!reader.Done() && reader.Error().empty()) {
     const std::string_view arg = reader.Next();
-    if (arg == "--help" || arg == "-h") {
+    if (IsHelp(arg)) {
       io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
       return 0;
     }

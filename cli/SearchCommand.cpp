@@ -48,7 +48,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   bool raw = false;
   while (!reader.Done() && reader.Error().empty()) {
     const std::string_view arg = reader.Next();
-    if (arg == "--help" || arg == "-h") {
+    if (IsHelp(arg)) {
       io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
       return 0;
     }

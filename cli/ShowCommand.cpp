@@ -40,16 +40,10 @@ std::optional<FileKind> ParseKind(std::string_view text) {
 }  // namespace
 
 int ShowCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   FileArguments files;
   std::optional<FileKind> kind;
   bool html = false;
-  while (!reader.Done() && reader.Error().empty()) {
-    std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage;
-      return 0;
-    }
+  auto own = [&kind, &html](std::string_view arg, ArgReader& reader) {
     if (arg == "--html") {
       html = true;
     } else if (arg == "--kind") {
@@ -58,10 +52,11 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
         if (!kind) reader.SetError("unknown kind '" + *value + "' (one of P L D B T N I)");
       }
     } else {
-      TakeFileArgument(arg, reader, kNames, files);
+      return false;
     }
-  }
-  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+    return true;
+  };
+  if (auto end = ReadFileArguments(args, kNames, kUsage, io, files, own)) return *end;
   const std::string& path = *files.input;
 
   auto bytes = ReadInputFile(path, FileImage::kCapacity, io);

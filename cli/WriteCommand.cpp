@@ -38,23 +38,16 @@ constexpr FileArgumentNames kNames{"write", "FILE", "file", ""};
 }  // namespace
 
 int WriteCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   LinkOptions link;
   FileArguments files;
   std::optional<int> start;
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
-      return 0;
-    }
-    if (arg == "--start") {
-      start = reader.IntValue(arg, 0, kPageCount - 1);
-    } else if (!TakeLinkOption(arg, reader, link)) {
-      TakeFileArgument(arg, reader, kNames, files);
-    }
-  }
-  if (auto failure = FileArgumentsFailure(reader, kNames, files, io)) return *failure;
+  auto own = [&link, &start](std::string_view arg, ArgReader& reader) {
+    if (arg != "--start") return TakeLinkOption(arg, reader, link);
+    start = reader.IntValue(arg, 0, kPageCount - 1);
+    return true;
+  };
+  const std::string usage = std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage);
+  if (auto end = ReadFileArguments(args, kNames, usage, io, files, own)) return *end;
   const std::string& path = *files.input;
   const bool raw = files.raw;
   FinishLinkOptions(link);
