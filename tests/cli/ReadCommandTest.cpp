@@ -146,27 +146,11 @@ TEST(ReadCommand, CtrlCStopsTheTransferAndUnlocksTheCalculator) {
   TransferFolder folder("read-interrupt", "PRead9600=20\r\n");
   ZqsimProcess sim({});
   const std::string out = folder.File("run.out");
-  std::vector<std::string> args{std::string(ZQ_BINARY_DIR) + "/zq", "read", "--kind", "N", "-o",
-                                folder.File("n.zqn"), "--device", sim.Path(), "--net", "0", "--profile",
-                                folder.Profile()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
-  // Wait until the keyboard is locked and groups are being read, then interrupt.
-  for (int i = 0; i < 500 && ReadWholeFile(out).find("Блокировка клавиатуры ZQ\n") == std::string::npos; ++i)
-    ::usleep(10000);
-  ::usleep(100000);
-  ::kill(pid, SIGINT);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
+  // Once the keyboard is locked and groups are being read, interrupt.
+  EXPECT_EQ(InterruptZqOnceItPrints({"read", "--kind", "N", "-o", folder.File("n.zqn"), "--device", sim.Path(),
+                                     "--net", "0", "--profile", folder.Profile()},
+                                    out, "Блокировка клавиатуры ZQ\n", 100),
+            1);
   const std::string log = ReadWholeFile(out);
   EXPECT_TRUE(log.ends_with("Считывание остановлено\nБлокировка клавиатуры ZQ снята\n")) << log;
   // The groups read before the stop are in the file.

@@ -11,15 +11,10 @@
 #include "tests/support/RunZq.h"
 #include "tests/support/ZqsimProcess.h"
 
-#ifndef _WIN32
-#include <signal.h>
-#endif
-
 namespace zq::cli {
 namespace {
 
 #ifndef _WIN32
-
 class SearchCommandTest : public ::testing::Test {
  protected:
   // A profile with a short search period and read time-out (ms): a silent number costs that much.
@@ -95,24 +90,8 @@ TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
 TEST_F(SearchCommandTest, InterruptStopsTheSearchAndLeavesThePortUsable) {
   ZqsimProcess sim({"--silent"});
   const std::string outPath = profile_ + ".out";
-  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
-  std::vector<std::string> args{program, "search", "--device", sim.Path(), "--profile", profile_};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
-  posix_spawn_file_actions_destroy(&actions);
   // Once the search is under way (its first line is out), interrupt it.
-  for (int i = 0; i < 500 && ReadWholeFile(outPath).find("COM1\n") == std::string::npos; ++i) ::usleep(10000);
-  ::kill(pid, SIGINT);
-  int wstatus = 0;
-  ASSERT_EQ(::waitpid(pid, &wstatus, 0), pid);
-  ASSERT_TRUE(WIFEXITED(wstatus));
-  EXPECT_EQ(WEXITSTATUS(wstatus), 1);
+  EXPECT_EQ(InterruptZqOnceItPrints({"search", "--device", sim.Path(), "--profile", profile_}, outPath, "COM1\n"), 1);
   const std::string out = ReadWholeFile(outPath);
   std::filesystem::remove(outPath);
   EXPECT_EQ(out.rfind("COM1\nПоиск остановлен - порт 1 номер ", 0), 0u) << out;

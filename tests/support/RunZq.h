@@ -8,6 +8,7 @@
 #include <cstdlib>    // std::system
 #else
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,5 +102,34 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
   fs::remove(errPath, ec);
   return run;
 }
+
+#ifndef _WIN32
+/// Starts ZQ_BINARY_DIR/zq with `args`, its stdout going to the file `outPath`;
+/// once that file holds `text` (waiting 5 s at most) and `settleMs` more have
+/// passed, interrupts it as Ctrl-C does and waits for it. Its exit status; -1
+/// when it did not start or did not exit by itself.
+inline int InterruptZqOnceItPrints(const std::vector<std::string>& args, const std::string& outPath,
+                                   std::string_view text, int settleMs = 0) {
+  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
+  std::vector<std::string> storage{program};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started) return -1;
+  for (int i = 0; i < 500 && ReadWholeFile(outPath).find(text) == std::string::npos; ++i) ::usleep(10000);
+  ::usleep(static_cast<useconds_t>(settleMs) * 1000);
+  ::kill(pid, SIGINT);
+  int status = 0;
+  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+#endif
 
 }  // namespace zq::cli
