@@ -60,12 +60,7 @@ bool CConnectDlg::OnInitDialog() {
   SetProgressRange(kConnectProgressId, 0, kNetworkNumbers * link.portsFound);
   SetProgressPosition(kConnectProgressId, 0);
 
-  EnableSetButton();
-  EnableItem(kConnectCheckId, true);
-  SetFocus(kConnectCheckId);
-  EnableItem(kConnectStopId, false);
-  EnableItem(kConnectPortListId, true);
-  EnableItem(kConnectNumberId, true);
+  RestoreIdle();  // the controls of a dialog not searching, the focus on "Проверить"
   foundCount = 0;
   return false;  // the focus is set
 }
