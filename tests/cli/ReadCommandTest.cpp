@@ -14,10 +14,6 @@ namespace zq::cli {
 namespace {
 
 #ifndef _WIN32
-using testing::TransferFolder;
-using testing::ZqsimProcess;
-
-const std::string kConnected = "Последовательный порт 1 сетевой номер 0 - ZQ-SIM 0\n";
 
 ZqRun Read(const ZqsimProcess& sim, const TransferFolder& folder, std::vector<std::string> args) {
   args.insert(args.begin(), {"read", "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()});

@@ -11,9 +11,10 @@
 #include "tests/support/RunZq.h"
 #include "tests/support/ZqsimProcess.h"
 
-namespace zq::cli::testing {
+namespace zq::cli {
 
-using zq::ZqsimProcess;
+/// The log line of a connection to zqsim's calculator 0 on port 1.
+inline const std::string kConnected = "Последовательный порт 1 сетевой номер 0 - ZQ-SIM 0\n";
 
 /// A scratch folder for one test, with a profile of 1 ms periods and short
 /// read time-outs, removed afterwards.
@@ -42,6 +43,6 @@ class TransferFolder {
   std::filesystem::path folder_;
 };
 
-}  // namespace zq::cli::testing
+}  // namespace zq::cli
 
 #endif

@@ -16,10 +16,6 @@ namespace zq::cli {
 namespace {
 
 #ifndef _WIN32
-using testing::TransferFolder;
-using testing::ZqsimProcess;
-
-const std::string kConnected = "Последовательный порт 1 сетевой номер 0 - ZQ-SIM 0\n";
 const std::string kLocked = "Скорость 9600 бит/с \nБлокировка клавиатуры ZQ\n";
 const std::string kSavedAndDone =
     "Запись в энергонезависимую память\nЗапись завершена\nБлокировка клавиатуры ZQ снята\nПередача завершена\n";
