@@ -12,20 +12,12 @@
 
 #include "core/Cp1251.h"
 #include "core/FunctionRegisterReference.h"
+#include "tests/decompiler/BuiltRegisters.h"
 
 namespace zq {
 namespace {
 
 constexpr int kFiller = 0x50;  // R/S: a one-cell command, one line each
-
-const FunctionRegisterReference& Registers() {
-  static const FunctionRegisterReference reference = [] {
-    FunctionRegisterReference r;
-    r.BuildRegisterReference();
-    return r;
-  }();
-  return reference;
-}
 
 std::string Header(std::string_view title, std::int64_t lo) {
   return std::string(".CHARSET 1251\r\n\r\n") + std::string("; Файл "_cp) + std::string(title) +

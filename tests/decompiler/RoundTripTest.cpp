@@ -10,6 +10,7 @@
 #include "compiler/CompileContext.h"
 #include "compiler/CompileDocument.h"
 #include "core/FunctionRegisterReference.h"
+#include "tests/decompiler/BuiltRegisters.h"
 #include "core/InstructionTable.h"
 #include "core/NibbleNumber.h"
 #include "core/Stores.h"
@@ -17,15 +18,6 @@
 
 namespace zq {
 namespace {
-
-const FunctionRegisterReference& Registers() {
-  static const FunctionRegisterReference reference = [] {
-    FunctionRegisterReference r;
-    r.BuildRegisterReference();
-    return r;
-  }();
-  return reference;
-}
 
 // A program as the compiler could have made it, with the marks that compiling
 // its decompiled text must give back.
