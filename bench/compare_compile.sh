@@ -39,14 +39,8 @@ as --64 -o "$work/full.o" "$work/full.s"
 zq_lines=$(grep -c '' "$work/full.zql")
 as_lines=$(grep -c '' "$work/full.s")
 
-# Milliseconds for $runs runs of a command, its output thrown away.
-measure() {
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" >/dev/null; done
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
+# measure: milliseconds for $runs runs of a command.
+source "$(dirname "$0")/measure.sh"
 
 zq_ms=$(measure "$zq" compile "$work/full.zql" -o "$work/full.zqp")
 as_ms=$(measure as --64 -o "$work/full.o" "$work/full.s")

@@ -17,14 +17,8 @@ trap 'rm -rf "$work"' EXIT
 size=$(stat -c %s "$work/prog.zqp")
 [ "$size" = 20001 ] || { echo "fixture is $size bytes, not 20001" >&2; exit 1; }
 
-# Milliseconds for $runs runs of a command, its output thrown away.
-measure() {
-  local start end
-  start=$(date +%s%N)
-  for ((i = 0; i < runs; i++)); do "$@" >/dev/null; done
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000000))
-}
+# measure: milliseconds for $runs runs of a command.
+source "$(dirname "$0")/measure.sh"
 
 "$zq" show "$work/prog.zqp" --raw >"$work/zq.txt"
 xxd -c 1 "$work/prog.zqp" >"$work/xxd.txt"
