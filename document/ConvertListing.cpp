@@ -22,6 +22,18 @@ NumberRead ReadRegister(std::string_view line, std::size_t start) {
   return number;
 }
 
+/// Calls `take(line, number)` for every line of `text` that names a register,
+/// with the register's number as ReadRegister reads it.
+template <class Take>
+void ForEachRegisterLine(std::string_view text, Take take) {
+  ListingLines lines(text);
+  std::string_view line;
+  while (lines.Next(line)) {
+    std::size_t start = ListingLines::FindStart(line, kRegisterStarts);
+    if (start != std::string_view::npos) take(line, ReadRegister(line, start));
+  }
+}
+
 void SetImage(FileImage& image, const std::uint8_t* bytes, std::size_t size) {
   std::memcpy(image.bytes.data(), bytes, size);
   image.length = size;
@@ -31,16 +43,11 @@ void SetImage(FileImage& image, const std::uint8_t* bytes, std::size_t size) {
 
 void ConvertDecimalListing(std::string_view text, DecimalStore& store, FileImage& image) {
   store.bytes.fill(0);
-  ListingLines lines(text);
-  std::string_view line;
-  while (lines.Next(line)) {
-    std::size_t start = ListingLines::FindStart(line, kRegisterStarts);
-    if (start == std::string_view::npos) continue;
-    NumberRead number = ReadRegister(line, start);
+  ForEachRegisterLine(text, [&store](std::string_view line, NumberRead number) {
     int reg = std::clamp(number.value, 0, DecimalStore::kRegisters - 1);
     ParsedDecimal value = ParseDecimal(line, number.position, false);
     std::copy(value.bytes.begin(), value.bytes.end(), store.bytes.begin() + 8 * reg);
-  }
+  });
   SetImage(image, store.bytes.data(), store.bytes.size());
 }
 
@@ -48,19 +55,14 @@ void ConvertBinaryListing(std::string_view text, BinaryStore& store, FileImage& 
   store.bytes.fill(0);
   constexpr int kFirst = BinaryStore::kFirstRegister;
   constexpr int kLast = BinaryStore::kFirstRegister + BinaryStore::kRegisters - 1;
-  ListingLines lines(text);
-  std::string_view line;
-  while (lines.Next(line)) {
-    std::size_t start = ListingLines::FindStart(line, kRegisterStarts);
-    if (start == std::string_view::npos) continue;
-    NumberRead number = ReadRegister(line, start);
-    if (number.value < kFirst || number.value > kLast) continue;
+  ForEachRegisterLine(text, [&store](std::string_view line, NumberRead number) {
+    if (number.value < kFirst || number.value > kLast) return;
     // The value starts one character behind the register number.
     int value = 0;
     if (number.position + 1 < line.size()) value = ReadNumber(line, number.position + 1).value;
     store.bytes[static_cast<std::size_t>(number.value - kFirst)] =
         static_cast<std::uint8_t>(std::clamp(value, 0, 255));
-  }
+  });
   SetImage(image, store.bytes.data(), store.bytes.size());
 }
 
