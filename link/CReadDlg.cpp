@@ -142,6 +142,13 @@ void CReadDlg::LeaveEdit(int id) {
   std::string text = ItemText(id);
   int value = framework::LeadingDecimal(text);
   bool empty = false;
+  // A group edit keeps a group number of the notepad, 0 when it holds none.
+  auto takeGroup = [&](std::string& groupText, int& group) {
+    groupText = text;
+    empty = value < 0 || value > kLastGroup;
+    group = empty ? 0 : value;
+    if (empty) groupText.clear();
+  };
   switch (id) {
     case kReadStartPageEdit:
       startPageText = text;
@@ -164,16 +171,10 @@ void CReadDlg::LeaveEdit(int id) {
       if (empty) pageCountText.clear();
       break;
     case kReadStartGroupEdit:
-      startGroupText = text;
-      empty = value < 0 || value > kLastGroup;
-      notepad_.firstGroup = empty ? 0 : value;
-      if (empty) startGroupText.clear();
+      takeGroup(startGroupText, notepad_.firstGroup);
       break;
     case kReadEndGroupEdit:
-      endGroupText = text;
-      empty = value < 0 || value > kLastGroup;
-      notepad_.lastGroup = empty ? 0 : value;
-      if (empty) endGroupText.clear();
+      takeGroup(endGroupText, notepad_.lastGroup);
       break;
     default:
       return;
