@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
+
+#include "tests/support/ScratchFolder.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -18,29 +19,15 @@ namespace fs = std::filesystem;
 
 class FileIoTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() /
-             ("zq-fileio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override { fs::remove_all(folder); }
-
-  static std::string Contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void Put(const fs::path& p, const std::string& bytes) {
-    std::ofstream(p, std::ios::binary) << bytes;
-  }
   // Everything in the folder, so a test sees a temporary file left behind.
   int Entries() const { return static_cast<int>(std::distance(fs::directory_iterator(folder), {})); }
 
-  fs::path folder;
+  ScratchFolder scratch_{"zq-fileio"};
+  const fs::path& folder = scratch_.Dir();
 };
 
 TEST_F(FileIoTest, ReadsAtMostTheLimitAndSaysWhyItCannotRead) {
-  Put(folder / "f", std::string("\0\1\2\3\4\5", 6));
+  WriteWholeFile(folder / "f", std::string("\0\1\2\3\4\5", 6));
   struct Row {
     std::size_t limit;
     std::size_t size;
@@ -61,34 +48,34 @@ TEST_F(FileIoTest, ReadsAtMostTheLimitAndSaysWhyItCannotRead) {
 TEST_F(FileIoTest, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   const fs::path target = folder / "prog.zqp";
   ASSERT_TRUE(WriteFileAtomically(target.string(), "first"));
-  EXPECT_EQ(Contents(target), "first");
+  EXPECT_EQ(ReadWholeFile(target), "first");
   ASSERT_TRUE(WriteFileAtomically(target.string(), std::string("\0\r\n", 3)));
-  EXPECT_EQ(Contents(target), std::string("\0\r\n", 3));
+  EXPECT_EQ(ReadWholeFile(target), std::string("\0\r\n", 3));
   EXPECT_EQ(Entries(), 1);
 }
 
 TEST_F(FileIoTest, AFailedWriteLeavesTheOldFileAlone) {
   const fs::path target = folder / "prog.zqp";
-  Put(target, "old");
+  WriteWholeFile(target, "old");
   std::string error;
   EXPECT_FALSE(WriteFileAtomically((folder / "no-such-folder" / "x").string(), "new", &error));
   EXPECT_FALSE(error.empty());
   // A folder stands where the file would go: the rename fails.
   fs::create_directories(folder / "taken");
   EXPECT_FALSE(WriteFileAtomically((folder / "taken").string(), "new"));
-  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(ReadWholeFile(target), "old");
   EXPECT_EQ(Entries(), 2);  // the file and the folder, no temporary file
 }
 
 #ifndef _WIN32
 TEST_F(FileIoTest, KeepsThePermissionsAndWritesThroughALink) {
   const fs::path target = folder / "notes.zqn";
-  Put(target, "old");
+  WriteWholeFile(target, "old");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   fs::create_symlink("notes.zqn", folder / "link.zqn");
   ASSERT_TRUE(WriteFileAtomically((folder / "link.zqn").string(), "new"));
   EXPECT_TRUE(fs::is_symlink(folder / "link.zqn"));
-  EXPECT_EQ(Contents(target), "new");
+  EXPECT_EQ(ReadWholeFile(target), "new");
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
@@ -96,10 +83,10 @@ TEST_F(FileIoTest, KeepsThePermissionsAndWritesThroughALink) {
 TEST_F(FileIoTest, AReadOnlyFileIsNotReplaced) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write any file, so a read-only file cannot be shown";
   const fs::path target = folder / "ro.zqd";
-  Put(target, "old");
+  WriteWholeFile(target, "old");
   fs::permissions(target, fs::perms::owner_read);
   EXPECT_FALSE(WriteFileAtomically(target.string(), "new"));
-  EXPECT_EQ(Contents(target), "old");
+  EXPECT_EQ(ReadWholeFile(target), "old");
 }
 #endif
 

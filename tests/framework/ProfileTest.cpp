@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <random>  // std::random_device: folders apart from other runs
-#include <fstream>
 #include <string>
 
 #include "framework/FileIo.h"
 #include "framework/IniProfile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zq::framework {
 namespace {
@@ -16,22 +15,12 @@ namespace fs = std::filesystem;
 
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("zq-profile-" + std::to_string(std::random_device{}()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    path_ = (dir_ / "zq.ini").string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Put(const std::string& bytes) {
-    std::ofstream(path_, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& bytes) { WriteWholeFile(path_, bytes); }
   std::string Get() const { return ReadFilePrefix(path_, 1 << 22).value_or("<missing>"); }
 
-  fs::path dir_;
-  std::string path_;
+  ScratchFolder scratch_{"zq-profile"};
+  const fs::path& dir_ = scratch_.Dir();
+  std::string path_ = (dir_ / "zq.ini").string();
 };
 
 TEST_F(ProfileTest, UnusableFilesGiveTheDefaults) {

@@ -1,6 +1,6 @@
 // Runs zq for the tests: the built program as its own process, or one
 // subcommand in this process; either way its exit status and the exact bytes
-// of its stdout and stderr. Also the whole-file helpers those tests share.
+// of its stdout and stderr.
 #pragma once
 
 #ifdef _WIN32
@@ -16,14 +16,13 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/Command.h"
+#include "tests/support/WholeFile.h"
 
 namespace zq::cli {
 
@@ -32,15 +31,6 @@ struct ZqRun {
   std::string out;
   std::string err;
 };
-
-inline std::string ReadWholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 /// Runs one subcommand in this process with `args` (after its name).
 inline ZqRun RunCommand(CommandFunction command, const std::vector<std::string>& args) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "tests/support/RunZq.h"
+#include "tests/support/WholeFile.h"
 
-namespace zq::cli {
+namespace zq {
 
 class ScratchFolder {
  public:
@@ -41,4 +41,4 @@ class ScratchFolder {
   std::filesystem::path dir_;
 };
 
-}  // namespace zq::cli
+}  // namespace zq
