@@ -253,8 +253,12 @@ bool CTarnDoc::SaveModified() {
 
 bool CTarnDoc::CanReplaceDocument() {
   if (!typedChange) return true;
-  MessageRequest box{std::string("Файл был изменен, сохранить?"_cp), std::string("Файл изменен"_cp),
-                     Buttons::YesNoCancel, Icon::Warning, 3};
+  MessageRequest box;
+  box.text = "Файл был изменен, сохранить?"_cp;
+  box.caption = "Файл изменен"_cp;
+  box.buttons = Buttons::YesNoCancel;
+  box.icon = Icon::Warning;
+  box.defaultButton = 3;
   Answer answer = prompts_.Message(box);
   if (answer == Answer::Yes) OnSaveAs();
   ClearChangeFlags();

@@ -160,7 +160,8 @@ void CConnectDlg::OnTimer(int timerId) {
     } else {
       currentPort = chosenPort;
       if (link.portTable[static_cast<std::size_t>(currentPort)] == 0) {
-        std::string line("Порт COM"_cp);
+        std::string line;
+        line += "Порт COM"_cp;
         line += std::to_string(currentPort);
         line += " не обнаружен\r\n"_cp;
         Append(line);
@@ -244,7 +245,8 @@ void CConnectDlg::EndSearch() {
 }
 
 void CConnectDlg::StopSearch() {
-  std::string line("Поиск остановлен - порт "_cp);
+  std::string line;
+  line += "Поиск остановлен - порт "_cp;
   line += std::to_string(currentPort);
   line += " номер "_cp;
   line += std::to_string(currentNumber);
