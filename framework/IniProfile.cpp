@@ -42,7 +42,10 @@ std::vector<Line> SplitLines(std::string_view text) {
   while (pos < text.size()) {
     std::size_t lf = text.find('\n', pos);
     std::size_t stop = lf == std::string_view::npos ? text.size() : lf;
-    std::size_t bodyEnd = (stop > pos && text[stop - 1] == '\r') ? stop - 1 : stop;
+    // CR belongs to the line end only before LF: the reader splits at LF alone, so a lone CR
+    // taken as a line end would glue every line written after it onto this one.
+    std::size_t bodyEnd =
+        (lf != std::string_view::npos && stop > pos && text[stop - 1] == '\r') ? stop - 1 : stop;
     std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
     lines.push_back({text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, next - bodyEnd)});
     pos = next;

@@ -94,6 +94,8 @@ TEST_F(ProfileTest, WritesInPlaceKeepingEveryOtherLine) {
        "[A]\nx=1\n[File]\nIndex=2\n"},
       {"new section after a last line without an end", "[Port]\r\nSpeed=9600", "File", "Index",
        "8", "[Port]\r\nSpeed=9600\r\n\r\n[File]\r\nIndex=8\r\n"},
+      {"a lone carriage return at the end is no line end", "[Port]\r", "File", "Index", "8",
+       "[Port]\r\n\n[File]\nIndex=8\n"},
       {"blanks kept by quotes", "", "Font", "FaceName", " Courier ",
        "[Font]\nFaceName=\" Courier \"\n"},
       {"a line break cannot start a line of its own", "", "Font", "FaceName",
