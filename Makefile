@@ -9,7 +9,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Packages the build and the tests need (binutils and xxd only for `make bench`).
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev xxd binutils imagemagick
 
-.PHONY: all deps configure build run test bench sanitize clean
+.PHONY: all deps configure build run test bench sanitize fuzz clean
 
 all: build
 
@@ -45,6 +45,29 @@ sanitize: deps
 	@[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
+
+# Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS, seeded from examples/.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+fuzz: deps
+	@missing=""; for p in $(FUZZ_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+	@[ -f build-fuzz/build.ninja ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	cmake --build build-fuzz -j $(JOBS)
+	bash fuzz/seeds.sh build-fuzz/corpus
+	@mkdir -p build-fuzz/artifacts; for f in build-fuzz/fuzz/fuzz_*; do \
+	  t=$${f##*/fuzz_}; echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  "$$f" build-fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=build-fuzz/artifacts/$$t- -print_final_stats=1 > build-fuzz/artifacts/$$t.log 2>&1; \
+	  rc=$$?; tail -n 12 build-fuzz/artifacts/$$t.log; [ $$rc = 0 ] || exit 1; \
+	done
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan

@@ -1,0 +1,30 @@
+// CompileDocument of any source text, then every report page (the listing page
+// through the program renderer, as zq compile shows it) and the program file.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "compiler/CompileDocument.h"
+#include "compiler/CompileReport.h"
+#include "core/ProgramCells.h"
+#include "document/Render.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  auto context = std::make_unique<zq::CompileContext>();
+  auto cells = std::make_unique<zq::CellStore>();
+  zq::CompileDocument(*context, std::string_view(reinterpret_cast<const char*>(data), size), *cells);
+  auto listing = [](zq::FileImage& image) {
+    auto stores = std::make_unique<zq::Stores>();
+    return zq::Render(zq::RenderInput{zq::kKindProgram, zq::kViewText, image, *stores});
+  };
+  for (int page = -1; page <= 6; ++page) {
+    zq::CompileReport report = zq::BuildReport(*context, *cells, page, listing);
+    if (report.text.size() > zq::kReportTextCapacity) __builtin_trap();
+  }
+  zq::FileImage image{{}, 0};
+  zq::StoreProgramCells(*cells, image);
+  if (image.length > image.bytes.size()) __builtin_trap();
+  return 0;
+}

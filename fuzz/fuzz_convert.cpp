@@ -1,0 +1,28 @@
+// The conversions of edited listings back into stores and images: the first
+// byte picks decimal, binary, text area or notepad; the rest is the edited text.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "document/ConvertListing.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+  auto stores = std::make_unique<zq::Stores>();
+  // The document's own image, of full capacity: the conversions write the kind's size into it.
+  auto owned = std::make_unique<zq::FileImage>();
+  zq::FileImage& image = *owned;
+  switch (data[0] & 3) {
+    case 0: zq::ConvertDecimalListing(text, stores->decimal, image); break;
+    case 1: zq::ConvertBinaryListing(text, stores->binary, image); break;
+    case 2: zq::ConvertTextArea(text, *stores, image); break;
+    default: zq::ConvertNotepadListing(text, stores->notepad, image); break;
+  }
+  if (image.length > image.bytes.size() || image.length > zq::FileImage::kCapacity)
+    __builtin_trap();
+  const auto& notepad = stores->notepad;
+  if (notepad.firstGroup < 0 || notepad.lastGroup >= zq::NotepadStore::kGroups) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,30 @@
+// The INI profile reader and writer on a mangled file: the fuzz bytes are the
+// file; reads, a write and a read of what was written.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "framework/FileIo.h"
+#include "framework/IniProfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const std::string path = "/tmp/zq-fuzz-profile-" + std::to_string(getpid()) + ".ini";
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  if (!zq::framework::WriteFileAtomically(path, bytes)) return 0;
+  zq::framework::IniProfile profile(path);
+  // Section and key names taken from the file's own first bytes, and fixed ones.
+  const std::string_view section = bytes.substr(0, bytes.size() < 6 ? bytes.size() : 6);
+  (void)profile.ReadInt("Exchange", "RInter", 40);
+  (void)profile.ReadString("Devices", "Port1", "");
+  (void)profile.ReadString(section, section, "x");
+  (void)profile.ReadInt(section, "", -1);
+  if (profile.WriteString("Exchange", "RInter", "41") &&
+      profile.ReadInt("Exchange", "RInter", 0) != 41)
+    __builtin_trap();
+  (void)profile.WriteInt(section, "Key", 7);
+  (void)profile.ReadInt(section, "Key", 0);
+  return 0;
+}
