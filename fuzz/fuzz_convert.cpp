@@ -11,9 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
   auto stores = std::make_unique<zq::Stores>();
-  // The document's own image, of full capacity: the conversions write the kind's size into it.
-  auto owned = std::make_unique<zq::FileImage>();
-  zq::FileImage& image = *owned;
+  // A lean image: the conversions grow it to the size of the kind.
+  zq::FileImage image{{}, 0};
   switch (data[0] & 3) {
     case 0: zq::ConvertDecimalListing(text, stores->decimal, image); break;
     case 1: zq::ConvertBinaryListing(text, stores->binary, image); break;

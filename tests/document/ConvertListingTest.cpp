@@ -163,6 +163,32 @@ TEST_F(ConvertTest, TextAreaLines) {
   EXPECT_EQ(image->bytes[127 * 24], 'L');
 }
 
+// A lean image, holding only a file's bytes, grows to the size of the kind.
+TEST_F(ConvertTest, LeanImagesGrowToTheKindsSize) {
+  struct Case {
+    const char* name;
+    void (*convert)(std::string_view, Stores&, FileImage&);
+    std::string text;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"decimal", [](std::string_view t, Stores& s, FileImage& i) { ConvertDecimalListing(t, s.decimal, i); },
+       "R999 1,5\r\n", 8000},
+      {"binary", [](std::string_view t, Stores& s, FileImage& i) { ConvertBinaryListing(t, s.binary, i); },
+       "R5095 7\r\n", 4096},
+      {"notepad", [](std::string_view t, Stores& s, FileImage& i) { ConvertNotepadListing(t, s.notepad, i); },
+       "", 4 + 16384 * 32},
+      {"text area", [](std::string_view t, Stores& s, FileImage& i) { ConvertTextArea(t, s, i); }, "AB",
+       3072},
+  };
+  for (const Case& c : cases) {
+    FileImage lean{{}, 0};
+    c.convert(c.text, *stores, lean);
+    EXPECT_EQ(lean.length, c.length) << c.name;
+    EXPECT_GE(lean.bytes.size(), c.length) << c.name;
+  }
+}
+
 // Every listing that Render writes converts back to the image it came from.
 TEST_F(ConvertTest, ListingsConvertBackToTheSameImage) {
   std::mt19937 random(7);
