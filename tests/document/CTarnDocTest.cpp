@@ -13,9 +13,12 @@ using framework::Answer;
 using framework::Icon;
 using namespace std::string_literals;
 
-const std::string kMenuLine = std::string("; Для изменения типа создаваемого файла используйте меню\r\n"_cp);
-const std::string kUnknownText =
-    std::string("Тип открытого файла не опознан\r\nРекомендуется закрыть файл без сохранения"_cp);
+// Through views: clang 14 crashes on a string variable initialised straight from such a literal.
+constexpr std::string_view kMenuLineText = "; Для изменения типа создаваемого файла используйте меню\r\n"_cp;
+constexpr std::string_view kUnknownTextText =
+    "Тип открытого файла не опознан\r\nРекомендуется закрыть файл без сохранения"_cp;
+const std::string kMenuLine(kMenuLineText);
+const std::string kUnknownText(kUnknownTextText);
 
 std::string Repeat(std::string_view line, int n) {
   std::string s;
@@ -59,16 +62,16 @@ TEST_F(DocumentTest, NewMakesAnEmptyDocumentOfTheCurrentKind) {
   struct Case {
     FileKind before;
     FileKind after;
-    std::string header;
+    std::string_view header;
     const char* savePath;
   };
   const Case cases[] = {
-      {kKindUnknown, kKindSource, std::string("; Текст новой программы\r\n"_cp), "noname.zql"},
-      {kKindSource, kKindSource, std::string("; Текст новой программы\r\n"_cp), "noname.zql"},
-      {kKindProgram, kKindProgram, std::string("; Программа ZQ\r\n"_cp), "noname.zqp"},
-      {kKindDecimal, kKindDecimal, std::string("; Десятичные данные\r\n"_cp), "noname.zqd"},
-      {kKindBinary, kKindBinary, std::string("; Двоичные данные\r\n"_cp), "noname.zqb"},
-      {kKindNotepad, kKindNotepad, std::string("; Блокнот\r\n"_cp), "noname.zqn"},
+      {kKindUnknown, kKindSource, "; Текст новой программы\r\n"_cp, "noname.zql"},
+      {kKindSource, kKindSource, "; Текст новой программы\r\n"_cp, "noname.zql"},
+      {kKindProgram, kKindProgram, "; Программа ZQ\r\n"_cp, "noname.zqp"},
+      {kKindDecimal, kKindDecimal, "; Десятичные данные\r\n"_cp, "noname.zqd"},
+      {kKindBinary, kKindBinary, "; Двоичные данные\r\n"_cp, "noname.zqb"},
+      {kKindNotepad, kKindNotepad, "; Блокнот\r\n"_cp, "noname.zqn"},
       {kKindText, kKindText, "", "noname"},
       {kKindScreen, kKindScreen, "", "noname"},
       {'Y', 'Y', "", "noname"},
@@ -82,7 +85,7 @@ TEST_F(DocumentTest, NewMakesAnEmptyDocumentOfTheCurrentKind) {
     view.Type("edited");
     doc->OnFileNew();
     EXPECT_EQ(doc->kind, c.after);
-    EXPECT_EQ(doc->text, c.header + kMenuLine) << c.before;
+    EXPECT_EQ(doc->text, std::string(c.header) + kMenuLine) << c.before;
     EXPECT_EQ(view.Text(), doc->text);
     EXPECT_EQ(doc->savePath, c.savePath);
     EXPECT_EQ(doc->title, "noname");

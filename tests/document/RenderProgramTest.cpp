@@ -223,7 +223,7 @@ TEST(RenderProgram, HtmlCellContents) {
       Program(0, {0x51, 0x1AB, 0x12, 0x50, 0x241, 0x20A, 0x23C, 0x23E, 0x226, 0x222, 0x280, 0x341, 0x0E,
                   0xF4, 0x12, 0x34}),
       kViewHtml);
-  const std::string cells = std::string(
+  const std::string_view cells = (
       "<TR>\r\n<TD>00</TD>\r\n"
       "<TD>БП</TD>\r\n<TD>ABh</TD>\r\n<TD>12</TD>\r\n<TD>С/П</TD>\r\n<TD>41h 'A'</TD>\r\n"
       "<TD>0Ah</TD>\r\n<TD>3Ch '&lt;'</TD>\r\n<TD>3Eh '&gt;'</TD>\r\n<TD>26h '&amp;'</TD>\r\n"
