@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,7 +13,10 @@
 #include "framework/IniProfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/zq-fuzz-profile-" + std::to_string(getpid()) + ".ini";
+  static const std::string path = [] {
+    std::atexit([] { std::remove(("/tmp/zq-fuzz-profile-" + std::to_string(getpid()) + ".ini").c_str()); });
+    return "/tmp/zq-fuzz-profile-" + std::to_string(getpid()) + ".ini";
+  }();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (!zq::framework::WriteFileAtomically(path, bytes)) return 0;
   zq::framework::IniProfile profile(path);
