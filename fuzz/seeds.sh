@@ -5,7 +5,7 @@ set -eu
 root=$1
 here=$(cd "$(dirname "$0")/.." && pwd)
 ex=$here/examples
-mkdir -p "$root"/{render,compile,decompile,convert,numbers,profile,link,sim}
+mkdir -p "$root"/{render,compile,decompile,convert,numbers,profile,link,sim,document}
 
 # A kind/mode byte in front of a file image.
 prefixed() { { printf "$(printf '\\%03o' "$1")"; cat "$2"; } > "$3"; }
@@ -16,6 +16,11 @@ for k in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
   prefixed "$k" "$ex/demo.zqp" "$root/render/demo-$k"
 done
 prefixed 1 "$ex/demo.zql" "$root/render/source"
+# The document: kind/mode byte, the split byte, then image and edited text.
+for k in 0 1 2 3 4 5 6 9 10; do
+  { printf "$(printf '\\%03o' "$k")\377"; cat "$ex/demo.zqp"; } > "$root/document/program-$k"
+  { printf "$(printf '\\%03o' "$k")\200"; cat "$ex/demo.zql"; } > "$root/document/source-$k"
+done
 prefixed 0 "$ex/demo.zqp" "$root/decompile/demo"
 prefixed 3 "$ex/demo.zqp" "$root/decompile/demo-marked"
 printf '\000R0 1,5\r\nR12 -7,5E-2\r\n999\t1E99\r\n' > "$root/convert/decimal"
