@@ -36,16 +36,20 @@ struct Line {
   std::string_view end;
 };
 
+/// The end a line is written back with. Lines are split at LF alone, so an end without one (the
+/// last line, or a lone CR closing the file) becomes `eol`: kept as it stood, it would join the
+/// lines written after it onto this one.
+std::string_view EndOf(const Line& line, std::string_view eol) {
+  return line.end.find('\n') == std::string_view::npos ? eol : line.end;
+}
+
 std::vector<Line> SplitLines(std::string_view text) {
   std::vector<Line> lines;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t lf = text.find('\n', pos);
     std::size_t stop = lf == std::string_view::npos ? text.size() : lf;
-    // CR belongs to the line end only before LF: the reader splits at LF alone, so a lone CR
-    // taken as a line end would glue every line written after it onto this one.
-    std::size_t bodyEnd =
-        (lf != std::string_view::npos && stop > pos && text[stop - 1] == '\r') ? stop - 1 : stop;
+    std::size_t bodyEnd = (stop > pos && text[stop - 1] == '\r') ? stop - 1 : stop;
     std::size_t next = lf == std::string_view::npos ? text.size() : lf + 1;
     lines.push_back({text.substr(pos, bodyEnd - pos), text.substr(bodyEnd, next - bodyEnd)});
     pos = next;
@@ -185,7 +189,7 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
   auto lines = SplitLines(old);
   std::string_view eol = "\n";
   for (const Line& line : lines)
-    if (!line.end.empty()) {
+    if (line.end.find('\n') != std::string_view::npos) {
       eol = line.end;
       break;
     }
@@ -196,7 +200,7 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
   out.reserve(old.size() + entry.size() + section.size() + 8);
   auto append = [&](std::size_t i) {
     out += lines[i].body;
-    out += lines[i].end.empty() ? eol : lines[i].end;
+    out += EndOf(lines[i], eol);
   };
   if (at.sectionLine == std::string_view::npos) {
     for (std::size_t i = 0; i < lines.size(); ++i) append(i);
@@ -211,7 +215,7 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (i == at.keyLine) {
         out += entry;
-        out += lines[i].end.empty() ? eol : lines[i].end;
+        out += EndOf(lines[i], eol);
         continue;
       }
       append(i);
