@@ -14,4 +14,10 @@ void FileImage::Assign(std::string_view data) {
   length = n;
 }
 
+std::uint8_t* FileImage::MakeRoom(std::size_t size) {
+  size = std::min(size, kCapacity);
+  if (bytes.size() < size) bytes.resize(size, 0);
+  return bytes.data();
+}
+
 }  // namespace zq

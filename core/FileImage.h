@@ -21,6 +21,9 @@ struct FileImage {
 
   /// Replaces the contents with (at most the capacity of) `data`.
   void Assign(std::string_view data);
+  /// Grows a lean buffer, zero-filled, to hold at least `size` bytes (at most
+  /// the capacity); the length stays. Returns the bytes.
+  std::uint8_t* MakeRoom(std::size_t size);
   /// The valid bytes.
   std::string_view View() const {
     return {reinterpret_cast<const char*>(bytes.data()), length};

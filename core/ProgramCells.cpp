@@ -23,8 +23,7 @@ PageRange LoadedPages(const CellStore& store) {
 
 // A program image needs room for 10000 cells behind the start page byte.
 void EnsureProgramRoom(FileImage& image) {
-  constexpr std::size_t kRoom = 1 + 2 * kCellCount;
-  if (image.bytes.size() < kRoom) image.bytes.resize(kRoom, 0);
+  image.MakeRoom(1 + 2 * kCellCount);
   image.length = std::min(image.length, image.bytes.size());
 }
 

@@ -34,14 +34,8 @@ void ForEachRegisterLine(std::string_view text, Take take) {
   }
 }
 
-// A lean image (just a file's bytes) grows to the size of the kind first.
-void GrowImage(FileImage& image, std::size_t size) {
-  if (image.bytes.size() < size) image.bytes.resize(size);
-}
-
 void SetImage(FileImage& image, const std::uint8_t* bytes, std::size_t size) {
-  GrowImage(image, size);
-  std::memcpy(image.bytes.data(), bytes, size);
+  std::memcpy(image.MakeRoom(size), bytes, size);
   image.length = size;
 }
 
@@ -105,7 +99,7 @@ void ConvertNotepadListing(std::string_view text, NotepadStore& store, FileImage
   store.firstGroup = first;
   store.lastGroup = last;
   std::size_t groupBytes = static_cast<std::size_t>(last - first + 1) * NotepadStore::kGroupBytes;
-  GrowImage(image, 4 + groupBytes);
+  image.MakeRoom(4 + groupBytes);
   image.bytes[0] = static_cast<std::uint8_t>(first & 0xFF);
   image.bytes[1] = static_cast<std::uint8_t>(first >> 8);
   image.bytes[2] = static_cast<std::uint8_t>(last & 0xFF);

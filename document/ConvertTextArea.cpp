@@ -34,8 +34,7 @@ void ConvertTextArea(std::string_view text, Stores& stores, FileImage& image) {
     }
   }
   stores.textFormatted = true;
-  if (image.bytes.size() < area.size()) image.bytes.resize(area.size());  // a lean image grows
-  std::copy(area.begin(), area.end(), image.bytes.begin());
+  std::copy(area.begin(), area.end(), image.MakeRoom(area.size()));
   image.length = area.size();
 }
 

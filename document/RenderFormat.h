@@ -49,7 +49,7 @@ inline void AppendDecimal(std::string& out, const std::uint8_t* bytes, std::stri
 /// (a short file reads as padded); the length stays. The buffer is grown should
 /// it ever hold fewer than `size` bytes, so no listing reads past it.
 inline std::uint8_t* PaddedImage(FileImage& image, std::size_t size, std::uint8_t fill) {
-  if (image.bytes.size() < size) image.bytes.resize(size, 0);
+  image.MakeRoom(size);
   std::size_t valid = std::min(image.length, image.bytes.size());
   if (valid < size) std::fill(image.bytes.begin() + static_cast<std::ptrdiff_t>(valid),
                               image.bytes.begin() + static_cast<std::ptrdiff_t>(size), fill);
