@@ -9,6 +9,7 @@
 #endif
 
 #include "Version.h"
+#include "cli/CliSupport.h"
 #include "cli/Command.h"
 
 namespace {
@@ -33,7 +34,7 @@ int main(int argc, char** argv) {
     PrintHelp(std::cerr);
     return zq::cli::kUsageError;
   }
-  if (args[0] == "--help" || args[0] == "-h") {
+  if (zq::cli::IsHelp(args[0])) {
     PrintHelp(std::cout);
     return 0;
   }
