@@ -8,6 +8,9 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Packages the build and the tests need (binutils and xxd only for `make bench`).
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev xxd binutils imagemagick
+# The window: Qt 6 Widgets and PrintSupport, and the offscreen/X11 platform plugins.
+GUI_PACKAGES := qt6-base-dev qt6-qpa-plugins
+PACKAGES += $(GUI_PACKAGES)
 
 .PHONY: all deps configure build run test bench sanitize fuzz clean
 
