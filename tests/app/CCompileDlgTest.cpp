@@ -58,6 +58,15 @@ TEST_F(CompileDlgTest, GoToPutsTheCaretAtTheStartOfTheMessagesLine) {
     EXPECT_TRUE(w.IsOpen());
   }
   EXPECT_EQ(activations, 3);
+
+  // The empty line after the last message has no entry: the view goes to the top, the caret stays.
+  compile.Show(host);
+  view.SetSelection({9, 9});
+  const int end = static_cast<int>(w.Text(kCompilePageText).size());
+  w.SetEditSelection(kCompilePageText, end, end);
+  w.Click(kCompileGoToButton);
+  EXPECT_EQ(view.FirstVisibleLine(), 0);
+  EXPECT_EQ(view.Selection().start, 9u);
 }
 
 TEST_F(CompileDlgTest, GoToFromASummaryLineScrollsToTheTopAndLeavesTheCaret) {
