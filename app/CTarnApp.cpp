@@ -53,6 +53,10 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   connectDlg_ = std::make_unique<CConnectDlg>(shared_, p.profile, opener);
   writeDlg_ = std::make_unique<CWriteDlg>(shared_, document_->stores, opener);
   readDlg_ = std::make_unique<CReadDlg>(shared_, document_->image, document_->stores.notepad, opener);
+  compileDlg_ = std::make_unique<CCompileDlg>(*document_, p.view, p.prompts,
+                                              [this] { platform_->frame.ActivateWindow(); });
+  decompileDlg_ = std::make_unique<CDecompileDlg>(*document_, p.view);
+  imageDlg_ = std::make_unique<CImageDlg>(*document_);
 
   // The profile's recent-file list.
   recent_.Load(p.profile);
@@ -246,9 +250,17 @@ void CTarnApp::AddToRecentFiles(std::string_view path) {
 
 void CTarnApp::SetCurrentFileKind(FileKind kind) { shared_.currentKind = kind; }
 
-void CTarnApp::ShowCompileDialog() {}
-void CTarnApp::ShowDecompileDialog() {}
-void CTarnApp::ShowImageDialog() {}
+void CTarnApp::ShowCompileDialog() {
+  compileDlg_->Show(platform_->host);
+  window_.compileDialogCreated = compileDlg_->IsOpen();
+}
+
+void CTarnApp::ShowDecompileDialog() {
+  decompileDlg_->Show(platform_->host);
+  window_.decompileDialogCreated = decompileDlg_->IsOpen();
+}
+
+void CTarnApp::ShowImageDialog() { platform_->host.RunModal(*imageDlg_); }
 
 std::string CTarnApp::DocumentPathName() const {
   const std::string& path = document_->savePath.empty() ? pathName_ : document_->savePath;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/CCompileDlg.h"
+#include "app/CDecompileDlg.h"
+#include "app/CImageDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CommandState.h"
 #include "app/CTarnView.h"
@@ -140,6 +143,10 @@ class CTarnApp final : public DocumentShell {
   std::unique_ptr<CConnectDlg> connectDlg_;
   std::unique_ptr<CWriteDlg> writeDlg_;
   std::unique_ptr<CReadDlg> readDlg_;
+  // The window-only dialogs: the two modeless ones made on first use, the image dialog modal.
+  std::unique_ptr<CCompileDlg> compileDlg_;
+  std::unique_ptr<CDecompileDlg> decompileDlg_;
+  std::unique_ptr<CImageDlg> imageDlg_;
 };
 
 }  // namespace zq

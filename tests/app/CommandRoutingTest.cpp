@@ -67,7 +67,13 @@ TEST(CommandRoutingTest, EveryMenuItemReachesItsHandler) {
       {c::kLinkRead, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
       {c::kLinkConnect, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
       {c::kLinkExchangeParams, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
-      {c::kConvert, [](AppHarness& h) { EXPECT_EQ(h.app->Document().kind, kKindSource); }},
+      {c::kViewImage, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
+      {c::kConvert,
+       [](AppHarness& h) {
+         // A program decompiles with its modeless dialog beside it.
+         EXPECT_EQ(h.app->Document().kind, kKindSource);
+         EXPECT_TRUE(h.app->Window().decompileDialogCreated);
+       }},
       {c::kAppAbout, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
   };
   for (int id : MenuCommands()) {
@@ -84,12 +90,30 @@ TEST(CommandRoutingTest, EveryMenuItemReachesItsHandler) {
     EXPECT_EQ(h.app->UpdateCommand(id).enabled, enabled);
     EXPECT_TRUE(h.app->OnCommand(id));
     EXPECT_GT(h.frame.stateChanges, changes);
-    if (!recent && id != c::kViewImage) {  // the image dialog comes with the window's dialogs
+    if (!recent) {
       ASSERT_TRUE(effects.contains(id));
       effects.at(id)(h);
     }
   }
-  EXPECT_EQ(MenuCommands().size(), effects.size() + 1 + command::kRecentFileCount);
+  EXPECT_EQ(MenuCommands().size(), effects.size() + command::kRecentFileCount);
+}
+
+TEST(CommandRoutingTest, TheModelessDialogsAreMadeOnceAndShownAgain) {
+  AppHarness h;
+  std::string program = h.scratch.Put("prog.zqp", std::string(201, '\0'));
+  ASSERT_EQ(h.Start({program}), StartResult::kRun);
+  ASSERT_TRUE(h.app->OnCommand(command::kConvert));  // decompiles: the dialog is made
+  EXPECT_EQ(h.host.Created(), 1);
+  ASSERT_TRUE(h.app->OnDropFiles(program));
+  ASSERT_TRUE(h.app->OnCommand(command::kConvert));  // a second program: only shown again
+  EXPECT_EQ(h.host.Created(), 1);
+  EXPECT_TRUE(h.app->Window().decompileDialogCreated);
+  EXPECT_FALSE(h.app->Window().compileDialogCreated);
+
+  // The source now in the view compiles, and the compile dialog is made beside the other.
+  ASSERT_TRUE(h.app->OnCommand(command::kConvert));
+  EXPECT_EQ(h.host.Created(), 2);
+  EXPECT_TRUE(h.app->Window().compileDialogCreated);
 }
 
 TEST(CommandRoutingTest, CheckMarksFollowTheKindTheViewModeAndTheBars) {
