@@ -1,6 +1,5 @@
 // zq read: the read dialog's transfer, its log on stdout, the image read into a file.
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -8,12 +7,12 @@
 
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
+#include "cli/OutputFile.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferRun.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 #include "core/Stores.h"
-#include "framework/FileIo.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/IniProfile.h"
 #include "link/CReadDlg.h"
@@ -35,7 +34,8 @@ constexpr std::string_view kUsage =
     "  --pages C       program: the number of pages, 1..100 (default: up to page 99)\n"
     "  --first G       notepad: the first group, 0..16383 (default 0)\n"
     "  --last H        notepad: the last group, G..16383 (default 16383)\n"
-    "  -o FILE         where the image goes (written whole, or not at all)\n";
+    "  -o FILE         where the image goes (written whole, or not at all; checked\n"
+    "                  before the first request; - for stdout, the log then on stderr)\n";
 
 constexpr int kLastGroup = NotepadStore::kGroups - 1;
 
@@ -71,10 +71,6 @@ std::string Check(ReadArgs& a) {
     a.last = a.last.value_or(kLastGroup);
     if (*a.last < *a.first) return "the last group comes before the first";
   }
-  std::filesystem::path parent = std::filesystem::path(*a.output).parent_path();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(parent.empty() ? std::filesystem::path(".") : parent, ec))
-    return "cannot write " + *a.output + ": no such folder";
   return {};
 }
 
@@ -121,6 +117,10 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   }
   if (!reader.Error().empty()) return Fail(io, reader.Error());
   if (std::string problem = Check(a); !problem.empty()) return Fail(io, problem);
+  // Before the first request: a read of minutes must not end in an output
+  // that cannot take it. The main screen is written as a graphic-screen file.
+  if (!CheckOutput(*a.output, *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind), {}, io))
+    return kUsageError;
   FinishLinkOptions(a.link);
 
   framework::IniProfile profile(a.link.profilePath);
@@ -133,7 +133,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   CReadDlg dialog(shared, *image, *notepad, MakePortOpener(a.link, &profile));
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
-  PrintLogAsItGrows(window, kReadLog, io.out, a.raw);
+  PrintLogAsItGrows(window, kReadLog, IsStandardStream(*a.output) ? io.err : io.out, a.raw);
 
   // The user's part: the kind, its edits, "Считать".
   window.Choose(kReadKindList, static_cast<int>(kKindItems.find(*a.kind)));
@@ -150,11 +150,8 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.
-  if (dialog.DataStarted() && dialog.step > 0) {
-    std::string error;
-    if (!framework::WriteFileAtomically(*a.output, image->View(), &error))
-      return Fail(io, "cannot write " + *a.output + ": " + error);
-  }
+  if (dialog.DataStarted() && dialog.step > 0 && !WriteOutputOrKeep(*a.output, image->View(), io))
+    return kUsageError;
   const bool completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
   return completed ? 0 : 1;
 }

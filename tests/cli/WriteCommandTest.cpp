@@ -78,7 +78,8 @@ TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
     SCOPED_TRACE(c.name);
     ZqsimProcess sim({"--dump", folder.File("")});
     const std::string file = folder.Put(c.name, c.bytes);
-    ZqRun run = Write(sim, folder, {file, "--raw"});
+    // --force for the short text area, which is sent padded; the others are whole.
+    ZqRun run = Write(sim, folder, {file, "--raw", "--force"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Cp1251ToUtf8(CrLfToLf(run.out)), "Файл " + file + "\n" + c.lines);
     sim.Stop();
@@ -127,14 +128,15 @@ TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
     std::vector<std::string> sim;
     std::string name, bytes, tail;
   };
+  const std::string binary(4096, 'x');
   const Case cases[] = {
       {{}, "bad.zql", "THIS IS NOT A COMMAND\r\n", "Программа ZQ\nИсходный текст не компилирован\n"},
       {{}, "notes.txt", "text", "Тип файла не определен\n"},
-      {{"--fail-lock"}, "b.zqb", "x",
+      {{"--fail-lock"}, "b.zqb", binary,
        "Блокировка клавиатуры ZQ не выполнена\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
            "Ошибка при передаче\n"},
-      {{"--silent"}, "b.zqb", "x", "сетевой номер 0 - нет связи\n"},
-      {{"--fail-select", "130,2"}, "b.zqb", "x",
+      {{"--silent"}, "b.zqb", binary, "сетевой номер 0 - нет связи\n"},
+      {{"--fail-select", "130,2"}, "b.zqb", binary,
        "Номер блока 2 не установлен\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
            "Ошибка при передаче\n"},
   };
