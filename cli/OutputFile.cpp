@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iterator>  // std::size
 #include <ostream>
+#include <vector>
 
 #include "cli/CliSupport.h"
 #include "framework/FileIo.h"
@@ -75,28 +76,32 @@ bool WriteOutput(const std::string& path, std::string_view bytes, Streams io) {
   return false;
 }
 
-bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, Streams io) {
+bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::string_view extension, Streams io) {
   namespace fs = std::filesystem;
   std::string error;
-  if (IsStandardStream(path)) {
+  const bool stream = IsStandardStream(path);
+  if (stream) {
     io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     io.out.flush();
     if (io.out) return true;
-    error = std::strerror(errno);
+    error = errno != 0 ? std::strerror(errno) : "write error";
   } else {
     io.out.flush();
     if (framework::WriteOutputPath(path, bytes, &error)) return true;
   }
-  // A new name that keeps the extension, so the kept file opens as its kind:
-  // beside the output first, else in the temporary folder.
-  const fs::path wanted = IsStandardStream(path) ? fs::path("zq-read.bin") : fs::path(path);
-  const std::string stem = wanted.stem().string(), extension = wanted.extension().string();
+  // A new name with the kind's extension, so the kept file opens as its kind:
+  // beside a regular file, else (and when that folder takes nothing) in the
+  // temporary folder.
+  const fs::path wanted(stream ? "zq-read" : path);
+  const bool beside = !stream && framework::OutputWayOf(path) == framework::OutputWay::kReplace;
   std::error_code ec;
-  const fs::path folders[] = {wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path(),
-                              fs::temp_directory_path(ec)};
+  std::vector<fs::path> folders;
+  if (beside) folders.push_back(wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path());
+  folders.push_back(fs::temp_directory_path(ec));
   for (const fs::path& folder : folders) {
     for (int n = 1; n <= 100 && !folder.empty(); ++n) {
-      const fs::path kept = folder / (stem + ".kept" + (n > 1 ? std::to_string(n) : "") + extension);
+      const fs::path kept =
+          folder / (wanted.stem().string() + ".kept" + (n > 1 ? std::to_string(n) : "") + std::string(extension));
       if (fs::exists(kept, ec) || ec) continue;
       if (framework::WriteOutputPath(kept.string(), bytes)) {
         Fail(io, "cannot write " + path + ": " + error + "; what was read is kept in " + kept.string());

@@ -32,9 +32,10 @@ bool CheckOutput(const std::string& path, FileKind kind, std::span<const std::st
 bool WriteOutput(const std::string& path, std::string_view bytes, Streams io);
 
 /// WriteOutput for what cannot be had again (a read from the calculator): when
-/// the write fails, the bytes are kept in a new file beside PATH, or else in the
-/// temporary folder, and stderr says where. False when PATH was not written.
-bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, Streams io);
+/// the write fails, the bytes are kept in a new file NAME.kept.EXT (`extension`
+/// that of their kind) beside a regular PATH, or else in the temporary folder,
+/// and stderr says where. False when PATH was not written.
+bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::string_view extension, Streams io);
 
 /// Flushes standard output; false, with "cannot write standard output: why" on
 /// stderr, when what was printed did not all go out (a full device, a closed pipe).

@@ -119,8 +119,8 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   if (std::string problem = Check(a); !problem.empty()) return Fail(io, problem);
   // Before the first request: a read of minutes must not end in an output
   // that cannot take it. The main screen is written as a graphic-screen file.
-  if (!CheckOutput(*a.output, *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind), {}, io))
-    return kUsageError;
+  const FileKind fileKind = *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind);
+  if (!CheckOutput(*a.output, fileKind, {}, io)) return kUsageError;
   FinishLinkOptions(a.link);
 
   framework::IniProfile profile(a.link.profilePath);
@@ -150,7 +150,8 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.
-  if (dialog.DataStarted() && dialog.step > 0 && !WriteOutputOrKeep(*a.output, image->View(), io))
+  if (dialog.DataStarted() && dialog.step > 0 &&
+      !WriteOutputOrKeep(*a.output, image->View(), FindFileKind(fileKind)->extension, io))
     return kUsageError;
   const bool completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
   return completed ? 0 : 1;
