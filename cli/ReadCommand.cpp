@@ -23,19 +23,22 @@ namespace zq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zq read --kind K [--start S --pages C] [--first G --last H] -o FILE [link options] [--raw]\n"
-    "Reads a memory area of the calculator as the read dialog does, one unit per tick of the\n"
-    "read period, and writes it to FILE in the file kind of that area. The log goes to stdout\n"
-    "as it grows. Exit status 0 when the read completed; 1 when it failed or was interrupted\n"
-    "(the units read before the failure are still written to FILE); 2 for usage and file errors.\n"
+    "usage: zq read --kind K [--start S --pages C] [--first G --last H] -o FILE\n"
+    "               [link options] [--raw]\n"
+    "Reads a memory area of the calculator as the read dialog does, one unit per\n"
+    "tick of the read period, and writes it to FILE in the file kind of that area.\n"
+    "The log goes to stdout as it grows. Exit status 0 when the read completed;\n"
+    "1 when it failed or was interrupted (the units read before the failure are\n"
+    "still written to FILE); 2 for usage and file errors.\n"
     "  --kind K        P program, D decimal data, B binary data, T text, N notepad,\n"
-    "                  I graphic screen, E main screen (written as a graphic-screen file)\n"
+    "                  I graphic screen, E main screen (as a graphic-screen file)\n"
     "  --start S       program: the first page, 0..99 (default 0)\n"
     "  --pages C       program: the number of pages, 1..100 (default: up to page 99)\n"
     "  --first G       notepad: the first group, 0..16383 (default 0)\n"
     "  --last H        notepad: the last group, G..16383 (default 16383)\n"
-    "  -o FILE         where the image goes (written whole, or not at all; checked\n"
-    "                  before the first request; - for stdout, the log then on stderr)\n";
+    "  -o FILE         where the image goes, written whole or not at all; checked\n"
+    "                  before the first request (- for stdout, the log on stderr)\n"
+    "  --version       the version of zq\n";
 
 constexpr int kLastGroup = NotepadStore::kGroups - 1;
 

@@ -27,17 +27,19 @@ namespace zq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zq write FILE [--start S] [link options] [--raw]\n"
-    "Sends FILE into the calculator as the write dialog does, one unit per tick of the write\n"
-    "period, then has the calculator keep the area in its non-volatile memory (not for a\n"
-    "notepad). The kind comes from the name (FILE.ZQ<K>): a program, a source text (compiled\n"
-    "first), decimal or binary data, a text area or a notepad; screens are read only. The log\n"
-    "goes to stdout as it grows. Exit status 0 when the transfer completed, 1 when it was\n"
-    "refused, failed or interrupted, 2 for usage and file errors.\n"
+    "usage: zq write FILE [--start S] [--force] [link options] [--raw]\n"
+    "Sends FILE into the calculator as the write dialog does, one unit per tick of\n"
+    "the write period, then has the calculator keep the area in its non-volatile\n"
+    "memory (not for a notepad). The kind comes from the name (FILE.ZQ<K>): a\n"
+    "program, a source text (compiled first), decimal or binary data, a text area\n"
+    "or a notepad; screens are read only. The log goes to stdout as it grows.\n"
+    "Exit status 0 when the transfer completed, 1 when it was refused, failed or\n"
+    "was interrupted, 2 for usage and file errors.\n"
     "A source text may be UTF-8 or cp1251. An empty file is refused, and a file\n"
     "shorter than its whole area (a cut program page, data, text or notepad) too.\n"
-    "  --start S       program: the calculator page that receives its first page (0..99)\n"
-    "  --force         send a cut file all the same (the rest as an empty file reads)\n";
+    "  --start S       program: the calculator page for its first page (0..99)\n"
+    "  --force         send a cut file all the same (the rest as an empty file reads)\n"
+    "  --version       the version of zq\n";
 
 constexpr FileArgumentNames kNames{"write", "FILE", "file", ""};
 
