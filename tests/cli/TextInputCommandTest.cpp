@@ -55,6 +55,19 @@ TEST_F(TextInputCommandTest, AShownListingConvertsBackToTheSameFile) {
   }
 }
 
+TEST_F(TextInputCommandTest, ATextListingWithShortLinesReadsTheSameWithLfOrCrLf) {
+  const std::string lines = "ZQ\nПривет, мир!\n\nСумма: 42\n";
+  std::string area(3072, ' ');
+  area.replace(0, 2, "ZQ");
+  area.replace(24, 12, "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!");
+  area.replace(72, 9, "\x91\xE3\xAC\xAC\xA0: 42");
+  for (const std::string& listing : {lines, LfToCrLf(lines), std::string(Utf8ToCp1251(LfToCrLf(lines)))}) {
+    ZqRun run = RunZq({"convert", folder.Put("short.txt", listing), "--kind", "T", "-o", Path("short.zqt")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadWholeFile(Path("short.zqt")), area);
+  }
+}
+
 TEST_F(TextInputCommandTest, ACharacterCp1251LacksIsRefusedWithItsPlace) {
   const std::string source = folder.Put("snow.zql", ".ORG 0\n.TEXT \"Я☃\"\n");
   const std::string listing = folder.Put("snow.txt", "Текст ☃\n");
