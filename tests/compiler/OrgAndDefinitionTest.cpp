@@ -60,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Org, OrgAndDefinition, ::testing::Values(
               "| L=100"},
     SymbolRow{{".ORG 3000000000\nM0", 0, R{0x40}, M{{6, 1, "-1294967296"}, {6, 1, "-1294967296"}}},
               "|"},
-    // No value: whatever the reader said, then E006 "-1".
+    // No value: whatever the reader said, then E006 "-1". A label is no operand
+    // of ".ORG", defined or not.
     SymbolRow{{".ORG L1\nM0\nL1: M1", 0, R{0x40, 0x41}, M{{6, 1, ""}, {6, 1, "-1"}}}, "| L1=1"},
+    SymbolRow{{"L1: M0\n.ORG L1\nM1", 0, R{0x40, 0x41}, M{{6, 2, ""}, {6, 2, "-1"}}}, "| L1=0"},
     SymbolRow{{".ORGX\nM0", 0, R{0x40}, M{{6, 1, ""}, {6, 1, "-1"}}}, "|"},
     SymbolRow{{".ORG\nM0", 0, R{0x40}, M{{6, 1, ""}, {6, 1, "-1"}}}, "|"},
     SymbolRow{{".ORG 1X\nM0", 1, R{0x40}, M{{9, 1, "X"}}}, "|"},
