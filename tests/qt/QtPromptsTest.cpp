@@ -20,13 +20,20 @@
 namespace zq::qt {
 namespace {
 
-// Acts on the modal window that the next prompt opens.
+// Acts on the modal window that the next prompt opens, as soon as it is up;
+// a window that never comes up fails the test.
 template <class Widget>
-void WhenShown(std::function<void(Widget*)> act) {
-  QTimer::singleShot(20, [act] {
+void WhenShown(std::function<void(Widget*)> act, int triesLeft = 500) {
+  QTimer::singleShot(10, [act, triesLeft] {
     auto* w = qobject_cast<Widget*>(QApplication::activeModalWidget());
-    ASSERT_NE(w, nullptr);
-    act(w);
+    if (w && w->isVisible()) {
+      act(w);
+    } else if (triesLeft > 0) {
+      WhenShown<Widget>(act, triesLeft - 1);
+    } else {
+      ADD_FAILURE() << "no " << Widget::staticMetaObject.className() << " came up";
+      if (QWidget* other = QApplication::activeModalWidget()) other->close();
+    }
   });
 }
 
