@@ -208,22 +208,22 @@ DeviceLockResult LockDevice(const std::string& devicePath, const std::string& lo
     result.permission = std::move(failed.permission);
     return result;
   }
-  std::string lockFile = LockFilePath(lockFolder, devicePath);
-  std::optional<DeviceHolder> holder;
-  if (!lockFile.empty() && !TakeLockFile(lockFile, holder)) {
-    ::close(fd);
-    return refuse(*holder);
-  }
-  // Where the system has no advisory locks on devices, the lock file alone holds.
+  // The advisory lock first: once it is ours, a lock file naming this very
+  // process is a leftover. Where the system has no advisory locks on
+  // devices, the lock file alone holds.
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-    if (!lockFile.empty()) ::unlink(lockFile.c_str());
     ::close(fd);
-    struct stat info {};
-    const int pid = ::stat(devicePath.c_str(), &info) == 0 ? FlockHolder(info) : 0;
-    if (pid != 0) return refuse(DeviceHolder{pid, ProgramName(pid)});
+    if (std::optional<DeviceHolder> holder = FindDeviceHolder(devicePath, lockFolder)) return refuse(*holder);
     result.error = SerialOpenError::kBusy;
     result.reason = devicePath + ": in use by another program";
     return result;
+  }
+  std::string lockFile = LockFilePath(lockFolder, devicePath);
+  std::optional<DeviceHolder> holder;
+  if (!lockFile.empty() && !TakeLockFile(lockFile, holder)) {
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return refuse(*holder);
   }
   result.lock = std::make_unique<DeviceLock>(devicePath, fd, std::move(lockFile));
   return result;
