@@ -39,7 +39,6 @@ std::optional<DeviceHolder> FindDeviceHolder(const std::string&, const std::stri
 DeviceLock::DeviceLock(std::string path, int fd, std::string lockFile)
     : path_(std::move(path)), fd_(fd), lockFile_(std::move(lockFile)) {}
 DeviceLock::~DeviceLock() { Release(); }
-SerialOpenResult DeviceLock::Open() const { return OpenSerialDevice(path_, SerialLocking::kLockHeld); }
 void DeviceLock::Release() {}
 
 DeviceLockResult LockDevice(const std::string& devicePath, const std::string&) {
@@ -177,7 +176,6 @@ DeviceLock::DeviceLock(std::string path, int fd, std::string lockFile)
 
 DeviceLock::~DeviceLock() { Release(); }
 
-SerialOpenResult DeviceLock::Open() const { return OpenSerialDevice(path_, SerialLocking::kLockHeld); }
 
 void DeviceLock::Release() {
   // Only our own lock file goes: another program may have cleared a file it

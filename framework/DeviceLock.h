@@ -47,8 +47,6 @@ class DeviceLock {
   DeviceLock(const DeviceLock&) = delete;
   DeviceLock& operator=(const DeviceLock&) = delete;
 
-  /// Opens the held device for one exchange; the advisory lock is ours already.
-  SerialOpenResult Open() const;
   /// Removes the lock file (when it is still ours) and drops the advisory lock.
   void Release();
 

@@ -44,7 +44,7 @@ std::string Hex(int byte) {
 }  // namespace
 
 PortOpener SystemPortOpener(const framework::Profile* profile) {
-  auto open = [profile](int port) {
+  auto open = [profile](int port, framework::SerialLocking locking) {
     std::string path = framework::PortDevicePath(port, profile);
     if (path.empty()) {
       framework::SerialOpenResult missing;
@@ -52,7 +52,7 @@ PortOpener SystemPortOpener(const framework::Profile* profile) {
       missing.reason = NoDeviceReason(port);
       return missing;
     }
-    return framework::OpenSerialDevice(path);
+    return framework::OpenSerialDevice(path, locking);
   };
   auto lock = [profile](int port) {
     std::string path = framework::PortDevicePath(port, profile);
@@ -68,7 +68,7 @@ PortOpener SystemPortOpener(const framework::Profile* profile) {
 }
 
 PortOpener DevicePathOpener(std::string path) {
-  return {[path](int) { return framework::OpenSerialDevice(path); },
+  return {[path](int, framework::SerialLocking locking) { return framework::OpenSerialDevice(path, locking); },
           [path](int) { return framework::LockDevice(path); }};
 }
 
@@ -195,8 +195,10 @@ framework::SerialOpenResult CSerialLink::OpenPort() {
     refused.permission = refusalPermission_;
     return refused;
   }
-  if (held_ && heldPort_ == port) return held_->Open();
-  return opener_ ? opener_(port) : framework::SerialOpenResult{};
+  if (!opener_) return {};
+  // While the port is held, its advisory lock is this link's already.
+  return opener_.open(port, held_ && heldPort_ == port ? framework::SerialLocking::kLockHeld
+                                                       : framework::SerialLocking::kTakeLock);
 }
 
 bool CSerialLink::HoldPort(int portNumber) {

@@ -46,22 +46,25 @@ inline constexpr int kStatusPolls = 101;
 inline constexpr int kBusyCode = 4;
 
 /// How a link reaches its ports: `open` opens port n for one exchange (the
-/// result's `device` is null on failure); `lock` holds port n's device for a
-/// whole transfer, search or connect, and is null where there is no device to
-/// hold (the in-process calculator). A plain opening function converts to it.
+/// result's `device` is null on failure), told whether the link holds that
+/// port's lock already; `lock` holds port n's device for a whole transfer,
+/// search or connect, and is null where there is no device to hold (the
+/// in-process calculator). A plain opening function of the port converts to it.
 struct PortOpener {
-  using Open = std::function<framework::SerialOpenResult(int port)>;
+  using Open = std::function<framework::SerialOpenResult(int port, framework::SerialLocking locking)>;
   using Lock = std::function<framework::DeviceLockResult(int port)>;
 
   PortOpener() = default;
   template <typename F>
     requires(!std::is_same_v<std::remove_cvref_t<F>, PortOpener> &&
              std::is_invocable_r_v<framework::SerialOpenResult, F&, int>)
-  PortOpener(F openPort) : open(std::move(openPort)) {}
+  PortOpener(F openPort)
+      : open([openPort = std::move(openPort)](int port, framework::SerialLocking) mutable { return openPort(port); }) {}
   PortOpener(Open openPort, Lock lockPort) : open(std::move(openPort)), lock(std::move(lockPort)) {}
 
+  /// Opens port n for an exchange outside a held lock.
   framework::SerialOpenResult operator()(int port) const {
-    return open ? open(port) : framework::SerialOpenResult{};
+    return open ? open(port, framework::SerialLocking::kTakeLock) : framework::SerialOpenResult{};
   }
   explicit operator bool() const { return static_cast<bool>(open); }
 
@@ -165,7 +168,7 @@ class CSerialLink {
   std::string failure;
 
  private:
-  /// Opens the port of this exchange: through the lock while it is held.
+  /// Opens the port of this exchange (a refused port fails at once).
   framework::SerialOpenResult OpenPort();
 
   LinkLineState& state_;

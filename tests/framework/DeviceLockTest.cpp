@@ -84,7 +84,7 @@ TEST(DeviceLockTest, TheLockFileNamesThisProcessUntilReleased) {
   EXPECT_EQ(ReadWholeFile(lockFile), TenDigits(static_cast<int>(::getpid())));
 
   // The exchanges of the holder open through it; any other opening is refused.
-  SerialOpenResult exchange = held.lock->Open();
+  SerialOpenResult exchange = OpenSerialDevice(pty.path, SerialLocking::kLockHeld);
   EXPECT_NE(exchange.device, nullptr) << exchange.reason;
   exchange.device.reset();
   EXPECT_EQ(OpenSerialDevice(pty.path).error, SerialOpenError::kBusy);
