@@ -143,13 +143,14 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
   state_.portInUse = 0;
 
   // Judging the reply; `failure` says in words why it did not pass.
-  const std::string from = " (network number " + std::to_string(address & 0xFF) + ")";
+  // (Built only for a reply that failed: a good exchange pays for no text.)
+  auto from = [address] { return " (network number " + std::to_string(address & 0xFF) + ")"; };
   auto fail = [this](int result, std::string why) {
     failure = std::move(why);
     return result;
   };
   if (replyBody == 0) {
-    if (received == 0) return fail(kNoReply, "no reply from the calculator" + from + " within the time-outs");
+    if (received == 0) return fail(kNoReply, "no reply from the calculator" + from() + " within the time-outs");
     return fail(kNoReply, "the reply broke off after " + std::to_string(received) + " bytes, before its length");
   }
   if (replyBody >= limit)
@@ -160,26 +161,29 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
                                " bytes, too few for a reply");
   replyLength = replyBody + 4;
   const std::size_t expected = static_cast<std::size_t>(replyBody) + 4;
-  const std::string cut = "the reply broke off after " + std::to_string(received) + " of " +
-                          std::to_string(expected) + " bytes";
+  // A reply that broke off fails the checks below for want of its end; the
+  // break is the reason to give.
+  auto orCut = [received, expected](std::string why) {
+    return received < expected ? "the reply broke off after " + std::to_string(received) + " of " +
+                                     std::to_string(expected) + " bytes"
+                               : why;
+  };
   const std::uint8_t sum = Checksum(reply.data(), replyBody + 3);
   if (sum != reply[replyBody + 3])
-    return fail(kBadReply, received < expected ? cut
-                                               : "the reply's checksum is wrong: " + Hex(reply[replyBody + 3]) +
-                                                     ", its bytes add up to " + Hex(sum));
-  if (reply[0] != 0) return fail(kBadReply, received < expected ? cut : "the reply does not start with 00h");
+    return fail(kBadReply, orCut("the reply's checksum is wrong: " + Hex(reply[replyBody + 3]) +
+                                 ", its bytes add up to " + Hex(sum)));
+  if (reply[0] != 0) return fail(kBadReply, orCut("the reply does not start with 00h"));
   if (reply[1] != static_cast<std::uint8_t>(address))
-    return fail(kBadReply, received < expected ? cut
-                                               : "the reply comes from network number " + std::to_string(reply[1]) +
-                                                     ", not " + std::to_string(address & 0xFF));
+    return fail(kBadReply, orCut("the reply comes from network number " + std::to_string(reply[1]) + ", not " +
+                                 std::to_string(address & 0xFF)));
   if (reply[5] != static_cast<std::uint8_t>(b) || reply[6] != static_cast<std::uint8_t>(c))
-    return fail(kBadReply, received < expected ? cut : "the reply answers another request");
+    return fail(kBadReply, orCut("the reply answers another request"));
   if (reply[4] == static_cast<std::uint8_t>(kErrorReplyKind)) {
     // Without a payload there is no error code: byte 7 would be the checksum,
     // which may even be 0 and pass for success.
-    if (replyBody == 4) return fail(kBadReply, "an error reply without an error code" + from);
+    if (replyBody == 4) return fail(kBadReply, "an error reply without an error code" + from());
     if (reply[7] != 0)
-      return fail(reply[7], "the calculator" + from + " answered with error code " + std::to_string(reply[7]));
+      return fail(reply[7], "the calculator" + from() + " answered with error code " + std::to_string(reply[7]));
     failure.clear();
     return 0;
   }

@@ -64,6 +64,7 @@ std::string_view SimUsage() {
          "  --link PATH           make PATH a symbolic link to the device before printing\n"
          "                          its path; removed at exit\n"
          "  --line-time           take as long as the bytes need at the line speed\n"
+         "  --no-stdin            serve until a signal ends it, whatever stdin does\n"
          "faults:\n"
          "  --silent              never answer\n"
          "  --silent-after N      answer N requests, then fall silent\n"
