@@ -4,7 +4,15 @@
 
 #include <string>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "framework/SerialDevice.h"
 #include "framework/SerialPermission.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zq::framework {
 namespace {
@@ -51,6 +59,37 @@ TEST(SerialPermissionTest, AdviceFollowsWhoMayOpenTheDevice) {
   PermissionAdvice rule = AdvisePermission("/dev/ttyUSB0", 020600, 0, "root", 0, "root", "alice");
   EXPECT_NE(rule.text.find("KERNEL==\"ttyUSB0\", GROUP=\"dialout\", MODE=\"0660\""), std::string::npos) << rule.text;
 }
+
+#ifndef _WIN32
+// A device node only its owner may open, opened by somebody else: run as root,
+// a child that has become the user nobody tries it.
+TEST(SerialPermissionTest, ARefusedOpeningCarriesTheAdvice) {
+  ScratchFolder folder("serial-permission");
+  const std::string device = folder.Put("ttyZQ0", "");
+  ASSERT_EQ(::chmod(device.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(folder.Dir().c_str(), 0755), 0);
+  const bool root = ::geteuid() == 0;
+  if (!root) {
+    ASSERT_EQ(::chmod(device.c_str(), 0), 0);  // even its owner may not open it then
+  }
+  const pid_t child = root ? ::fork() : 0;
+  if (child == 0) {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+    SerialOpenResult refused = OpenSerialDevice(device);
+    const bool told = refused.error == SerialOpenError::kPermissionDenied && refused.permission &&
+                      refused.permission->device == device && refused.reason == refused.permission->text &&
+                      refused.reason.find(root ? "only root may open it" : "may open it") != std::string::npos &&
+                      refused.permission->group.empty() && !refused.permission->command.empty();
+    if (root) ::_exit(told ? 0 : 1);
+    EXPECT_TRUE(told) << refused.reason;
+    return;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the advice is missing or wrong; 3: the child could not become nobody";
+}
+#endif
 
 }  // namespace
 }  // namespace zq::framework
