@@ -157,7 +157,7 @@ TEST(TransferSafety, AClosedStandardOutputStillUnlocksTheCalculator) {
   while (std::count(head.begin(), head.end(), '\n') < 4 && ::read(zq.Pipe(), &c, 1) == 1) head += c;
   EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 4) << head;
   zq.ClosePipe();
-  EXPECT_EQ(zq.Wait(), 1);  // not killed by SIGPIPE, and not a success
+  EXPECT_EQ(zq.Wait(), 2);  // not killed by SIGPIPE: a standard output that went away is an error
   sim.Stop();
   const std::vector<std::string> requests = Requests(log);
   ASSERT_GE(requests.size(), 3u);
