@@ -12,7 +12,7 @@
 namespace zq::cli {
 namespace {
 
-constexpr const char* kCommands[] = {"show",   "compile", "decompile", "convert",
+constexpr const char* kCommands[] = {"show",   "compile", "decompile", "convert", "ports",
                                      "bmp",    "search",  "read",      "write"};
 
 TEST(ZqMain, HelpListsEveryCommand) {
