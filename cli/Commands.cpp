@@ -21,10 +21,11 @@ std::span<const CommandEntry> Commands() {
       {"search", "zq search [link options] [--raw]", "find calculators on the serial ports", SearchCommand},
       {"read",
        "zq read --kind P|D|B|T|N|I|E [--start S] [--pages C] [--first G] [--last H]\n"
-       "          -o FILE [link options] [--raw]",
+       "          -o FILE [link options] [--raw] [--quiet]",
        "read an area of the calculator into a file", ReadCommand},
-      {"write", "zq write FILE [--start S] [--force] [link options] [--raw]", "write a file into the calculator",
-       WriteCommand},
+      {"write", "zq write FILE [--start S] [--force] [--verify] [link options] [--raw]\n"
+       "          [--quiet]",
+       "write a file into the calculator (--verify: read back and compare)", WriteCommand},
   };
   return kCommands;
 }

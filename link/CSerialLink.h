@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "framework/Profile.h"
@@ -73,6 +74,14 @@ void ClosePortInUse(LinkLineState& state);
 /// any other value 9600.
 int BaudForLineSpeed(int lineSpeed);
 
+/// What one exchange sent and got back, handed to the link's observer as it ends.
+struct ExchangeRecord {
+  std::span<const std::uint8_t> request;
+  std::span<const std::uint8_t> received;  // every byte that arrived (none: a time-out)
+  int result;                              // as Transact returns it
+  int port;
+};
+
 /// The serial link of one exchange dialog.
 class CSerialLink {
  public:
@@ -120,8 +129,11 @@ class CSerialLink {
   /// Why the last open failed, with how to mend it (empty after a good open).
   /// Shown beside the log lines: stderr in zq, the status bar in the window.
   std::string openHint;
+  /// Called at the end of every exchange (a trace, the check of a written area).
+  std::function<void(const ExchangeRecord&)> observer;
 
  private:
+  int Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received);
   LinkLineState& state_;
   PortOpener opener_;
 };
