@@ -26,6 +26,10 @@ std::span<const CommandEntry> Commands() {
       {"write", "zq write FILE [--start S] [--force] [--verify] [link options] [--raw]\n"
        "          [--quiet]",
        "write a file into the calculator (--verify: read back and compare)", WriteCommand},
+      {"backup", "zq backup DIR [link options] [--raw] [--quiet]",
+       "every area of the calculator into DIR, with backup.ini", BackupCommand},
+      {"restore", "zq restore DIR [--only KINDS] [link options] [--raw] [--quiet]",
+       "a backup written back into the calculator, each area verified", RestoreCommand},
   };
   return kCommands;
 }

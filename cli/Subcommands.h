@@ -14,5 +14,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io);
 int ReadCommand(std::span<const std::string_view> args, Streams io);
 int WriteCommand(std::span<const std::string_view> args, Streams io);
 int PortsCommand(std::span<const std::string_view> args, Streams io);
+int BackupCommand(std::span<const std::string_view> args, Streams io);
+int RestoreCommand(std::span<const std::string_view> args, Streams io);
 
 }  // namespace zq::cli

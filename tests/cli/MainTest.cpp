@@ -13,7 +13,7 @@ namespace zq::cli {
 namespace {
 
 constexpr const char* kCommands[] = {"show",   "compile", "decompile", "convert", "ports",
-                                     "bmp",    "search",  "read",      "write"};
+                                     "bmp",    "search",  "read",      "write",   "backup", "restore"};
 
 TEST(ZqMain, HelpListsEveryCommand) {
   ZqRun run = RunZq({"--help"});
