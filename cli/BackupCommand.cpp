@@ -84,6 +84,7 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   if (ec || !framework::CheckOutputPath((staging / kBackupIndex).string(), &error))
     return Fail(io, "cannot write into " + *dir + ": " + (ec ? ec.message() : error));
   FinishLinkOptions(link);
+  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
 
   framework::IniProfile profile(link.profilePath);
   SharedState shared;

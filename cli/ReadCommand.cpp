@@ -118,6 +118,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   const FileKind fileKind = *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind);
   if (!CheckOutput(*a.output, fileKind, {}, io)) return kUsageError;
   FinishLinkOptions(a.link);
+  if (!OpenTraceOption(a.link, a.options.observer, io)) return kUsageError;
 
   framework::IniProfile profile(a.link.profilePath);
   SharedState shared;

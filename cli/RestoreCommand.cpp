@@ -105,6 +105,7 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
     items.push_back({path, std::move(*bytes)});
   }
   FinishLinkOptions(link);
+  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
 
   framework::IniProfile profile(link.profilePath);
   SharedState shared;

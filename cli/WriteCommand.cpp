@@ -94,6 +94,7 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   auto bytes = ReadSendableFile(path, force, io);
   if (!bytes) return kUsageError;
   options.raw = files.raw;
+  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
   return SendFile(path, std::move(*bytes), start, profile, shared, MakePortOpener(link, &profile), io, options);
 }
 
