@@ -124,11 +124,10 @@ bool SourceLineReader::SkipCommentLine() {
   std::size_t i = 0;
   while (i < limit && (begin[i] == ' ' || begin[i] == '\t')) ++i;
   if (i == limit || begin[i] != ';') return false;
-  // The rest of the line is the comment: its line feed, the short way first.
-  constexpr std::size_t kByByte = 8;
+  // The rest of the line is the comment: a bare ";" line ends at once, a
+  // longer one at the line feed that memchr finds.
   std::size_t at = i + 1;
-  for (const std::size_t first = std::min(rest, at + kByByte); at < first; ++at)
-    if (begin[at] == '\n') break;
+  if (at < rest && begin[at] == '\r') ++at;
   if (at < rest && begin[at] != '\n') at = Find(begin, at, rest, '\n');
   position_ += at < rest ? at + 1 : rest;
   return true;
