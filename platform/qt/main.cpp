@@ -1,0 +1,45 @@
+// zq-gui: the desktop window over the application's logic.
+#include <QApplication>
+#include <QIcon>
+#include <string>
+#include <vector>
+
+#include "app/CTarnApp.h"
+#include "framework/IniProfile.h"
+#include "platform/qt/QtDialogHost.h"
+#include "platform/qt/QtMainWindow.h"
+#include "platform/qt/QtPrompts.h"
+#include "platform/qt/QtTextView.h"
+#include "platform/qt/ToolBarIcons.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);  // takes Qt's own options out of argv
+  QApplication::setApplicationName(QStringLiteral("zq-gui"));
+  QApplication::setApplicationDisplayName(QStringLiteral("ZQ"));
+  QApplication::setDesktopFileName(QStringLiteral("zq-gui"));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zq-gui")));
+  zq::qt::UseSystemIconTheme();
+
+  // The arguments as the system gives them: a file name is never converted.
+  std::vector<std::string> args(argv + 1, argv + argc);
+
+  zq::framework::IniProfile profile(zq::framework::IniProfile::DefaultPath());
+  zq::qt::QtMainWindow window;
+  zq::qt::QtPrompts prompts(&window);
+  zq::qt::QtDialogHost host(&window);
+  zq::CTarnApp app;
+  window.Attach(app);
+
+  switch (app.InitInstance(args, window, window.View(), prompts, host, profile)) {
+    case zq::StartResult::kFailed:
+      return 1;
+    case zq::StartResult::kDone: {
+      const int status = app.ExitInstance();
+      return window.PrintFailed() ? 1 : status;
+    }
+    case zq::StartResult::kRun:
+      break;
+  }
+  QApplication::exec();
+  return app.ExitInstance();
+}
