@@ -30,7 +30,6 @@ QStringList WithMnemonics(const QStringList& captions) {
       continue;
     }
     QString text = caption;
-    text.replace(u'&', QStringLiteral("&&"));
     for (qsizetype i = 0; i < text.size(); ++i) {
       const QChar c = text[i];
       if (c == u'&') {

@@ -6,9 +6,9 @@
 
 namespace zq::qt {
 
-/// Each caption with a "&" before its first letter or digit not yet taken in the same menu (in
-/// order); a caption that has a mnemonic of its own keeps it, and one with no free letter
-/// stays without. "&" in a caption without a mnemonic is doubled first.
+/// Each caption (in Qt's form: "&x" a mnemonic, "&&" a plain "&") with a "&" before its first
+/// letter or digit not yet taken in the same menu, in order; a caption that has a mnemonic of
+/// its own keeps it, and one with no free letter stays without.
 QStringList WithMnemonics(const QStringList& captions);
 
 }  // namespace zq::qt

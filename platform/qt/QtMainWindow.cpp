@@ -120,7 +120,7 @@ void QtMainWindow::AddItems(QMenu& menu, std::span<const MenuItem> items) {
   QStringList captions;
   for (const MenuItem& item : items)
     if (item.kind != MenuItemKind::kSeparator && item.kind != MenuItemKind::kRecentFiles)
-      captions << FromCp1251(item.caption);
+      captions << FromCp1251(item.caption).replace(u'&', QStringLiteral("&&"));
   const QStringList marked = WithMnemonics(captions);
   qsizetype next = 0;
   for (const MenuItem& item : items) {

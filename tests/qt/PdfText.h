@@ -11,6 +11,14 @@
 
 namespace zq::qt::test {
 
+/// The characters of a text that printing draws: neither blanks nor control characters.
+inline QString Drawn(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (c.isPrint() && !c.isSpace()) out += c;
+  return out;
+}
+
 inline QByteArray Inflate(const QByteArray& data) {
   QByteArray sized(4, '\0');
   qToBigEndian<quint32>(static_cast<quint32>(data.size() * 4 + 64), sized.data());

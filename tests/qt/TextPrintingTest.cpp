@@ -13,11 +13,6 @@
 namespace zq::qt {
 namespace {
 
-QString WithoutBlanks(QString s) {
-  s.remove(QRegularExpression(QStringLiteral("\\s")));
-  return s;
-}
-
 TEST(TextPrinting, MarginsAreHalfAnInchOnEverySide) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -49,7 +44,7 @@ TEST(TextPrinting, APdfHoldsEveryLineOfTheText) {
   ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
   const QByteArray bytes = pdf.readAll();
   EXPECT_GE(bytes.count("/Type /Page\n") + bytes.count("/Type /Page>>") + bytes.count("/Type /Page "), 3);
-  EXPECT_EQ(WithoutBlanks(test::PdfText(bytes)).toStdString(), WithoutBlanks(view.toPlainText()).toStdString());
+  EXPECT_EQ(test::Drawn(test::PdfText(bytes)).toStdString(), test::Drawn(view.toPlainText()).toStdString());
 }
 
 TEST(TextPrinting, APrinterThatCannotBeWrittenIsReported) {
