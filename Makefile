@@ -31,8 +31,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The window with a sample program. Without a display (or when the window cannot start) it says
+# so and shows the same sample's listing in the terminal, so the command works on any machine.
+RUN_SAMPLE := examples/demo.zqp
 run: build
-	./$(BUILD)/zq show examples/demo.zqp
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -x ./$(BUILD)/zq-gui ] && ./$(BUILD)/zq-gui $(RUN_SAMPLE); then :; else \
+	  echo "zq-gui needs a display (X11 or Wayland); the listing of $(RUN_SAMPLE) instead:"; \
+	  ./$(BUILD)/zq show $(RUN_SAMPLE); \
+	fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStyle>
 #include <array>
 
@@ -47,6 +48,12 @@ QIcon Badge(const QString& label) {
 
 void UseSystemIconTheme() {
   if (!QIcon::themeName().isEmpty() && QIcon::themeName() != QLatin1String("hicolor")) return;
+  // Without a platform theme Qt may not even look in the system's icon folders.
+  QStringList paths = QIcon::themeSearchPaths();
+  for (const QString& folder : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                         QStandardPaths::LocateDirectory))
+    if (!paths.contains(folder) && !paths.contains(QDir::cleanPath(folder))) paths << QDir::cleanPath(folder);
+  QIcon::setThemeSearchPaths(paths);
   for (const QString& folder : QIcon::themeSearchPaths()) {
     const QString index = QDir(folder).filePath(QStringLiteral("default/index.theme"));
     if (!QFile::exists(index)) continue;

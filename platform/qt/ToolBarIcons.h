@@ -7,8 +7,9 @@
 
 namespace zq::qt {
 
-/// Without a desktop the platform names no icon theme; the theme the system's own default
-/// inherits (Adwaita on Debian) is then looked in, when it is installed.
+/// Without a desktop the platform names no icon theme (and may not look in the system's icon
+/// folders); the theme the system's own default inherits (Adwaita on Debian) is then used,
+/// when it is installed.
 void UseSystemIconTheme();
 
 /// The theme's icon of a freedesktop name ("document-new"); where the theme lacks it, the
