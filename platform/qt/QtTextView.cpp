@@ -35,7 +35,33 @@ std::string QtTextView::Text() const { return DocumentTextFromView(*document());
 
 void QtTextView::SetText(std::string_view text) {
   const bool modified = Modified();
-  setPlainText(ViewTextFromDocument(text));
+  QTextDocument& doc = *document();
+  const bool untouched = !shownValid_ || doc.revision() == shownRevision_;
+  // A listing shown while it is written (the notepad's, once per 1024 groups) comes again
+  // and again, each time longer: the lines already in the widget stay and only the new tail
+  // goes in. A tail that would split a CR LF, or a text the user has edited since, is set anew.
+  const bool extends = shownValid_ && untouched && text.size() >= shown_.size() &&
+                       (shown_.empty() || shown_.back() != '\r') &&
+                       text.compare(0, shown_.size(), shown_) == 0;
+  if (extends) {
+    if (text.size() > shown_.size()) {
+      const std::string_view tail = text.substr(shown_.size());
+      QTextCursor end(&doc);
+      end.movePosition(QTextCursor::End);
+      doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo
+      end.insertText(ViewTextFromDocument(tail));
+      doc.setUndoRedoEnabled(true);
+      shown_.append(tail);
+    }
+    setTextCursor(QTextCursor(&doc));  // caret and scroll at the start, as for a new text
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+  } else {
+    setPlainText(ViewTextFromDocument(text));
+    shown_.assign(text);
+  }
+  shownValid_ = true;
+  shownRevision_ = doc.revision();
   SetModified(modified);
 }
 

@@ -49,6 +49,11 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
 
  private:
   TypedGuard guard_;
+  // The text last set, and the document's revision then: while they hold, the widget still
+  // shows exactly that text.
+  std::string shown_;
+  bool shownValid_ = false;
+  int shownRevision_ = 0;
 };
 
 /// Whether a key press types a character into the text (what the guard is asked about).

@@ -9,7 +9,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/Cp1251.h"
 #include "platform/qt/QtText.h"
@@ -112,6 +114,36 @@ TEST(TextView, SettingTheTextLeavesTheFlagAndTypingSetsIt) {
   QTest::keyClicks(&view, "x");
   EXPECT_TRUE(view.Modified());
   EXPECT_EQ(view.Text(), "xdef");
+}
+
+TEST(TextView, ATextShownWhileItGrowsEndsAsTheWholeText) {
+  const std::string whole = "0001 1,\r\n" + std::string("0002 Щ\r\n"_cp) + "0003 3\r\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> steps;  // texts set one after the other
+    bool typeBetween;
+  };
+  const Case cases[] = {
+      {"growing by lines", {whole.substr(0, 9), whole.substr(0, 17), whole}, false},
+      {"the same text again", {whole, whole}, false},
+      {"a step ending between CR and LF", {whole.substr(0, 8), whole}, false},
+      {"the user typed meanwhile", {whole.substr(0, 9), whole}, true},
+      {"a text that does not continue the last", {"abc\r\n", whole}, false},
+      {"shorter", {whole, whole.substr(0, 9)}, false},
+  };
+  for (const Case& c : cases) {
+    QtTextView view;
+    view.SetModified(true);
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      view.SetText(c.steps[i]);
+      if (c.typeBetween && i == 0) QTest::keyClicks(&view, "x");
+    }
+    EXPECT_EQ(view.Text(), c.steps.back()) << c.what;
+    EXPECT_TRUE(view.Modified()) << c.what;
+    EXPECT_FALSE(view.document()->isUndoAvailable()) << c.what;
+    EXPECT_EQ(view.Selection().start, 0u) << c.what;
+    EXPECT_EQ(view.document()->blockCount(), 1 + static_cast<int>(std::count(c.steps.back().begin(), c.steps.back().end(), '\n'))) << c.what;
+  }
 }
 
 TEST(TextView, LinesScrollByTheDocumentsLines) {
