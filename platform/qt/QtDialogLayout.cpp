@@ -130,12 +130,15 @@ QWidget* MakeControlWidget(const ControlResource& c, QWidget* parent) {
 int LabelFor(std::span<const ControlResource> controls, std::size_t index) {
   if (index >= controls.size()) return -1;
   const Rect& r = controls[index].rect;
+  // A drop-down list's height in the table is its open list; closed it is one line.
+  const int height = controls[index].kind == ControlKind::kDropDownList ? 12 : r.height;
+  constexpr int kOneLine = 24;  // taller controls (logs, pictures) are named by no row
   int best = -1;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlResource& l = controls[i];
     if (l.kind != ControlKind::kLabel || l.text.empty()) continue;
-    const int middle = l.rect.y + l.rect.height / 2;
-    const bool sameRow = middle >= r.y && middle <= r.y + r.height;
+    const int middle = r.y + height / 2;
+    const bool sameRow = height <= kOneLine && middle >= l.rect.y - 4 && middle <= l.rect.y + l.rect.height + 4;
     const bool leftOf = l.rect.x + l.rect.width <= r.x + 2;
     if (sameRow && leftOf && (best < 0 || l.rect.x > controls[static_cast<std::size_t>(best)].rect.x))
       best = static_cast<int>(i);
@@ -158,6 +161,19 @@ QString AccessibleName(std::span<const ControlResource> controls, std::size_t in
     if (label >= 0 && Inside(controls[static_cast<std::size_t>(label)].rect, g.rect)) continue;
     const QString group = WithoutMnemonic(FromCp1251(g.text));
     name = name.isEmpty() ? group : name + QStringLiteral(" (") + group + u')';
+  }
+  if (name.isEmpty()) {
+    // Nothing on the screen names it: what it is, in the dialog's own language.
+    if (c.kind == ControlKind::kEdit && (c.style & framework::kStyleReadOnly) && (c.style & framework::kStyleMultiLine))
+      name = QStringLiteral("Журнал");
+    else if (c.kind == ControlKind::kProgress)
+      name = QStringLiteral("Ход выполнения");
+    else if (c.kind == ControlKind::kPicture)
+      name = QStringLiteral("Изображение");
+    else if (c.kind == ControlKind::kIcon)
+      name = QStringLiteral("Значок");
+    else
+      name = QStringLiteral("Поле");
   }
   return name;
 }

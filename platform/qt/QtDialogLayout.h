@@ -35,14 +35,16 @@ framework::Rect ToPixels(framework::Rect units, const DialogFont& font);
 QWidget* MakeControlWidget(const framework::ControlResource& control, QWidget* parent);
 
 /// The label that names control `index` (an edit, list, progress bar or
-/// picture has no caption of its own): the label on its row to its left, the
-/// nearest one, else the label just before it in the table; -1 for none.
+/// picture has no caption of its own): for a control one line high the label
+/// on its row to its left, the nearest one; else the label just before it in
+/// the table; -1 for none.
 int LabelFor(std::span<const framework::ControlResource> controls, std::size_t index);
 
 /// What a screen reader says for control `index`: its caption without the
 /// mnemonic mark, or the text of its label; with the caption of the group box
 /// around it when the label lies outside that box (a column of edits under
-/// one heading).
+/// one heading); a control that nothing on the screen names is called what
+/// it is ("Журнал" for a log).
 QString AccessibleName(std::span<const framework::ControlResource> controls, std::size_t index);
 
 /// True for the controls whose losing the focus the dialog hears of.

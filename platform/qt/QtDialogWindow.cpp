@@ -652,6 +652,15 @@ void QtDialogWindow::KillTimer(int timerId) {
   });
 }
 
+bool QtDialogWindow::IsTimerSet(int timerId) const {
+  bool out = false;
+  AsProgram([&] {
+    auto it = timers_.find(timerId);
+    out = !ended_ && it != timers_.end() && it->second->isActive();
+  });
+  return out;
+}
+
 void QtDialogWindow::Refresh() {
   // Paints what the handler has changed so far; no event is processed, so no handler can run meanwhile.
   AsProgram([&] {

@@ -54,6 +54,8 @@ class QtDialogWindow final : public QDialog, public framework::DialogWindow {
   /// The widget of a control (nullptr for an unknown id) and the font's units.
   QWidget* Widget(int id) const;
   const DialogFont& Font() const { return font_; }
+  /// A timer of this id runs.
+  bool IsTimerSet(int timerId) const;
   /// Timer ticks delivered to the dialog so far.
   long TicksDelivered() const { return ticksDelivered_; }
   /// Repaints asked for by the dialog so far.
