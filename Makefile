@@ -80,3 +80,9 @@ fuzz: deps
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan
+
+# The programs, icons and desktop entry under PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+.PHONY: install
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -206,6 +206,10 @@ void CTarnApp::OnMenuSelect(int id) {
 bool CTarnApp::OpenDocumentFile(const std::string& path) {
   // The framework's question before another file takes the document's place.
   if (!document_->CanReplaceDocument()) return false;
+  return OpenInPlace(path);
+}
+
+bool CTarnApp::OpenInPlace(const std::string& path) {
   if (!document_->OpenByName(path)) return false;
   pathName_ = path;
   view_->OnInitialUpdate();
@@ -216,8 +220,9 @@ bool CTarnApp::OpenDocumentFile(const std::string& path) {
 bool CTarnApp::OpenRecent(int index) {
   if (!platform_ || index < 0 || index >= static_cast<int>(recent_.Paths().size())) return false;
   std::string path = recent_.Paths()[index];
-  bool opened = OpenDocumentFile(path);
-  if (!opened && !document_->typedChange) {
+  if (!document_->CanReplaceDocument()) return false;
+  bool opened = OpenInPlace(path);
+  if (!opened) {
     // A file that cannot be read leaves the list.
     recent_.Remove(index);
     platform_->frame.RecentFilesChanged();

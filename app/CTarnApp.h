@@ -109,6 +109,8 @@ class CTarnApp final : public DocumentShell {
   std::optional<CommandState> DocumentUpdate(int id) const;
   /// Opens a file by name in place of the current document (recent list, drop, shell).
   bool OpenDocumentFile(const std::string& path);
+  /// The same after the question: the file read, the view's initial update, the recent list.
+  bool OpenInPlace(const std::string& path);
   void ShowImageDialog();
   /// The document's path name as the write dialog logs it (cp1251).
   std::string DocumentPathName() const;
