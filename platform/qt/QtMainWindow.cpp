@@ -25,6 +25,7 @@
 #include "app/CommandIds.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/MenuMnemonics.h"
+#include "platform/qt/QtGuiThread.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/TextPrinting.h"
@@ -225,7 +226,11 @@ void QtMainWindow::ActivateWindow() {
 
 void QtMainWindow::SetTitle(std::string_view title) { setWindowTitle(FromCp1251(title)); }
 
-void QtMainWindow::SetStatusText(std::string_view text) { status_->setText(FromCp1251(text)); }
+void QtMainWindow::SetStatusText(std::string_view text) {
+  // A modal exchange dialog's handlers run on a worker thread; the pane is the window's.
+  const QString shown = FromCp1251(text);
+  RunOnGuiThread([this, &shown] { status_->setText(shown); });
+}
 
 void QtMainWindow::ShowToolBar(bool show) { toolBar_->setVisible(show); }
 bool QtMainWindow::IsToolBarVisible() const { return !toolBar_->isHidden(); }

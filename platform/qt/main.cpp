@@ -1,6 +1,7 @@
 // zq-gui: the desktop window over the application's logic.
 #include <QApplication>
 #include <QIcon>
+#include <QSessionManager>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("zq-gui"));
   QApplication::setApplicationDisplayName(QStringLiteral("ZQ"));
   QApplication::setDesktopFileName(QStringLiteral("zq-gui"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zq-gui")));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zq-gui"), QIcon(QStringLiteral(":/icons/zq-gui.svg"))));
   zq::qt::UseSystemIconTheme();
 
   // The arguments as the system gives them: a file name is never converted.
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
   zq::qt::QtDialogHost host(&window);
   zq::CTarnApp app;
   window.Attach(app);
+
+  // The session ending asks about unsaved changes as the close box does.
+  QObject::connect(&qapp, &QGuiApplication::commitDataRequest, &window, [&app](QSessionManager& session) {
+    if (session.allowsInteraction() && !app.OnCloseRequest()) session.cancel();
+    session.release();
+  });
 
   switch (app.InitInstance(args, window, window.View(), prompts, host, profile)) {
     case zq::StartResult::kFailed:

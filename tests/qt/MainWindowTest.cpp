@@ -264,6 +264,13 @@ TEST(MainWindow, ADroppedFileIsOpenedAndListed) {
   EXPECT_TRUE(first.text().startsWith(QStringLiteral("&1 ")));
   EXPECT_TRUE(first.text().endsWith(QStringLiteral("demo.zql")));
   EXPECT_FALSE(w.Action(c::kRecentFile1 + 1).isVisible());
+
+  // The menu's entry opens it again.
+  w.Action(c::kKindText).trigger();
+  EXPECT_FALSE(w.window.View().toPlainText().contains(QStringLiteral("START:")));
+  first.trigger();
+  EXPECT_TRUE(w.Checked(c::kKindSource));
+  EXPECT_TRUE(w.window.View().toPlainText().contains(QStringLiteral("START:")));
 }
 
 TEST(MainWindow, RecentFileTextIsNumberedAndShortened) {
