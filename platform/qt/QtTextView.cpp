@@ -44,15 +44,15 @@ void QtTextView::SetText(std::string_view text) {
                        (shown_.empty() || shown_.back() != '\r') &&
                        text.compare(0, shown_.size(), shown_) == 0;
   if (extends) {
+    doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo or redo
     if (text.size() > shown_.size()) {
       const std::string_view tail = text.substr(shown_.size());
       QTextCursor end(&doc);
       end.movePosition(QTextCursor::End);
-      doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo
       end.insertText(ViewTextFromDocument(tail));
-      doc.setUndoRedoEnabled(true);
       shown_.append(tail);
     }
+    doc.setUndoRedoEnabled(true);
     setTextCursor(QTextCursor(&doc));  // caret and scroll at the start, as for a new text
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
