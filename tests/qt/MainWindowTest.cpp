@@ -136,6 +136,25 @@ TEST(MainWindowMenus, MnemonicsAreOnePerItemOfAMenu) {
   for (QAction* top : w.window.menuBar()->actions()) check(top->menu());
 }
 
+TEST(MainWindowMenus, TheMenusOpenFromTheKeyboardAlone) {
+  Window w;
+  ASSERT_EQ(w.Start(), StartResult::kRun);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  w.window.activateWindow();
+  w.window.View().setFocus();
+  QTest::keyClick(&w.window.View(), Qt::Key_Alt, Qt::AltModifier);  // Alt alone: the menu bar
+  ASSERT_TRUE(w.window.menuBar()->hasFocus());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("&Файл"));
+  QTest::keyClick(menu, Qt::Key_Right);
+  menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->title(), QStringLiteral("&Правка"));
+  QTest::keyClick(menu, Qt::Key_Escape);
+}
+
 TEST(MainWindowMenus, CheckMarksAndEnablingFollowTheDocument) {
   Window w;
   ASSERT_EQ(w.Start({w.Example("demo.zqp")}), StartResult::kRun);
