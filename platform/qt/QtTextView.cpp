@@ -53,7 +53,8 @@ void QtTextView::SetText(std::string_view text) {
       shown_.append(tail);
     }
     doc.setUndoRedoEnabled(true);
-    setTextCursor(QTextCursor(&doc));  // caret and scroll at the start, as for a new text
+    // Caret and scroll at the start, as for a new text.
+    if (textCursor().position() != 0 || textCursor().hasSelection()) setTextCursor(QTextCursor(&doc));
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
   } else {

@@ -4,25 +4,27 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "core/Cp1251.h"
 #include "platform/qt/QtText.h"
 
 namespace zq::qt {
 
 QString ViewTextFromDocument(std::string_view text) {
-  QString out = FromCp1251(text);
-  // In place: CR LF and a lone CR become LF, so the widget makes one block per line.
-  QChar* data = out.data();
-  qsizetype to = 0;
-  const qsizetype size = out.size();
-  for (qsizetype from = 0; from < size; ++from) {
-    QChar c = data[from];
-    if (c == u'\r') {
-      if (from + 1 < size && data[from + 1] == u'\n') ++from;
-      c = u'\n';
+  // One pass: each byte its character, CR LF and a lone CR as LF, so the widget makes one
+  // block per line.
+  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  QChar* to = out.data();
+  const std::size_t size = text.size();
+  for (std::size_t from = 0; from < size; ++from) {
+    const auto byte = static_cast<unsigned char>(text[from]);
+    if (byte == '\r') {
+      if (from + 1 < size && text[from + 1] == '\n') ++from;
+      *to++ = QChar(u'\n');
+    } else {
+      *to++ = QChar(byte < 0x80 ? char16_t(byte) : kCp1251High[byte - 0x80]);
     }
-    data[to++] = c;
   }
-  out.truncate(to);
+  out.truncate(to - out.data());
   return out;
 }
 
