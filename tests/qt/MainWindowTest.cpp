@@ -247,6 +247,31 @@ TEST(MainWindow, TypingIntoASourceGoesIn) {
   EXPECT_EQ(w.window.View().Text().substr(w.window.View().Text().size() - 3), "x\r\n");
 }
 
+TEST(MainWindow, GoToLinePutsTheCaretAtTheLinesStartAcrossTheLineEnds) {
+  Window w;
+  ASSERT_EQ(w.Start({w.Example("demo.zql")}), StartResult::kRun);
+  w.window.resize(600, 300);  // a few lines on the screen, so that the view scrolls
+  w.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  QtTextView& view = w.window.View();
+  ASSERT_GT(view.document()->blockCount(), 30);
+
+  w.app.View().GoToLine(12);
+  EXPECT_EQ(view.textCursor().blockNumber(), 11);
+  EXPECT_EQ(view.textCursor().positionInBlock(), 0);
+  EXPECT_FALSE(view.textCursor().hasSelection());
+  EXPECT_EQ(view.FirstVisibleLine(), 11);
+
+  w.app.View().GoToLine(1);
+  EXPECT_EQ(view.textCursor().position(), 0);
+  EXPECT_EQ(view.FirstVisibleLine(), 0);
+
+  w.app.View().GoToLine(7);
+  const int caret = view.textCursor().position();
+  w.app.View().GoToLine(view.document()->blockCount() + 5);  // beyond the end: the caret stays
+  EXPECT_EQ(view.textCursor().position(), caret);
+}
+
 TEST(MainWindow, FindAndReplaceCommandsOpenTheBar) {
   Window w;
   ASSERT_EQ(w.Start({w.Example("demo.zql")}), StartResult::kRun);
