@@ -87,6 +87,12 @@ QtMainWindow::QtMainWindow() {
   connect(view_, &QPlainTextEdit::undoAvailable, this, [this] { CommandStatesChanged(); });
   connect(view_, &QPlainTextEdit::modificationChanged, this, [this] { CommandStatesChanged(); });
   connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { CommandStatesChanged(); });
+  // The kind and the view mode change with the text, also when a dialog changes the document
+  // without a menu command (the decompile dialog's marks): the states follow once it is done.
+  statesTimer_.setSingleShot(true);
+  statesTimer_.setInterval(0);
+  connect(&statesTimer_, &QTimer::timeout, this, [this] { CommandStatesChanged(); });
+  connect(view_->document(), &QTextDocument::contentsChanged, &statesTimer_, qOverload<>(&QTimer::start));
 
   CreateMenus();
   CreateToolBar();

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPrinter>
+#include <QTimer>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -89,6 +90,7 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   std::map<int, QAction*> actions_;
   std::vector<QAction*> recentActions_;
   QPrinter printer_{QPrinter::HighResolution};
+  QTimer statesTimer_;  // re-reads the command states once the text has changed
   bool closeApproved_ = false;
   bool printFailed_ = false;
 };

@@ -181,6 +181,11 @@ TEST(MainWindowMenus, CheckMarksAndEnablingFollowTheDocument) {
   EXPECT_TRUE(w.window.ToolBar().isHidden());
   EXPECT_FALSE(w.Checked(c::kViewToolBar));
 
+  // A change of kind that comes from elsewhere than a menu command (a dialog) shows too.
+  w.app.Document().OnSetKind(kKindDecimal);
+  QTRY_VERIFY(w.Checked(c::kKindDecimal));
+  EXPECT_FALSE(w.Checked(c::kKindSource));
+
   // A selection the user makes enables Copy at once, without a menu being opened.
   w.window.View().selectAll();
   EXPECT_TRUE(w.Enabled(c::kEditCopy));
