@@ -14,6 +14,7 @@
 #include "platform/qt/ToolBarIcons.h"
 
 int main(int argc, char** argv) {
+  Q_INIT_RESOURCE(WindowIcons);  // compiled into the static zq_qt, so not registered by itself
   QApplication qapp(argc, argv);  // takes Qt's own options out of argv
   QApplication::setApplicationName(QStringLiteral("zq-gui"));
   QApplication::setApplicationDisplayName(QStringLiteral("ZQ"));

@@ -375,3 +375,18 @@ TEST(MainWindow, TheCloseBoxAsksTheApplication) {
 
 }  // namespace
 }  // namespace zq::qt
+
+// The program's own icon travels in the window's library, for a window run from the build.
+inline void InitWindowIcons() { Q_INIT_RESOURCE(WindowIcons); }
+
+namespace zq::qt {
+namespace {
+
+TEST(MainWindow, TheProgramsIconIsBuiltIn) {
+  InitWindowIcons();
+  const QIcon icon(QStringLiteral(":/icons/zq-gui.svg"));
+  EXPECT_FALSE(icon.pixmap(48, 48).isNull());
+}
+
+}  // namespace
+}  // namespace zq::qt
