@@ -30,8 +30,13 @@ TEST(TextPrinting, APdfHoldsEveryLineOfTheText) {
   QtTextView view;
   view.SetFont("Courier", 200);
   // Enough lines for several pages, each one telling which it is.
-  std::string text("; Программа ZQ\r\n"_cp);
-  for (int i = 0; i < 150; ++i) text += std::string("Строка"_cp) + std::to_string(i) + std::string(" Ж=1Ah\r\n"_cp);
+  std::string text;  // assigned, not initialised from the literal (clang 14)
+  text = "; Программа ZQ\r\n"_cp;
+  for (int i = 0; i < 150; ++i) {
+    text += "Строка"_cp;
+    text += std::to_string(i);
+    text += " Ж=1Ah\r\n"_cp;
+  }
   view.SetText(text);
 
   QPrinter printer(QPrinter::HighResolution);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,14 @@ namespace {
 using framework::TextRange;
 
 // Lines of both ends, Cyrillic, a no-break space (A0h) and the unassigned 98h.
-const std::string kMixed =
-    "ab\r\n" + std::string("вгд"_cp) + "\r\n\r\n" + std::string("е"_cp) + "\xA0\x98" + std::string("ж"_cp);
+// Made at run time from views: clang 14 crashes on strings initialised straight from cp1251 literals.
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out += p;
+  return out;
+}
+
+const std::string kMixed = Joined({"ab\r\n", "вгд"_cp, "\r\n\r\n", "е"_cp, "\xA0\x98", "ж"_cp});
 
 // What the widget shows, each line end as LF (the raw text keeps a no-break space).
 QString Shown(const QtTextView& view) {
@@ -50,7 +57,7 @@ TEST(TextViewEdge, TextComesBackAsTheDocumentKeepsIt) {
       {"", ""},
       {"\r\n", "\r\n"},
       {"a\nb\rc\r\n", "a\r\nb\r\nc\r\n"},  // lone LF and lone CR become line ends
-      {std::string("\tТаб\t"_cp), std::string("\tТаб\t"_cp)},
+      {Joined({"\tТаб\t"_cp}), Joined({"\tТаб\t"_cp})},
       {std::string(1, '\0') + "x", std::string(1, '\0') + "x"},
   };
   QtTextView view;
@@ -85,7 +92,8 @@ TEST(TextViewEdge, EveryOffsetMapsToItsCharacterAndBack) {
 TEST(TextViewEdge, SelectionCrossesInBothDirections) {
   QtTextView view;
   view.SetText(kMixed);
-  const std::size_t start = kMixed.find("вгд"_cp);
+  constexpr std::string_view kWord = "вгд"_cp;  // through a view: clang 14 (see Joined)
+  const std::size_t start = kMixed.find(kWord);
   view.SetSelection({start, start + 3});
   EXPECT_EQ(view.textCursor().selectedText(), QStringLiteral("вгд"));
   EXPECT_EQ(view.Selection().start, start);
@@ -117,7 +125,7 @@ TEST(TextView, SettingTheTextLeavesTheFlagAndTypingSetsIt) {
 }
 
 TEST(TextView, ATextShownWhileItGrowsEndsAsTheWholeText) {
-  const std::string whole = "0001 1,\r\n" + std::string("0002 Щ\r\n"_cp) + "0003 3\r\n";
+  const std::string whole = Joined({"0001 1,\r\n", "0002 Щ\r\n"_cp, "0003 3\r\n"});
   struct Case {
     const char* what;
     std::vector<std::string> steps;  // texts set one after the other
