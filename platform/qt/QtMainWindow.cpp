@@ -310,8 +310,7 @@ bool QtMainWindow::CanEdit(EditAction action) const {
 }
 
 void QtMainWindow::RecentFilesChanged() {
-  static const std::vector<std::string> kNone;
-  const std::vector<std::string>& paths = app_ ? app_->RecentFiles() : kNone;
+  const std::vector<std::string> paths = app_ ? app_->RecentFiles() : std::vector<std::string>{};
   for (std::size_t i = 0; i < recentActions_.size(); ++i) {
     QAction* action = recentActions_[i];
     if (i < paths.size()) {
