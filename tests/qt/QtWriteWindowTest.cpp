@@ -114,15 +114,18 @@ TEST(QtWriteWindow, AScreenFileGetsTheReadOnlyBoxAndNoWindow) {
   ASSERT_TRUE(bench.app->OnDropFiles(bench.Put("s.zqi", std::string("\0\0\x80\x40", 4) + Pattern(1024, 16))));
   const int windowsBefore = bench.host.Created();
   QString shown;
-  QTimer::singleShot(0, [&] {
-    WaitFor([&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
-            std::chrono::seconds(5));
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      shown = box->text();
-      EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
-      box->button(QMessageBox::Ok)->click();
-    }
-  });
+  std::function<void(int)> answer = [&](int triesLeft) {
+    QTimer::singleShot(10, [&, triesLeft] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); box && box->isVisible()) {
+        shown = box->text();
+        EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
+        box->button(QMessageBox::Ok)->click();
+      } else if (triesLeft > 0) {
+        answer(triesLeft - 1);
+      }
+    });
+  };
+  answer(500);
   bench.app->OnCommand(command::kLinkWrite);
   EXPECT_EQ(ToCp1251(shown), CrLfToLf(std::string(kScreenReadOnlyText))) << shown.toStdString();
   EXPECT_EQ(bench.host.Created(), windowsBefore);
