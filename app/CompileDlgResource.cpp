@@ -1,0 +1,33 @@
+#include "app/CompileDlgResource.h"
+
+#include "core/Cp1251.h"
+
+namespace zq {
+
+namespace {
+
+using framework::ControlKind;
+using framework::ControlResource;
+
+// In tab order: the selector, the three buttons of the top row from left to right, the page.
+constexpr ControlResource kControls[] = {
+    {kCompilePageList, ControlKind::kDropDownList, "", framework::kStyleVScroll, {7, 7, 90, 100}},
+    {kCompileGoToButton, ControlKind::kPushButton, "Перейти"_cp, framework::kStyleNone, {102, 7, 56, 14}},
+    {kCompileButton, ControlKind::kPushButton, "Компилировать"_cp, framework::kStyleNone, {163, 7, 58, 14}},
+    {kCompileExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {226, 7, 52, 14}},
+    {kCompilePageText, ControlKind::kEdit, "",
+     framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll |
+         framework::kStyleHScroll | framework::kStyleBorder,
+     {7, 26, 271, 125}},
+};
+
+constexpr framework::DialogResource kResource{
+    kCompileDlgResourceId, "Компилирование программы"_cp,
+    framework::kDialogResizable | framework::kDialogMinimizeBox | framework::kDialogMaximizeBox,
+    285, 158, "MS Sans Serif", 8, kControls};
+
+}  // namespace
+
+const framework::DialogResource& CompileDlgResource() { return kResource; }
+
+}  // namespace zq

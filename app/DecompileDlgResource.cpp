@@ -1,0 +1,31 @@
+#include "app/DecompileDlgResource.h"
+
+#include "core/Cp1251.h"
+
+namespace zq {
+
+namespace {
+
+using framework::ControlKind;
+using framework::ControlResource;
+
+constexpr ControlResource kControls[] = {
+    {kDecompileCodeButton, ControlKind::kPushButton, "Код"_cp, framework::kStyleNone, {7, 7, 46, 13}},
+    {kDecompileHexButton, ControlKind::kPushButton, "HEX", framework::kStyleNone, {58, 7, 44, 13}},
+    {kDecompileTextButton, ControlKind::kPushButton, "Текст"_cp, framework::kStyleNone, {107, 7, 44, 13}},
+    {kDecompileExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {249, 7, 50, 14}},
+    {kDecompileListing, ControlKind::kEdit, "",
+     framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder,
+     {7, 27, 292, 107}},
+};
+
+constexpr framework::DialogResource kResource{
+    kDecompileDlgResourceId, "Декомпиляция программы"_cp,
+    framework::kDialogResizable | framework::kDialogMinimizeBox | framework::kDialogMaximizeBox,
+    306, 141, "MS Sans Serif", 8, kControls};
+
+}  // namespace
+
+const framework::DialogResource& DecompileDlgResource() { return kResource; }
+
+}  // namespace zq

@@ -1,0 +1,27 @@
+#include "app/ImageDlgResource.h"
+
+#include "core/Cp1251.h"
+
+namespace zq {
+
+namespace {
+
+using framework::ControlKind;
+using framework::ControlResource;
+
+// The picture control takes the size of its bitmap when the picture is put in (256 × 128
+// pixels); its rectangle here is that size in dialog units of the dialog font.
+constexpr ControlResource kControls[] = {
+    {kImagePicture, ControlKind::kPicture, "", framework::kStyleBorder, {7, 7, 171, 79}},
+    {kImageExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {117, 88, 67, 15}},
+};
+
+constexpr framework::DialogResource kResource{
+    kImageDlgResourceId, "Просмотр изображения"_cp,
+    framework::kDialogResizable, 190, 110, "MS Sans Serif", 8, kControls};
+
+}  // namespace
+
+const framework::DialogResource& ImageDlgResource() { return kResource; }
+
+}  // namespace zq
