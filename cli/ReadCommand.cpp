@@ -16,6 +16,7 @@
 #include "framework/FileIo.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/IniProfile.h"
+#include "framework/NativePath.h"
 #include "link/CReadDlg.h"
 #include "link/ReadDlgResource.h"
 
@@ -71,7 +72,7 @@ std::string Check(ReadArgs& a) {
     a.last = a.last.value_or(kLastGroup);
     if (*a.last < *a.first) return "the last group comes before the first";
   }
-  std::filesystem::path parent = std::filesystem::path(*a.output).parent_path();
+  std::filesystem::path parent = framework::NativePath(*a.output).parent_path();
   std::error_code ec;
   if (!std::filesystem::is_directory(parent.empty() ? std::filesystem::path(".") : parent, ec))
     return "cannot write " + *a.output + ": no such folder";

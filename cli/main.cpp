@@ -26,8 +26,9 @@ void PrintHelp(std::ostream& out) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // The system's bytes go out as they are: no CR added before LF.
+  // The system's bytes go out as they are: no CR added before LF, on either stream.
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
   if (args.empty()) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <random>
 
+#include "framework/NativePath.h"
+
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -28,11 +30,12 @@ void SetError(std::string* error, const std::string& text) {
 std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit,
                                           std::string* error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::path file = NativePath(path);
+  if (std::filesystem::is_directory(file, ec)) {
     SetError(error, "is a directory");
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     SetError(error, std::strerror(errno));
     return std::nullopt;
@@ -56,7 +59,7 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   namespace fs = std::filesystem;
-  fs::path target(path);
+  fs::path target = NativePath(path);
   std::error_code linkError;
   // A link is written through, so that the file it names is replaced, not the link.
   if (fs::is_symlink(target, linkError)) {
@@ -67,7 +70,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   const bool exists = fs::exists(target, statError);
   // An existing file that may not be written stays as it is, as a direct write would fail.
 #ifdef _WIN32
-  if (exists && _access(target.string().c_str(), 2) != 0) {
+  if (exists && _waccess(target.c_str(), 2) != 0) {
 #else
   if (exists && ::access(target.c_str(), W_OK) != 0) {
 #endif
@@ -77,13 +80,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::random_device rd;
-  std::string tempName = target.filename().string();
+  std::string tempName = PathBytes(target.filename());
   tempName.insert(tempName.begin(), '.');
   tempName.append(".").append(std::to_string(rd())).append(".tmp");
-  fs::path temp = folder / tempName;
+  const fs::path temp = folder / NativePath(tempName);
 
 #ifdef _WIN32
-  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+  std::FILE* f = _wfopen(temp.c_str(), L"wb");
   if (!f) {
     SetError(error, std::strerror(errno));
     return false;
