@@ -10,12 +10,12 @@
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
 #include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/RunZq.h"
 
 namespace zq::cli {
 namespace {
 
-#ifndef _WIN32
 const std::string kLocked = "Скорость 9600 бит/с \nБлокировка клавиатуры ZQ\n";
 const std::string kSavedAndDone =
     "Запись в энергонезависимую память\nЗапись завершена\nБлокировка клавиатуры ZQ снята\nПередача завершена\n";
@@ -36,6 +36,7 @@ std::string Pattern(std::size_t size, int salt) {
 char DumpedCell(const std::string& dump, int cell) { return dump[1 + 2 * static_cast<std::size_t>(cell)]; }
 
 TEST(WriteCommand, SendsAProgramToTheStartPageAsked) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-program");
   std::string program(1, '\x03');  // pages 3 and 4, with marks the calculator never sees
   for (int i = 0; i < 200; ++i) program += std::string{static_cast<char>(i + 17), static_cast<char>(i % 3)};
@@ -53,6 +54,7 @@ TEST(WriteCommand, SendsAProgramToTheStartPageAsked) {
 }
 
 TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-data");
   const std::string decimal = Pattern(8000, 1), binary = Pattern(4096, 2);
   const std::string text = "HELLO ZQ";  // a short text area: laid out in lines of blanks
@@ -87,6 +89,7 @@ TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
 }
 
 TEST(WriteCommand, CompilesASourceTextFirst) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-source");
   const std::string source = folder.Put("s.zql", ".ORG 0\r\n        CX\r\n        R/S\r\n");
   ASSERT_EQ(RunZq({"compile", source, "-o", folder.File("s.zqp")}).status, 0);
@@ -103,6 +106,7 @@ TEST(WriteCommand, CompilesASourceTextFirst) {
 }
 
 TEST(WriteCommand, TheCalculatorGetsTheRequestsInTheirOrderAndAtTheirSpeeds) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-requests", "Speed=38400\r\n");
   ZqsimProcess sim({"--log", folder.File("requests.log")});
   const std::string file = folder.Put("n.zqn", std::string("\x2C\x01\x2D\x01", 4) + Pattern(64, 9));
@@ -122,6 +126,7 @@ TEST(WriteCommand, TheCalculatorGetsTheRequestsInTheirOrderAndAtTheirSpeeds) {
 }
 
 TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-refused");
   struct Case {
     std::vector<std::string> sim;
@@ -146,7 +151,6 @@ TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
     EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
   }
 }
-#endif
 
 TEST(WriteCommand, UsageAndFileErrorsSayWhyAndPrintNothing) {
   const auto temp = std::filesystem::temp_directory_path();

@@ -93,13 +93,17 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
   return run;
 }
 
-#ifndef _WIN32
 /// Starts ZQ_BINARY_DIR/zq with `args`, its stdout going to the file `outPath`;
 /// once that file holds `text` (waiting 5 s at most) and `settleMs` more have
 /// passed, interrupts it as Ctrl-C does and waits for it. Its exit status; -1
 /// when it did not start or did not exit by itself.
 inline int InterruptZqOnceItPrints(const std::vector<std::string>& args, const std::string& outPath,
                                    std::string_view text, int settleMs = 0) {
+#ifdef _WIN32
+  // Only the pseudo-terminal tests interrupt zq, and they skip on Windows.
+  (void)args, (void)outPath, (void)text, (void)settleMs;
+  return -1;
+#else
   const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
   std::vector<std::string> storage{program};
   storage.insert(storage.end(), args.begin(), args.end());
@@ -119,7 +123,7 @@ inline int InterruptZqOnceItPrints(const std::vector<std::string>& args, const s
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
 #endif
+}
 
 }  // namespace zq::cli
