@@ -53,7 +53,10 @@ CTarnDoc::CTarnDoc(framework::TextView& view, framework::Prompts& prompts,
 // Paths come as the system gives them (UTF-8 on Linux); the title is shown in messages and
 // written into decompiled text, so it is cp1251 like every text of the system. Bytes that are
 // not UTF-8 (a cp1251 path) pass unchanged.
-void CTarnDoc::SetTitle(std::string_view name) { title = Utf8ToCp1251(TitleFromPath(name)); }
+void CTarnDoc::SetTitle(std::string_view name) {
+  titlePath = TitleFromPath(name);
+  title = Utf8ToCp1251(titlePath);
+}
 
 void CTarnDoc::ShowText() { view_.SetText(text); }
 
@@ -64,7 +67,7 @@ void CTarnDoc::ClearChangeFlags() {
 
 void CTarnDoc::OnNewDocument() {
   view_.SetText({});
-  title = kNoName;
+  SetTitle(kNoName);
   ClearChangeFlags();
 }
 
@@ -75,7 +78,7 @@ void CTarnDoc::OnFileNew() {
   savePath = kNoName;
   if (!text.empty())
     if (const FileKindInfo* info = FindFileKind(kind)) savePath += info->extension;
-  title = kNoName;
+  SetTitle(kNoName);
   text += "; Для изменения типа создаваемого файла используйте меню\r\n"_cp;
   ShowText();
   ClearChangeFlags();
@@ -159,7 +162,7 @@ void CTarnDoc::OnSetKind(FileKind target) {
       text.clear();
       image.length = 0;
       savePath.clear();
-      title = kNoName;
+      SetTitle(kNoName);
     }
     kind = target;
     OnViewText();

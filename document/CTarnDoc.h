@@ -83,6 +83,9 @@ class CTarnDoc {
   bool typedChange = false;
   std::string viewText;  // scratch copy of the view's text
   std::string title;
+  /// The title as the system names files (the path without its extension, not converted), so
+  /// that Save As proposes a name that exists even when it holds characters cp1251 lacks.
+  std::string titlePath;
 
  private:
   std::unique_ptr<FileImage> imageStorage_;

@@ -81,7 +81,7 @@ bool CTarnDoc::OnSaveAs() {
   request.filters.push_back(FilterOf(FileKinds()[kFilterCount - 1]));
   request.defaultExtension = extension;
   request.filterIndex = 1;
-  request.fileName = title;
+  request.fileName = titlePath;
   request.confirmOverwrite = true;
   request.confirmCreate = true;
 

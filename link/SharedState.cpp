@@ -12,8 +12,6 @@ void ResetSharedState(SharedState& shared) {
   shared.exchange.port = -1;
   shared.exchange.network = -1;
   shared.line.lineSpeed = kBaseSpeed;
-  shared.compileDialogCreated = false;
-  shared.decompileDialogCreated = false;
 }
 
 void LoadSharedSettings(SharedState& shared, const framework::Profile& profile) {

@@ -8,8 +8,6 @@
 
 namespace zq {
 
-class CTarnDoc;
-
 /// The shared current file kind before any was set (no file named at start-up).
 inline constexpr FileKind kKindNone = '\0';
 
@@ -25,19 +23,15 @@ struct SharedState {
   LinkLineState line;
   /// The kind the read and write dialogs work on.
   FileKind currentKind = kKindNone;
-  /// Window-created flags of the two modeless dialogs.
-  bool compileDialogCreated = false;
-  bool decompileDialogCreated = false;
-  /// The one document, for the dialogs that act on it (null until it exists).
-  CTarnDoc* document = nullptr;
 };
 
 /// Copies the two time-out sets of the exchange settings into the line state;
 /// called whenever the settings change (loading, the settings dialog).
 void ApplyLineTimeouts(SharedState& shared);
 
-/// The start-up reset: no current calculator, line speed 9600, the modeless
-/// dialogs not created. (The current kind is set earlier, from the file named.)
+/// The start-up reset: no current calculator, line speed 9600. (The current
+/// kind is set earlier, from the file named; what only the window shares, the
+/// document pointer and the modeless dialogs' flags, lives in app/WindowState.h.)
 void ResetSharedState(SharedState& shared);
 
 /// The start-up load: the eighteen settings from the profile, then their time-outs into the line.

@@ -60,7 +60,7 @@ TEST_F(SaveTest, SaveAsOffersTheFiltersOfKindAndView) {
   for (const Case& c : cases) {
     doc->kind = c.kind;
     doc->viewMode = c.mode;
-    doc->title = "/t/name";
+    doc->SetTitle("/t/name.zqd");
     view.Type("x");
     EXPECT_FALSE(doc->OnSaveAs());  // cancelled: nothing written, nothing cleared
     EXPECT_TRUE(view.Modified());

@@ -111,12 +111,10 @@ TEST(ExchangeSettings, TheLineGetsBothTimeoutSets) {
                               general.writeTotalMultiplier, general.writeTotalConstant}),
             (std::vector<int>{4, 8, 6, 12, 10}));
   shared.line.lineSpeed = 19200;
-  shared.compileDialogCreated = true;
   ResetSharedState(shared);
   EXPECT_EQ(shared.exchange.port, -1);
   EXPECT_EQ(shared.exchange.network, -1);
   EXPECT_EQ(shared.line.lineSpeed, 9600);
-  EXPECT_FALSE(shared.compileDialogCreated);
 }
 
 }  // namespace

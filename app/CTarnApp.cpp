@@ -1,0 +1,291 @@
+#include "app/CTarnApp.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CommandIds.h"
+#include "app/CommandLine.h"
+#include "app/FileTypeRegistration.h"
+#include "core/Cp1251.h"
+#include "link/ReadWriteCommands.h"
+
+namespace zq {
+
+namespace {
+
+/// The application title, the caption of its message boxes and the tail of the window title.
+constexpr std::string_view kAppTitle = "ZQ";
+
+/// The kind of each "Тип файла" item.
+std::optional<FileKind> KindOfCommand(int id) {
+  switch (id) {
+    case command::kKindProgram: return kKindProgram;
+    case command::kKindSource: return kKindSource;
+    case command::kKindDecimal: return kKindDecimal;
+    case command::kKindBinary: return kKindBinary;
+    case command::kKindText: return kKindText;
+    case command::kKindNotepad: return kKindNotepad;
+    case command::kKindScreen: return kKindScreen;
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+CTarnApp::CTarnApp() = default;
+CTarnApp::~CTarnApp() = default;
+
+StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, FrameWindow& frame,
+                                   framework::TextView& view, framework::Prompts& prompts,
+                                   framework::DialogHost& host, framework::Profile& profile) {
+  return InitInstance(args, AppPlatform{frame, view, prompts, host, profile});
+}
+
+StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const AppPlatform& platform) {
+  platformStorage_ = std::make_unique<AppPlatform>(platform);
+  platform_ = platformStorage_.get();
+  const AppPlatform& p = *platform_;
+  PortOpener opener = p.opener ? p.opener : SystemPortOpener(&p.profile);
+
+  // The one document and view, the frame's logic and the global dialogs on them.
+  document_ = std::make_unique<CTarnDoc>(p.view, p.prompts, p.profile, this);
+  view_ = std::make_unique<CTarnView>(p.view, p.prompts, p.profile, p.frame, *document_, window_);
+  frame_ = std::make_unique<CMainFrame>(p.frame);
+  exchangeParamsDlg_ = std::make_unique<CExchangeParamsDlg>(shared_, p.profile, p.prompts);
+  connectDlg_ = std::make_unique<CConnectDlg>(shared_, p.profile, opener);
+  writeDlg_ = std::make_unique<CWriteDlg>(shared_, document_->stores, opener);
+  readDlg_ = std::make_unique<CReadDlg>(shared_, document_->image, document_->stores.notepad, opener);
+  compileDlg_ = std::make_unique<CCompileDlg>(*document_, p.view, p.prompts,
+                                              [this] { platform_->frame.ActivateWindow(); });
+  decompileDlg_ = std::make_unique<CDecompileDlg>(*document_, p.view);
+  imageDlg_ = std::make_unique<CImageDlg>(*document_);
+
+  // The profile's recent-file list.
+  recent_.Load(p.profile);
+  p.frame.RecentFilesChanged();
+
+  // The document type with the desktop, silently.
+  registry_ = p.registry;
+  if (!registry_) {
+    systemRegistry_ = framework::MakeSystemShellRegistry();
+    registry_ = systemRegistry_.get();
+  }
+  executable_ = p.executable.empty() ? framework::RunningExecutable("zq-gui") : p.executable;
+  RegisterDocumentTypeSilently(*registry_, executable_);
+
+  // The command line, and the shared current kind from the file's name.
+  CommandLine line = ParseCommandLine(args);
+  shared_.currentKind = kKindNone;
+  if (line.action != CommandLine::Action::kNew) shared_.currentKind = CurrentKindFromName(line.file);
+
+  // The shell command.
+  if (line.action == CommandLine::Action::kNew) {
+    document_->OnNewDocument();
+    view_->OnInitialUpdate();
+  } else if (!OpenDocumentFile(line.file)) {
+    return StartResult::kFailed;
+  }
+  if (line.action == CommandLine::Action::kPrint || line.action == CommandLine::Action::kPrintTo) {
+    p.frame.PrintView(PrintTarget::kPrinter, line.printer);
+    return StartResult::kDone;
+  }
+
+  frame_->SetIdle();
+  p.frame.ShowWindow();
+
+  ResetSharedState(shared_);
+  ResetWindowState(window_);
+  document_->stores.notepad.firstGroup = 0;
+  document_->stores.notepad.lastGroup = NotepadStore::kGroups - 1;
+  LoadSharedSettings(shared_, p.profile);
+  Changed();
+  return StartResult::kRun;
+}
+
+int CTarnApp::ExitInstance() {
+  ClosePortInUse(shared_.line);
+  if (platform_) recent_.Save(platform_->profile);
+  return 0;
+}
+
+void CTarnApp::Changed() {
+  if (!platform_) return;
+  platform_->frame.SetTitle(document_->Title() + " - " + std::string(kAppTitle));
+  platform_->frame.CommandStatesChanged();
+}
+
+bool CTarnApp::OnCommand(int id) {
+  if (!platform_) return false;
+  bool handled = view_->OnCommand(id) || DocumentCommand(id) || frame_->OnCommand(id) || ApplicationCommand(id);
+  if (handled) Changed();
+  return handled;
+}
+
+CommandState CTarnApp::UpdateCommand(int id) const {
+  if (!platform_) return {false, false};
+  if (auto state = view_->OnUpdate(id)) return *state;
+  if (auto state = DocumentUpdate(id)) return *state;
+  if (auto state = frame_->OnUpdate(id)) return *state;
+  if (id >= command::kRecentFile1 && id < command::kRecentFile1 + command::kRecentFileCount)
+    return {id - command::kRecentFile1 < static_cast<int>(recent_.Paths().size()), false};
+  switch (id) {
+    case command::kRegisterFileTypes:
+    case command::kFilePrintSetup:
+    case command::kAppExit:
+    case command::kAppAbout: return {};
+    default: return {false, false};  // no handler: the framework disables it
+  }
+}
+
+bool CTarnApp::DocumentCommand(int id) {
+  CTarnDoc& doc = *document_;
+  if (auto kind = KindOfCommand(id)) {
+    doc.OnSetKind(*kind);
+    return true;
+  }
+  switch (id) {
+    case command::kFileNew: doc.OnFileNew(); return true;
+    case command::kFileOpen: doc.OnFileOpen(); return true;
+    case command::kFileSave: doc.OnSave(); return true;
+    case command::kFileSaveAs: doc.OnSaveAs(); return true;
+    case command::kViewText: doc.OnViewText(); return true;
+    case command::kViewHtml: doc.OnViewHtml(); return true;
+    case command::kViewImage: ShowImageDialog(); return true;
+    case command::kConvert: doc.OnConvert(); return true;
+    case command::kLinkWrite: OnLinkWrite(); return true;
+    case command::kLinkRead: OnLinkRead(); return true;
+    case command::kLinkConnect: OnLinkConnect(); return true;
+    case command::kLinkExchangeParams: OnLinkExchangeParams(); return true;
+    default: return false;
+  }
+}
+
+std::optional<CommandState> CTarnApp::DocumentUpdate(int id) const {
+  const CTarnDoc& doc = *document_;
+  if (auto kind = KindOfCommand(id)) return CommandState{true, doc.kind == *kind};
+  switch (id) {
+    case command::kViewText: return CommandState{true, doc.viewMode == kViewText};
+    case command::kViewHtml: return CommandState{true, doc.viewMode == kViewHtml};
+    case command::kFileNew:
+    case command::kFileOpen:
+    case command::kFileSave:
+    case command::kFileSaveAs:
+    case command::kViewImage:
+    case command::kConvert:
+    case command::kLinkWrite:
+    case command::kLinkRead:
+    case command::kLinkConnect:
+    case command::kLinkExchangeParams: return CommandState{};
+    default: return std::nullopt;
+  }
+}
+
+bool CTarnApp::ApplicationCommand(int id) {
+  const AppPlatform& p = *platform_;
+  if (id >= command::kRecentFile1 && id < command::kRecentFile1 + command::kRecentFileCount) {
+    OpenRecent(id - command::kRecentFile1);
+    return true;
+  }
+  switch (id) {
+    case command::kRegisterFileTypes: RegisterFileTypes(*registry_, p.prompts, executable_); return true;
+    case command::kFilePrintSetup: p.frame.PrinterSetup(); return true;
+    case command::kAppExit:
+      if (document_->CanCloseFrame()) p.frame.CloseWindow();
+      return true;
+    case command::kAppAbout: {
+      CAboutDlg about(document_->registers);
+      p.host.RunModal(about);
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool CTarnApp::OnCloseRequest() { return document_ && document_->CanCloseFrame(); }
+
+bool CTarnApp::OnTypedCharacter() { return view_ && view_->OnChar(); }
+
+void CTarnApp::OnMenuSelect(int id) {
+  if (frame_) frame_->OnMenuSelect(id);
+}
+
+bool CTarnApp::OpenDocumentFile(const std::string& path) {
+  // The framework's question before another file takes the document's place.
+  if (!document_->CanReplaceDocument()) return false;
+  return OpenInPlace(path);
+}
+
+bool CTarnApp::OpenInPlace(const std::string& path) {
+  if (!document_->OpenByName(path)) return false;
+  pathName_ = path;
+  view_->OnInitialUpdate();
+  AddToRecentFiles(path);
+  return true;
+}
+
+bool CTarnApp::OpenRecent(int index) {
+  if (!platform_ || index < 0 || index >= static_cast<int>(recent_.Paths().size())) return false;
+  std::string path = recent_.Paths()[index];
+  if (!document_->CanReplaceDocument()) return false;
+  bool opened = OpenInPlace(path);
+  if (!opened) {
+    // A file that cannot be read leaves the list.
+    recent_.Remove(index);
+    platform_->frame.RecentFilesChanged();
+  }
+  Changed();
+  return opened;
+}
+
+bool CTarnApp::OnDropFiles(const std::string& path) {
+  if (!platform_) return false;
+  platform_->frame.ActivateWindow();
+  bool opened = OpenDocumentFile(path);
+  Changed();
+  return opened;
+}
+
+void CTarnApp::AddToRecentFiles(std::string_view path) {
+  recent_.Add(path);
+  if (platform_) platform_->frame.RecentFilesChanged();
+}
+
+void CTarnApp::SetCurrentFileKind(FileKind kind) { shared_.currentKind = kind; }
+
+void CTarnApp::ShowCompileDialog() {
+  compileDlg_->Show(platform_->host);
+  window_.compileDialogCreated = compileDlg_->IsOpen();
+}
+
+void CTarnApp::ShowDecompileDialog() {
+  decompileDlg_->Show(platform_->host);
+  window_.decompileDialogCreated = decompileDlg_->IsOpen();
+}
+
+void CTarnApp::ShowImageDialog() { platform_->host.RunModal(*imageDlg_); }
+
+std::string CTarnApp::DocumentPathName() const {
+  const std::string& path = document_->savePath.empty() ? pathName_ : document_->savePath;
+  return Utf8ToCp1251(path);
+}
+
+void CTarnApp::ShowOpenHint(const CSerialLink& link) {
+  if (!link.openHint.empty()) platform_->frame.SetStatusText(Utf8ToCp1251(link.openHint));
+}
+
+void CTarnApp::OnLinkRead() {
+  ReadFileCommand(*document_, shared_, *readDlg_, platform_->host);
+  ShowOpenHint(readDlg_->link);
+}
+
+void CTarnApp::OnLinkWrite() {
+  WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host, platform_->prompts);
+  ShowOpenHint(writeDlg_->link);
+}
+
+void CTarnApp::OnLinkConnect() {
+  platform_->host.RunModal(*connectDlg_);
+  ShowOpenHint(connectDlg_->link);
+}
+
+void CTarnApp::OnLinkExchangeParams() { platform_->host.RunModal(*exchangeParamsDlg_); }
+
+}  // namespace zq

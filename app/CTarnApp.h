@@ -1,0 +1,152 @@
+// The application: start-up and shut-down, the routing of every command (view, document, main
+// frame, application) with its update handlers, the recent files, dropped files, the About and
+// registration commands, and the global dialog objects.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/CCompileDlg.h"
+#include "app/CDecompileDlg.h"
+#include "app/CImageDlg.h"
+#include "app/CMainFrame.h"
+#include "app/CommandState.h"
+#include "app/CTarnView.h"
+#include "app/FrameWindow.h"
+#include "app/RecentFileList.h"
+#include "app/WindowState.h"
+#include "document/CTarnDoc.h"
+#include "document/DocumentShell.h"
+#include "framework/DialogHost.h"
+#include "framework/Profile.h"
+#include "framework/Prompts.h"
+#include "framework/ShellRegistry.h"
+#include "framework/TextView.h"
+#include "link/CConnectDlg.h"
+#include "link/CExchangeParamsDlg.h"
+#include "link/CReadDlg.h"
+#include "link/CSerialLink.h"
+#include "link/CWriteDlg.h"
+#include "link/SharedState.h"
+
+namespace zq {
+
+/// How the start-up ended: run the window, or end the program (printed with /p, or failed).
+enum class StartResult { kRun, kDone, kFailed };
+
+/// The platform the application runs on: the window and its services. Everything outlives the
+/// application's run (from InitInstance to ExitInstance).
+struct AppPlatform {
+  FrameWindow& frame;
+  framework::TextView& view;
+  framework::Prompts& prompts;
+  framework::DialogHost& host;
+  framework::Profile& profile;
+  /// Null: the system's own (the user's data folder on Linux, the registry on Windows).
+  framework::ShellRegistry* registry = nullptr;
+  /// The ports of the exchanges; empty: the system's serial ports (SystemPortOpener(&profile)).
+  PortOpener opener = {};
+  /// The program, for the commands the desktop starts; empty: the running executable.
+  std::string executable = {};
+};
+
+class CTarnApp final : public DocumentShell {
+ public:
+  CTarnApp();
+  ~CTarnApp() override;
+  CTarnApp(const CTarnApp&) = delete;
+  CTarnApp& operator=(const CTarnApp&) = delete;
+
+  /// The start-up: profile and recent files, the document type registered with the desktop, the
+  /// command line (`args` without the program name: a file to open, or /p FILE to print it and
+  /// end, /pt FILE PRINTER to print to a named printer), the current file kind from the file's
+  /// name, the file opened (or a new empty document), the window shown, the shared state reset
+  /// and the exchange settings read.
+  StartResult InitInstance(const std::vector<std::string>& args, const AppPlatform& platform);
+  StartResult InitInstance(const std::vector<std::string>& args, FrameWindow& frame,
+                           framework::TextView& view, framework::Prompts& prompts,
+                           framework::DialogHost& host, framework::Profile& profile);
+  /// The exit step: a port still in use is closed, the recent-file list is stored. Returns the
+  /// program's exit status.
+  int ExitInstance();
+
+  /// A menu, toolbar or accelerator command, routed view → document → main frame → application.
+  /// False when no one handles it.
+  bool OnCommand(int id);
+  /// The update handler of a command: whether it is enabled and checked now.
+  CommandState UpdateCommand(int id) const;
+
+  /// The window's close box (or the session ending): true when the window may close.
+  bool OnCloseRequest();
+  /// A character typed into the view: true when it may go in (the typed-character guard).
+  bool OnTypedCharacter();
+  /// A command highlighted in a menu (its prompt to the status bar); command::kIdlePrompt when
+  /// the menu closes ("Ready").
+  void OnMenuSelect(int id);
+
+  /// Opens recent file `index` (0 first), as the framework's recent-file command does.
+  bool OpenRecent(int index);
+  /// A file dropped on the window, opened like a recent file.
+  bool OnDropFiles(const std::string& path);
+  /// The recent files, newest first, as the system names them (not cp1251).
+  const std::vector<std::string>& RecentFiles() const { return recent_.Paths(); }
+
+  // DocumentShell.
+  void ShowCompileDialog() override;
+  void ShowDecompileDialog() override;
+  void AddToRecentFiles(std::string_view path) override;
+  void SetCurrentFileKind(FileKind kind) override;
+
+  CTarnDoc& Document() { return *document_; }
+  const CTarnDoc& Document() const { return *document_; }
+  SharedState& Shared() { return shared_; }
+  const WindowState& Window() const { return window_; }
+  CTarnView& View() { return *view_; }
+  CMainFrame& MainFrame() { return *frame_; }
+
+ private:
+  bool DocumentCommand(int id);
+  bool ApplicationCommand(int id);
+  std::optional<CommandState> DocumentUpdate(int id) const;
+  /// Opens a file by name in place of the current document (recent list, drop, shell).
+  bool OpenDocumentFile(const std::string& path);
+  /// The same after the question: the file read, the view's initial update, the recent list.
+  bool OpenInPlace(const std::string& path);
+  void ShowImageDialog();
+  /// The document's path name as the write dialog logs it (cp1251).
+  std::string DocumentPathName() const;
+  void OnLinkRead();
+  void OnLinkWrite();
+  void OnLinkConnect();
+  void OnLinkExchangeParams();
+  void ShowOpenHint(const CSerialLink& link);
+  /// The window title, the recent files and the command states after anything changed.
+  void Changed();
+
+  const AppPlatform* platform_ = nullptr;
+  std::unique_ptr<AppPlatform> platformStorage_;
+  std::unique_ptr<framework::ShellRegistry> systemRegistry_;
+  framework::ShellRegistry* registry_ = nullptr;
+  std::string executable_;
+  std::string pathName_;  // the file the framework opened last
+
+  SharedState shared_;
+  WindowState window_;
+  RecentFileList recent_;
+  std::unique_ptr<CTarnDoc> document_;
+  std::unique_ptr<CTarnView> view_;
+  std::unique_ptr<CMainFrame> frame_;
+  // The global dialog objects, run again and again.
+  std::unique_ptr<CExchangeParamsDlg> exchangeParamsDlg_;
+  std::unique_ptr<CConnectDlg> connectDlg_;
+  std::unique_ptr<CWriteDlg> writeDlg_;
+  std::unique_ptr<CReadDlg> readDlg_;
+  // The window-only dialogs: the two modeless ones made on first use, the image dialog modal.
+  std::unique_ptr<CCompileDlg> compileDlg_;
+  std::unique_ptr<CDecompileDlg> decompileDlg_;
+  std::unique_ptr<CImageDlg> imageDlg_;
+};
+
+}  // namespace zq

@@ -1,0 +1,10 @@
+# `make install PREFIX=...` (cmake --install): the three programs, the icons and the desktop entry.
+include(GNUInstallDirs)
+foreach(program zq zqsim zq-gui)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+install(FILES data/zq-gui.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES data/zq-gui-document.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
+install(FILES data/zq-gui.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

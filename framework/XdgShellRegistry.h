@@ -1,0 +1,54 @@
+// File-type registration on a freedesktop desktop: a desktop entry for the program and a
+// shared-mime-info package for its file kinds, under the user's data folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/ShellRegistry.h"
+
+namespace zq::framework {
+
+class XdgShellRegistry final : public ShellRegistry {
+ public:
+  /// The file names under the data folder.
+  static constexpr const char* kDesktopEntry = "applications/zq-gui.desktop";
+  static constexpr const char* kMimePackage = "mime/packages/zq-gui.xml";
+  /// The icon theme names of the program's and the documents' icons.
+  static constexpr const char* kAppIcon = "zq-gui";
+  static constexpr const char* kDocumentIcon = "zq-gui-document";
+
+  /// `dataHome` is the user's data folder; `runTools` runs update-mime-database and
+  /// update-desktop-database (where installed) after a registration.
+  explicit XdgShellRegistry(std::string dataHome, bool runTools = true);
+
+  /// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share; empty when no home is known.
+  static std::string DefaultDataHome();
+
+  bool RegisterDocumentType(const DocumentType& type) override;
+  bool MapExtension(const DocumentType& type, const ExtensionType& extension) override;
+  void Refresh() override;
+
+  const std::string& DataHome() const { return dataHome_; }
+
+ private:
+  bool WriteDesktopEntry(const DocumentType& type, const std::vector<std::string>& mimeTypes);
+  /// The types and globs of the package now on disk, so a later run adds to them.
+  void ReadPackage();
+
+  struct Mapped {
+    std::string mimeType;
+    std::string glob;     // "*.zql"
+    std::string comment;
+  };
+  std::string dataHome_;
+  bool runTools_;
+  std::vector<Mapped> mapped_;
+};
+
+/// The Exec value of a desktop entry for `program` followed by `arguments` (field codes such
+/// as "%f" as they are): the program quoted where it needs it. Empty when the path holds a
+/// character no desktop entry can carry (a control character).
+std::string DesktopExecLine(std::string_view program, std::string_view arguments);
+
+}  // namespace zq::framework
