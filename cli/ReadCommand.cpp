@@ -149,7 +149,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   }
   window.Click(kReadStartButton);
   const bool whole = RunTransfer(window, kReadExitButton);
-  ReportOpenHint(dialog.link, io.err);
+  ReportLinkTrouble(dialog, shared, io.err);
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.

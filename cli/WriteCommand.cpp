@@ -134,9 +134,12 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   }
   PrintLogAsItGrows(window, kWriteLog, io.out, raw);
 
-  if (!window.Click(kWriteStartButton)) return 1;  // refused: the log says why
+  if (!window.Click(kWriteStartButton)) {  // refused: the log says why
+    ReportLinkTrouble(*dialog, shared, io.err);
+    return 1;
+  }
   const bool whole = RunTransfer(window, kWriteExitButton);
-  ReportOpenHint(dialog->link, io.err);
+  ReportLinkTrouble(*dialog, shared, io.err);
   return whole && dialog->log.ends_with("Передача завершена\r\n"_cp) ? 0 : 1;
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "sim/PtyLink.h"
 #include "sim/PtyServer.h"
 #include "sim/SimOptions.h"
 
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
   }
   SimLine line;
   if (!BuildLine(*options, line, &error)) {
+    std::cerr << "zqsim: " << error << "\n";
+    return 2;
+  }
+  if (!options->dumpFolder.empty() && !CheckDumpFolder(options->dumpFolder, &error)) {
     std::cerr << "zqsim: " << error << "\n";
     return 2;
   }
@@ -55,6 +60,13 @@ int main(int argc, char** argv) {
     std::cerr << "zqsim: " << error << "\n";
     return 1;
   }
+  // The link exists before anyone is told the device: a script that waits for
+  // the first line may use the link at once.
+  PtyLink link;
+  if (!options->linkPath.empty() && !link.Make(options->linkPath, server.DevicePath(), &error)) {
+    std::cerr << "zqsim: " << error << "\n";
+    return 2;
+  }
   std::cout << server.DevicePath() << std::endl;
 
   std::thread waiter([&server, stopSignals] {
@@ -79,6 +91,7 @@ int main(int argc, char** argv) {
   pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
 
+  link.Remove();
   if (!options->dumpFolder.empty() && !DumpLine(line, options->dumpFolder, &error)) {
     std::cerr << "zqsim: " << error << "\n";
     return 1;

@@ -35,7 +35,9 @@ sim_start() {  # name, zqsim options...
   shift
   rm -f sim.in
   mkfifo sim.in
-  "$zqsim" --dump "$name" --log "$name.log" "$@" <sim.in >"$name.out" &
+  mkdir -p "$name"
+  # zqsim links COMn of the prefix to its pseudo-terminal, and removes the link when it ends.
+  "$zqsim" --dump "$name" --log "$name.log" --link "$WINEPREFIX/dosdevices/com$port" "$@" <sim.in >"$name.out" &
   sim_pid=$!
   exec 3>sim.in
   local pty=
@@ -45,8 +47,6 @@ sim_start() {  # name, zqsim options...
     sleep 0.05
   done
   [ -n "$pty" ] || { echo "zqsim did not start"; exit 1; }
-  mkdir -p "$name"
-  ln -sfn "$pty" "$WINEPREFIX/dosdevices/com$port"
 }
 sim_stop() {
   exec 3>&-
@@ -87,6 +87,7 @@ zq read --kind N --first "$first_group" --last "$last_group" -o n.zqn || fail "r
 zq read --kind I -o i.zqi || fail "read I"
 zq read --kind E -o e.zqi || fail "read E"
 sim_stop
+[ ! -e "$WINEPREFIX/dosdevices/com$port" ] || fail "COM$port still mapped after zqsim ended"
 same p.zqp read/net0.zqp
 same d.zqd read/net0.zqd
 same b.zqb read/net0.zqb
@@ -117,7 +118,7 @@ profile 9600
 sim_start silent --silent
 if zq read --kind T -o silent.zqt; then fail "a read from a silent calculator succeeded"; fi
 sim_stop
-tail -n 1 zq.log | grep -q 'сетевой номер 0 - нет связи' || fail "no 'нет связи' for a silent calculator"
+sed -n '/silent.zqt/,$p' zq.log | grep -q 'сетевой номер 0 - нет связи' || fail "no 'нет связи' for a silent calculator"
 [ ! -e silent.zqt ] || fail "a file was written from a silent calculator"
 
 if [ "$failures" -ne 0 ]; then
