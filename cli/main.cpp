@@ -37,7 +37,9 @@ int PrintVersion(zq::cli::Streams io) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // The system's bytes go out as they are: no CR added before LF, on either stream.
+  // The system's bytes pass as they are: no CR added before LF on the way out, and
+  // on the way in (zq show -) no CR LF taken for LF and no Ctrl-Z for the end.
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
 #endif

@@ -50,8 +50,9 @@ inline int ProcessId() {
 }
 
 /// Runs ZQ_BINARY_DIR/zq with `args`; its output goes through two temporary
-/// files, so that no pipe can fill up and stall it.
-inline ZqRun RunZq(const std::vector<std::string>& args) {
+/// files, so that no pipe can fill up and stall it. Its stdin is the file
+/// `inputPath` when one is given.
+inline ZqRun RunZq(const std::vector<std::string>& args, const std::string& inputPath = "") {
   namespace fs = std::filesystem;
   static std::atomic<int> counter{0};
   const fs::path base = fs::temp_directory_path() /
@@ -65,6 +66,7 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
   // cmd.exe: the whole line in one more pair of quotes, each argument quoted.
   std::string line = "\"\"" + program + ".exe\"";
   for (const std::string& a : args) line += " \"" + a + "\"";
+  if (!inputPath.empty()) line += " <\"" + inputPath + "\"";
   line += " >\"" + outPath + "\" 2>\"" + errPath + "\"\"";
   run.status = std::system(line.c_str());
 #else
@@ -76,6 +78,7 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!inputPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
