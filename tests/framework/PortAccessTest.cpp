@@ -51,6 +51,9 @@ TEST(PortAccess, DecidedByTheUsersClassAndTheFixNamesWhatHelps) {
 }
 
 TEST(PortKind, UsbAdapterWithIdsOnBoardPortAndWhatIsNoDevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the kernel's tty classes are Linux's, and the fixture needs symbolic links";
+#endif
   namespace fs = std::filesystem;
   ScratchFolder folder("zq-portkind");
   const fs::path root = folder.Dir();
