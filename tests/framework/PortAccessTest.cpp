@@ -86,5 +86,15 @@ TEST(PortKind, UsbAdapterWithIdsOnBoardPortAndWhatIsNoDevice) {
 #endif
 }
 
+TEST(PortKind, APortTheSystemLacksIsNoDeviceAndCannotBeOpened) {
+  for (const char* path : {"\\\\.\\COM250", "/dev/zq-no-such-port"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(DescribePortKind(path), "not a device");
+    const AccessVerdict verdict = JudgeDeviceAccess(path);
+    EXPECT_FALSE(verdict.canOpen);
+    EXPECT_FALSE(verdict.reason.empty());
+  }
+}
+
 }  // namespace
 }  // namespace zq::framework

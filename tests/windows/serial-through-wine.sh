@@ -79,6 +79,8 @@ notepad_bytes=$(((last_group - first_group + 1) * 32))
 # Reads at 57600 bit/s (the speed is switched and back for each transfer).
 profile 57600
 sim_start read --seed 7
+wine "$zq_exe" ports --profile zq.ini >ports.txt 2>&1 || fail "zq ports"
+grep -q "^COM$port .*: serial port[^;]*; can be opened" ports.txt || fail "zq ports does not show COM$port: $(cat ports.txt)"
 zq read --kind P --start 0 --pages 100 -o p.zqp || fail "read P"
 zq read --kind D -o d.zqd || fail "read D"
 zq read --kind B -o b.zqb || fail "read B"
