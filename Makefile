@@ -131,6 +131,8 @@ windows-build-test:
 	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
 	  -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim >/dev/null
 	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
+	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.
+	@WINEPREFIX=$(WINDOWS_PREFIX) wineserver -p60 || true  # (already running: it stays)
 	WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
 

@@ -20,6 +20,8 @@ mkdir -p "$folder"
 if [ ! -d "$WINEPREFIX/dosdevices" ]; then
   wineboot --init >/dev/null 2>&1 || { echo "wineboot could not make $WINEPREFIX"; exit 1; }
 fi
+# The wine server stays between the programs (by default it quits 3 s after the last).
+wineserver -p60 || true  # already running: it stays
 run="$folder/run"
 rm -rf "$run"
 mkdir -p "$run"
