@@ -60,6 +60,7 @@ std::string_view SimUsage() {
          "  --screen FILE           --screen and --main-screen .zqi\n"
          "  --dump FOLDER         on exit write every area as files net<N>.zq?\n"
          "  --log FILE            append one line per request received\n"
+         "  --state FILE          on exit write each calculator's line speed and keyboard\n"
          "  --line-time           take as long as the bytes need at the line speed\n"
          "faults:\n"
          "  --silent              never answer\n"
@@ -165,10 +166,10 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       o.faults.failSelectUnit = static_cast<int>((*list)[1]);
       continue;
     }
-    if (a == "--dump" || a == "--log") {
+    if (a == "--dump" || a == "--log" || a == "--state") {
       auto v = value();
       if (!v || v->empty()) return bad();
-      (a == "--dump" ? o.dumpFolder : o.logPath) = std::string(*v);
+      (a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : o.statePath) = std::string(*v);
       continue;
     }
     bool file = false;
@@ -213,6 +214,14 @@ bool DumpLine(SimLine& line, const std::string& folder, std::string* error) {
     }
   }
   return true;
+}
+
+std::string StateLines(SimLine& line) {
+  std::string out;
+  for (auto& c : line.Calculators())
+    out += "net " + std::to_string(c->NetworkNumber()) + " speed " + std::to_string(c->LineSpeed()) +
+           (c->KeyboardLocked() ? " keyboard locked\n" : " keyboard unlocked\n");
+  return out;
 }
 
 std::string RequestLogLine(const SimRequest& r) {
