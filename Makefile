@@ -12,7 +12,7 @@ PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev xxd
 GUI_PACKAGES := qt6-base-dev qt6-qpa-plugins
 PACKAGES += $(GUI_PACKAGES)
 
-.PHONY: all deps configure build run test bench sanitize fuzz clean
+.PHONY: all deps configure build run test bench sanitize fuzz soak clean
 
 all: build
 
@@ -72,8 +72,19 @@ fuzz: deps
 	  rc=$$?; tail -n 12 build-fuzz/artifacts/$$t.log; [ $$rc = 0 ] || exit 1; \
 	done
 
+# Reads and writes through zq against zqsim with faults switched on at random, for
+# SOAK_MINUTES (SOAK_SEED repeats a run); not part of `make test`.
+SOAK_MINUTES ?= 30
+SOAK_SEED ?=
+
+soak: deps
+	@[ -f build-soak/build.ninja ] || cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZQ_SOAK=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF
+	cmake --build build-soak -j $(JOBS) --target zq-soak
+	./build-soak/zq-soak --minutes $(SOAK_MINUTES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
 clean:
-	rm -rf $(BUILD) build-bench build-asan
+	rm -rf $(BUILD) build-bench build-asan build-soak
 
 # The programs, icons and desktop entry under PREFIX (default /usr/local).
 PREFIX ?= /usr/local
