@@ -52,6 +52,7 @@ struct LogFacts {
   std::string failure;  // first failure line, numbers as N
   int failedUnit = -1;  // the unit number of the first unit failure line
   bool endLine = false;  // the kind's line that all units went
+  bool unlockRefused = false, speedBackRefused = false;
   std::string_view last;
 };
 
@@ -66,6 +67,8 @@ LogFacts ReadLog(std::string_view log, bool write) {
         line == (write ? "Все строки переданы" : "Текст считан") ||
         line == (write ? "Все группы переданы" : "Все группы считаны"))
       f.endLine = true;
+    if (line == kOtherLines[1]) f.unlockRefused = true;
+    if (line == kOtherLines[2]) f.speedBackRefused = true;
     if (!f.failure.empty()) continue;
     if (line.ends_with(kNoLink)) {
       f.failure = "нет связи";
@@ -190,8 +193,15 @@ Verdict Judge(const Transfer& t, const Observed& o) {
     }
   }
 
-  if (o.state != "speed 9600 keyboard unlocked" && !(t.mayFallSilent && o.fellSilent))
-    v.problems.push_back("the calculator was left " + o.state);
+  // A calculator that fell silent cannot hear the closing steps; one that
+  // refused them was left as it chose, and the log says so.
+  if (o.state != "speed 9600 keyboard unlocked" && !(t.mayFallSilent && o.fellSilent)) {
+    const bool told = (o.state.find("locked") != std::string::npos && o.state.find("unlocked") == std::string::npos &&
+                       f.unlockRefused) ||
+                      (!o.state.starts_with("speed 9600 ") && f.speedBackRefused);
+    if (told) v.leftAsTold = true;
+    else v.problems.push_back("the calculator was left " + o.state);
+  }
   return v;
 }
 

@@ -27,6 +27,7 @@ struct Verdict {
   std::string failure;     // the first failure line, its numbers as N; empty when completed
   int unitsLost = 0;       // units said transferred that do not hold the data
   int unitsCorrupted = 0;  // units outside the transfer that changed
+  bool leftAsTold = false;  // left locked or fast, the log saying the calculator refused
   std::vector<std::string> problems;  // what the transfer did wrong, one line each
 };
 

@@ -44,6 +44,7 @@ struct Tally {
   std::map<std::string, int> faultsByName;
   std::map<std::string, int> failuresByKind;
   long unitsLost = 0, unitsCorrupted = 0;
+  int leftAsTold = 0;
   int wrong = 0;  // transfers with a problem
   std::vector<std::string> problems;
 };
@@ -180,6 +181,7 @@ void Count(Tally& tally, const Transfer& t, const Verdict& v, const fs::path& di
   if (!v.completed && !v.failure.empty()) ++tally.failuresByKind[v.failure];
   tally.unitsLost += v.unitsLost;
   tally.unitsCorrupted += v.unitsCorrupted;
+  if (v.leftAsTold) ++tally.leftAsTold;
   if (v.problems.empty()) return;
   ++tally.wrong;
   std::string line = "transfer " + std::to_string(tally.transfers) + ": " + Describe(t);
@@ -206,6 +208,7 @@ void Report(const Tally& t, double seconds, std::uint32_t seed) {
   for (const auto& [kind, n] : t.failuresByKind) std::cout << "  " << kind << ": " << n << "\n";
   std::cout << "data lost:          " << t.unitsLost << " units\n"
             << "units corrupted:    " << t.unitsCorrupted << "\n"
+            << "left locked or fast by the calculator's refusal, as the log says: " << t.leftAsTold << "\n"
             << "transfers wrong:    " << t.wrong << "\n";
 }
 

@@ -92,11 +92,23 @@ TEST(SoakJudgeTest, AReadThatChangesTheCalculatorOrLeavesItLocked) {
   EXPECT_EQ(v.unitsCorrupted, 1);
   EXPECT_EQ(v.problems.size(), 2u);
 
+  o.after = o.before;
+  // A calculator that refused the unlock is left locked, as the log says.
+  o.status = 1;
+  o.log = "Текст считан\nБлокировка клавиатуры ZQ не снята\nОшибка при считывании\n";
+  v = Judge(t, o);
+  EXPECT_TRUE(v.problems.empty());
+  EXPECT_TRUE(v.leftAsTold);
+  // A refused speed back does not explain a locked keyboard.
+  o.log = "Текст считан\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n";
+  EXPECT_EQ(Judge(t, o).problems.size(), 1u);
+
   // A calculator that fell silent cannot hear the unlock: not the link's fault.
   t.mayFallSilent = true;
   o.fellSilent = true;
-  o.after = o.before;
-  EXPECT_TRUE(Judge(t, o).problems.empty());
+  v = Judge(t, o);
+  EXPECT_TRUE(v.problems.empty());
+  EXPECT_FALSE(v.leftAsTold);
 }
 
 TEST(SoakJudgeTest, AWriteThatFailsPartWay) {
