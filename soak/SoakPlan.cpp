@@ -63,8 +63,9 @@ void AddFault(std::mt19937& random, Transfer& t) {
     case 9: add("failing speed switch", {"--fail-speed"}); break;
     default: {
       // An error reply to one sort of request; code 0 now and then, which the
-      // link takes as a success. Not to a unit write: a calculator that says it
-      // stored a unit it did not store cannot be caught by any transfer.
+      // link takes as a success. Only to a request that asks for something: a
+      // calculator that says it stored a unit or unlocked when it did not (zqsim
+      // answers the error instead of doing it) cannot be caught by any transfer.
       const int unitRequest = t.kind == 'E' ? 33 : 17;
       const std::vector<std::vector<int>> requests_ = {
           {t.write ? 48 : 16, shape.area, unitRequest},  // the unit itself
@@ -75,8 +76,8 @@ void AddFault(std::mt19937& random, Transfer& t) {
           {16, 1, 1},                                    // an identification text in the middle
       };
       const auto& r = requests_[static_cast<std::size_t>(Uniform(random, 0, static_cast<int>(requests_.size()) - 1))];
-      const bool unitWrite = r[0] == 48 && r[2] == 17;
-      const int code = !unitWrite && Chance(random, 15) ? 0 : Uniform(random, 1, 9);
+      const bool changesState = r[0] == 48;
+      const int code = !changesState && Chance(random, 15) ? 0 : Uniform(random, 1, 9);
       add("error replies", {"--error", std::to_string(r[0]) + "," + std::to_string(r[1]) + "," +
                                            std::to_string(r[2]) + "," + std::to_string(code)});
       break;
