@@ -1,43 +1,81 @@
-# Two commands matter to users: `make run` and `make test`. Both install what is
-# missing from Debian's packages first, then configure and build with CMake/Ninja.
+# Two commands matter to users: `make run` and `make test`. Each installs what it
+# needs and is missing from Debian's packages first (nothing is asked of apt when
+# everything is there; NO_DEPS=1 skips the step always), then configures and
+# builds with CMake/Ninja.
 
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc)
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Packages the build and the tests need (binutils and xxd only for `make bench`).
-PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev xxd binutils imagemagick
-# The window: Qt 6 Widgets and PrintSupport, and the offscreen/X11 platform plugins.
-GUI_PACKAGES := qt6-base-dev qt6-qpa-plugins
-PACKAGES += $(GUI_PACKAGES)
+# What each target uses. `make run` builds zq alone; `make test` builds and runs
+# everything, the window included.
+RUN_PACKAGES  := cmake ninja-build g++
+GUI_PACKAGES  := qt6-base-dev qt6-qpa-plugins
+TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
+# An optional test: ImageMagick's identify checks zq bmp's pictures (skipped
+# without it); `make test-all` installs it.
+OPTIONAL_TEST_PACKAGES := imagemagick
+BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils
+FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test bench sanitize fuzz soak clean
+.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean
 
 all: build
 
-deps:
-	@missing=""; for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
+# $(call install-missing,PACKAGES): one dpkg-query for all of them; apt-get only
+# for those not installed.
+define install-missing
+	@if [ -n "$(NO_DEPS)" ]; then exit 0; fi; \
+	if ! command -v dpkg-query >/dev/null 2>&1; then echo "No dpkg here: install $(strip $(1)) by hand"; exit 0; fi; \
+	installed=$$(dpkg-query -W -f='$${Status} $${Package}\n' $(1) 2>/dev/null | awk '/^install ok installed /{print $$4}'); \
+	missing=""; for p in $(1); do echo "$$installed" | grep -qx "$$p" || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
+endef
+
+deps:
+	$(call install-missing,$(TEST_PACKAGES))
+
+# Configures $(BUILD) with the options a target needs ($(1)); cmake runs again
+# only when they change.
+define configure-with
+	@want="$(strip $(1))"; \
+	if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/.zq-options 2>/dev/null)" != "$$want" ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $$want && echo "$$want" > $(BUILD)/.zq-options; \
+	fi
+endef
+
+FULL_OPTIONS := -DZQ_TESTS=ON -DZQ_GUI=ON
 
 configure: deps
-	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	$(call configure-with,$(FULL_OPTIONS))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	./$(BUILD)/zq show examples/demo.zqp
+# zq alone: a build that already holds everything is used as it is.
+run:
+	$(call install-missing,$(RUN_PACKAGES))
+	@if [ ! -f $(BUILD)/build.ninja ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_TESTS=OFF -DZQ_GUI=OFF && \
+	  echo "-DZQ_TESTS=OFF -DZQ_GUI=OFF" > $(BUILD)/.zq-options; \
+	fi
+	cmake --build $(BUILD) -j $(JOBS) --target zq
+	$(BUILD)/zq show examples/demo.zqp
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-bench: deps
+# Every test with the tools of the optional ones installed too.
+test-all:
+	$(call install-missing,$(OPTIONAL_TEST_PACKAGES))
+	$(MAKE) test
+
+bench:
+	$(call install-missing,$(BENCH_PACKAGES))
 	@[ -f build-bench/build.ninja ] || cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
@@ -51,16 +89,9 @@ sanitize: deps
 
 # Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS, seeded from examples/.
 FUZZ_SECONDS ?= 60
-FUZZ_PACKAGES := clang libclang-rt-14-dev
 
-fuzz: deps
-	@missing=""; for p in $(FUZZ_PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  $(SUDO) apt-get update -qq && $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	fi
+fuzz:
+	$(call install-missing,$(FUZZ_PACKAGES))
 	@[ -f build-fuzz/build.ninja ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build build-fuzz -j $(JOBS)
@@ -77,7 +108,8 @@ fuzz: deps
 SOAK_MINUTES ?= 30
 SOAK_SEED ?=
 
-soak: deps
+soak:
+	$(call install-missing,$(RUN_PACKAGES))
 	@[ -f build-soak/build.ninja ] || cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DZQ_SOAK=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF
 	cmake --build build-soak -j $(JOBS) --target zq-soak

@@ -50,6 +50,32 @@ void BM_CompileFullMemory(benchmark::State& state) {
 // Linear in the source: 50, 250 and 500 groups (the last fills memory).
 BENCHMARK(BM_CompileFullMemory)->Arg(50)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
 
+// Sources as people write them: the program above with 19 comment lines after
+// each line (95 % comments, 100,000 lines), and comments alone.
+void BM_CompileCommentedSource(benchmark::State& state) {
+  const bool codeToo = state.range(0) != 0;
+  std::string source;
+  const std::string code = FullSource(500);
+  int lines = 0;
+  for (std::size_t at = 0; at < code.size(); ++lines) {
+    std::size_t end = code.find('\n', at) + 1;
+    if (codeToo) source.append(code, at, end - at);
+    at = end;
+    for (int k = 0; k < 19; ++k) source += "; note " + std::to_string(k) + " on the code above\r\n";
+  }
+  auto context = std::make_unique<CompileContext>();
+  auto cells = std::make_unique<CellStore>();
+  for (auto _ : state) {
+    CompileDocument(*context, source, *cells);
+    benchmark::DoNotOptimize(cells->cells.data());
+  }
+  if (!context->succeeded) state.SkipWithError("the source gave messages");
+  state.SetItemsProcessed(state.iterations() * lines * (codeToo ? 20 : 19));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
+}
+// 1: the 5 % / 95 % mix; 0: its comment lines alone (95,000 lines).
+BENCHMARK(BM_CompileCommentedSource)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
 void BM_ReportPages(benchmark::State& state) {
   const std::string source = FullSource(500);
   auto context = std::make_unique<CompileContext>();

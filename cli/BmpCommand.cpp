@@ -6,6 +6,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
+#include "cli/OutputFile.h"
 #include "cli/Subcommands.h"
 #include "document/CTarnDoc.h"
 #include "framework/HeadlessPrompts.h"
@@ -21,7 +22,9 @@ constexpr std::string_view kUsage =
     "  Writes the graphic screen file SCREEN as a 128 x 64 monochrome BMP picture\n"
     "  of 1086 bytes, as \"Save as\" writes it. SCREEN is taken as a screen file\n"
     "  whatever its name.\n"
-    "  -o PICTURE  the picture to write (replaced only after a complete write)\n";
+    "  -o PICTURE  the picture to write (replaced only after a complete write;\n"
+    "              - for stdout)\n"
+    "  --version   the version of zq\n";
 
 constexpr FileArgumentNames kNames{"bmp", "SCREEN", "SCREEN", "PICTURE", false};
 
@@ -31,6 +34,8 @@ int BmpCommand(std::span<const std::string_view> args, Streams io) {
   FileArguments files;
   if (auto end = ReadFileArguments(args, kNames, kUsage, io, files)) return *end;
   if (!files.output) return Fail(io, "bmp needs -o PICTURE");
+  const std::string inputs[] = {*files.input};
+  if (!CheckOutput(*files.output, kNoFileKind, inputs, io)) return kUsageError;
 
   auto bytes = ReadInputFile(*files.input, FileImage::kCapacity, io);
   if (!bytes) return kUsageError;
@@ -45,7 +50,7 @@ int BmpCommand(std::span<const std::string_view> args, Streams io) {
   const BmpFile& bmp = doc->BuildBmp();
 
   std::string_view picture(reinterpret_cast<const char*>(bmp.data()), bmp.size());
-  return WriteOutputFile(*files.output, picture, io) ? 0 : kUsageError;
+  return WriteOutput(*files.output, picture, io) ? 0 : kUsageError;
 }
 
 }  // namespace zq::cli

@@ -20,7 +20,8 @@ using CommandFunction = int (*)(std::span<const std::string_view> args, Streams 
 
 struct CommandEntry {
   std::string_view name;
-  std::string_view synopsis;  // one line of `zq --help`
+  std::string_view synopsis;  // its arguments and every option, in `zq --help`
+  std::string_view summary;   // what it does, the line below
   CommandFunction run;
 };
 

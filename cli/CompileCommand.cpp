@@ -7,6 +7,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
+#include "cli/OutputFile.h"
 #include "cli/Subcommands.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileDocument.h"
@@ -21,15 +22,19 @@ namespace zq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zq compile SOURCE [-o PROGRAM] [--report N] [--raw]\n"
-    "  Compiles the source text SOURCE (its bytes as they stand) into a program,\n"
-    "  writes the program file and shows one page of the compile report.\n"
-    "  -o PROGRAM  the program file (default: SOURCE with the extension .zqp)\n"
-    "  --report N  the report page: 0 messages (default), 1 labels, 2 identifiers,\n"
-    "              3 memory, 4 program file cells, 5 listing\n"
+    "usage: zq compile SOURCE [-o PROGRAM] [--report N] [--force] [--raw]\n"
+    "  Compiles the source text SOURCE (UTF-8 or cp1251) into a program, writes\n"
+    "  the program file and shows one page of the compile report.\n"
+    "  -o PROGRAM  the program file (default: SOURCE with the extension .zqp;\n"
+    "              - for stdout, the report then going to stderr)\n"
+    "  --report N  the report page, 0..5: 0 messages (default), 1 labels,\n"
+    "              2 identifiers, 3 memory, 4 program file cells, 5 listing\n"
+    "  --force     write the program file even when the source has errors (E)\n"
     "  --raw       the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n"
     "  --version   the version of zq\n"
-    "  Exit status 0 when the compilation succeeded, 1 when it gave messages.\n";
+    "  Exit status 0 when the compilation succeeded, 1 when it gave messages\n"
+    "  (with errors, no program file is written unless --force), 2 for usage\n"
+    "  and file errors.\n";
 
 constexpr FileArgumentNames kNames{"compile", "SOURCE", "SOURCE", "PROGRAM"};
 
@@ -48,20 +53,38 @@ std::string RenderListing(FileImage& image) {
   return Render(RenderInput{kKindProgram, kViewText, image, *stores});
 }
 
+// True when a message of the E kind was given (W messages are 101 and up); a
+// table that overflowed may hide one.
+bool HasErrors(const CompileContext& context) {
+  if (context.messagesOverflowed) return true;
+  for (const Message& m : context.messages)
+    if (m.code < 100) return true;
+  return false;
+}
+
 }  // namespace
 
 int CompileCommand(std::span<const std::string_view> args, Streams io) {
   FileArguments files;
   int page = 0;
-  auto reportOption = [&page](std::string_view arg, ArgReader& reader) {
+  bool force = false;
+  auto ownOption = [&page, &force](std::string_view arg, ArgReader& reader) {
+    if (arg == "--force") {
+      force = true;
+      return true;
+    }
     if (arg != "--report") return false;
     if (auto value = reader.IntValue(arg, INT_MIN, INT_MAX)) page = *value;
     return true;
   };
-  if (auto end = ReadFileArguments(args, kNames, kUsage, io, files, reportOption)) return *end;
+  if (auto end = ReadFileArguments(args, kNames, kUsage, io, files, ownOption)) return *end;
   const std::string& path = *files.input;
+  if (IsStandardStream(path) && !files.output) return Fail(io, "compile - needs -o PROGRAM");
+  const std::string program = files.output ? *files.output : DefaultProgramPath(path);
+  const std::string inputs[] = {path};
+  if (!CheckOutput(program, kKindProgram, inputs, io)) return kUsageError;
 
-  auto source = ReadInputFile(path, FileImage::kCapacity, io);
+  auto source = ReadTextInput(path, FileImage::kCapacity, io);
   if (!source) return kUsageError;
 
   auto context = std::make_unique<CompileContext>();
@@ -72,18 +95,24 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   // from the values it leaves.
   CompileReport report = BuildReport(*context, *cells, page, RenderListing);
 
-  // A lean image: storing the pages grows it only to the program file's size.
-  FileImage image{{}, 0};
-  StoreProgramCells(*cells, image);
-  const std::string program = files.output ? *files.output : DefaultProgramPath(path);
-  if (!WriteOutputFile(program, image.View(), io)) return kUsageError;
+  // A program compiled with errors holds guesses and unfilled references: it
+  // does not replace the last good one unless asked to. Warnings alone write it.
+  if (HasErrors(*context) && !force) {
+    io.err << "zq: " << program << " not written: the source has errors (--force writes it)\n";
+  } else {
+    // A lean image: storing the pages grows it only to the program file's size.
+    FileImage image{{}, 0};
+    StoreProgramCells(*cells, image);
+    if (!WriteOutput(program, image.View(), io)) return kUsageError;
+  }
 
+  // With the program on stdout, the report goes beside it.
+  const Streams reportIo = IsStandardStream(program) ? Streams{io.err, io.err} : io;
   const bool raw = files.raw;
-  WriteText(io.out, report.text, raw);
+  WriteText(reportIo.out, report.text, raw);
   // For people, the last line of a page ends like every other.
-  if (!raw && !report.text.empty() && report.text.back() != '\n') io.out << '\n';
-  io.out.flush();
-  if (!io.out) return 1;
+  if (!raw && !report.text.empty() && report.text.back() != '\n') reportIo.out << '\n';
+  if (!FlushOutput(reportIo)) return kUsageError;
   return context->succeeded ? 0 : 1;
 }
 

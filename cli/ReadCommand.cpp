@@ -1,6 +1,5 @@
 // zq read: the read dialog's transfer, its log on stdout, the image read into a file.
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -8,12 +7,12 @@
 
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
+#include "cli/OutputFile.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferRun.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 #include "core/Stores.h"
-#include "framework/FileIo.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/IniProfile.h"
 #include "link/CReadDlg.h"
@@ -24,18 +23,22 @@ namespace zq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zq read --kind K [--start S --pages C] [--first G --last H] -o FILE [link options] [--raw]\n"
-    "Reads a memory area of the calculator as the read dialog does, one unit per tick of the\n"
-    "read period, and writes it to FILE in the file kind of that area. The log goes to stdout\n"
-    "as it grows. Exit status 0 when the read completed; 1 when it failed or was interrupted\n"
-    "(the units read before the failure are still written to FILE); 2 for usage and file errors.\n"
+    "usage: zq read --kind K [--start S --pages C] [--first G --last H] -o FILE\n"
+    "               [link options] [--raw]\n"
+    "Reads a memory area of the calculator as the read dialog does, one unit per\n"
+    "tick of the read period, and writes it to FILE in the file kind of that area.\n"
+    "The log goes to stdout as it grows. Exit status 0 when the read completed;\n"
+    "1 when it failed or was interrupted (the units read before the failure are\n"
+    "still written to FILE); 2 for usage and file errors.\n"
     "  --kind K        P program, D decimal data, B binary data, T text, N notepad,\n"
-    "                  I graphic screen, E main screen (written as a graphic-screen file)\n"
+    "                  I graphic screen, E main screen (as a graphic-screen file)\n"
     "  --start S       program: the first page, 0..99 (default 0)\n"
     "  --pages C       program: the number of pages, 1..100 (default: up to page 99)\n"
     "  --first G       notepad: the first group, 0..16383 (default 0)\n"
     "  --last H        notepad: the last group, G..16383 (default 16383)\n"
-    "  -o FILE         where the image goes (written whole, or not at all)\n";
+    "  -o FILE         where the image goes, written whole or not at all; checked\n"
+    "                  before the first request (- for stdout, the log on stderr)\n"
+    "  --version       the version of zq\n";
 
 constexpr int kLastGroup = NotepadStore::kGroups - 1;
 
@@ -71,10 +74,6 @@ std::string Check(ReadArgs& a) {
     a.last = a.last.value_or(kLastGroup);
     if (*a.last < *a.first) return "the last group comes before the first";
   }
-  std::filesystem::path parent = std::filesystem::path(*a.output).parent_path();
-  std::error_code ec;
-  if (!std::filesystem::is_directory(parent.empty() ? std::filesystem::path(".") : parent, ec))
-    return "cannot write " + *a.output + ": no such folder";
   return {};
 }
 
@@ -121,6 +120,10 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   }
   if (!reader.Error().empty()) return Fail(io, reader.Error());
   if (std::string problem = Check(a); !problem.empty()) return Fail(io, problem);
+  // Before the first request: a read of minutes must not end in an output
+  // that cannot take it. The main screen is written as a graphic-screen file.
+  const FileKind fileKind = *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind);
+  if (!CheckOutput(*a.output, fileKind, {}, io)) return kUsageError;
   FinishLinkOptions(a.link);
 
   framework::IniProfile profile(a.link.profilePath);
@@ -133,7 +136,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   CReadDlg dialog(shared, *image, *notepad, MakePortOpener(a.link, &profile));
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
-  PrintLogAsItGrows(window, kReadLog, io.out, a.raw);
+  PrintLogAsItGrows(window, kReadLog, IsStandardStream(*a.output) ? io.err : io.out, a.raw);
 
   // The user's part: the kind, its edits, "Считать".
   window.Choose(kReadKindList, static_cast<int>(kKindItems.find(*a.kind)));
@@ -146,15 +149,13 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   }
   window.Click(kReadStartButton);
   const bool whole = RunTransfer(window, kReadExitButton);
-  ReportOpenHint(dialog.link, io.err);
+  ReportLinkTrouble(dialog, shared, io.err);
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.
-  if (dialog.DataStarted() && dialog.step > 0) {
-    std::string error;
-    if (!framework::WriteFileAtomically(*a.output, image->View(), &error))
-      return Fail(io, "cannot write " + *a.output + ": " + error);
-  }
+  if (dialog.DataStarted() && dialog.step > 0 &&
+      !WriteOutputOrKeep(*a.output, image->View(), FindFileKind(fileKind)->extension, io))
+    return kUsageError;
   const bool completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
   return completed ? 0 : 1;
 }

@@ -17,12 +17,14 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zq search [--port N | --device PATH] [--net M] [--profile INI] [--raw]\n"
-    "Searches for calculators as the connect dialog does: every port that opens (or port N)\n"
-    "and every network number (or M), one identification per tick of the search period.\n"
-    "The log goes to stdout as it grows. The first calculator found becomes the current one\n"
-    "and is stored in the profile (section Port, keys Num and ZQ), as leaving the dialog\n"
-    "with its exit button does. Ctrl-C stops the search as its stop button does.\n"
+    "Searches for calculators as the connect dialog does: every port that opens\n"
+    "(or port N) and every network number (or M), one identification per tick of\n"
+    "the search period. The log goes to stdout as it grows. The first calculator\n"
+    "found becomes the current one and is stored in the profile (section Port,\n"
+    "keys Num and ZQ), as leaving the dialog with its exit button does. Ctrl-C\n"
+    "stops the search as its stop button does.\n"
     "Exit status 0 when a calculator was found, 1 when none.\n"
+    "  --version       the version of zq\n"
     "\n";
 
 // Why the ports that matter did not open, beside the log (stderr): the device

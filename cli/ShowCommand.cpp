@@ -20,11 +20,12 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zq show FILE [--kind K] [--html] [--raw]\n"
-    "  Prints the document text of FILE: its listing, or with --html the HTML page\n"
-    "  of a program, decimal, binary or notepad file.\n"
+    "  Prints the document text of FILE (- for stdin): its listing, or with --html\n"
+    "  the HTML page of a program, decimal, binary or notepad file.\n"
     "  --kind K  the kind letter P L D B T N I (default: from the name, FILE.ZQ<K>)\n"
     "  --html    the HTML form\n"
-    "  --raw     the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n"
+    "  --raw     the exact bytes (cp1251, CR LF) instead of UTF-8 with LF; an HTML\n"
+    "            page then keeps its charset windows-1251, else it says utf-8\n"
     "  --version the version of zq\n";
 
 constexpr FileArgumentNames kNames{"show", "FILE", "file", ""};
@@ -70,7 +71,18 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
   auto stores = std::make_unique<Stores>();
   RenderInput input{kind.value_or(KindFromFileName(path)), html ? kViewHtml : kViewText, image,
                     *stores};
-  return PrintDocumentText(io, Render(input), files.raw);
+  std::string text = Render(input);
+  // Converted to UTF-8, the page must say so, or browsers read it as cp1251.
+  // Only the page's head is looked at: a listing of a kind without a page
+  // keeps its text as it is.
+  if (html && !files.raw) {
+    constexpr std::string_view kCp1251Charset = "charset=windows-1251", kUtf8Charset = "charset=utf-8";
+    constexpr std::size_t kHeadLength = 256;
+    const std::size_t at = std::string_view(text).substr(0, kHeadLength).find(kCp1251Charset);
+    if (at != std::string::npos && text.starts_with("<HTML>"))
+      text.replace(at, kCp1251Charset.size(), kUtf8Charset);
+  }
+  return PrintDocumentText(io, text, files.raw);
 }
 
 }  // namespace zq::cli

@@ -11,46 +11,59 @@ namespace zq::cli {
 
 namespace {
 
-// The one thing a signal handler may touch: set by SIGINT / SIGTERM while a
-// transfer runs, read between two timer ticks.
+// The one thing a signal handler may touch: set by SIGINT, SIGTERM or SIGHUP
+// while a transfer runs (or by a log that can no longer be written), read
+// between two timer ticks.
 volatile std::sig_atomic_t interrupted = 0;
 
 extern "C" void OnInterrupt(int) { interrupted = 1; }
+
+// The signals that end a run: Ctrl-C, a kill, and a terminal closed or an ssh
+// connection dropped.
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Installs the handlers for one transfer and puts the old ones back after it.
 class InterruptGuard {
  public:
   InterruptGuard() {
-    interrupted = 0;
-    oldInt_ = std::signal(SIGINT, OnInterrupt);
-    oldTerm_ = std::signal(SIGTERM, OnInterrupt);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) old_[i] = std::signal(kStopSignals[i], OnInterrupt);
   }
   ~InterruptGuard() {
-    std::signal(SIGINT, oldInt_ == SIG_ERR ? SIG_DFL : oldInt_);
-    std::signal(SIGTERM, oldTerm_ == SIG_ERR ? SIG_DFL : oldTerm_);
+    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+      std::signal(kStopSignals[i], old_[i] == SIG_ERR ? SIG_DFL : old_[i]);
   }
   InterruptGuard(const InterruptGuard&) = delete;
   InterruptGuard& operator=(const InterruptGuard&) = delete;
 
  private:
-  void (*oldInt_)(int);
-  void (*oldTerm_)(int);
+  void (*old_[std::size(kStopSignals)])(int);
 };
 
 }  // namespace
 
 void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw) {
+  // A write into a closed pipe must not end the program before its closing
+  // steps (the calculator would stay locked): SIGPIPE is ignored from the
+  // first line of the log on, and the failed write stops the run instead.
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+  interrupted = 0;
   auto printed = std::make_shared<std::size_t>(0);
   const std::string& now = window.Text(logId);
   WriteText(out, now, raw);
   *printed = now.size();
   out.flush();
+  if (!out) interrupted = 1;
   window.SetObserver([logId, printed, &out, raw](int id, const std::string& text) {
-    if (id != logId) return;
+    if (id != logId || !out) return;
     if (text.size() < *printed) *printed = 0;
     WriteText(out, std::string_view(text).substr(*printed), raw);
     *printed = text.size();
     out.flush();
+    // Nobody reads the log any more (`zq write ... | head`): stop as Ctrl-C
+    // does, and let the closing steps run without it.
+    if (!out) interrupted = 1;
   });
 }
 
@@ -66,8 +79,14 @@ bool RunTransfer(framework::HeadlessWindow& window, int exitId) {
   return byItself;
 }
 
-void ReportOpenHint(const CSerialLink& link, std::ostream& err) {
-  if (!link.openHint.empty()) err << "zq: " << link.openHint << "\n";
+void ReportLinkTrouble(const TransferDialog& dialog, const SharedState& shared, std::ostream& err) {
+  if (!IsValidPort(shared.exchange.port))
+    err << "zq: no port chosen: give --port N or --device PATH, or run zq search to find the calculator\n";
+  if (!IsValidNetworkNumber(shared.exchange.network))
+    err << "zq: no network number: give --net M, or run zq search to find the calculator\n";
+  if (!dialog.trouble.empty()) err << "zq: " << dialog.trouble << "\n";
+  if (!dialog.link.openHint.empty() && dialog.link.openHint != dialog.trouble)
+    err << "zq: " << dialog.link.openHint << "\n";
 }
 
 }  // namespace zq::cli

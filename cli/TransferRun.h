@@ -1,6 +1,7 @@
 // What zq search, read and write share: the dialog's log printed as it grows, and a
-// run by the clock that Ctrl-C ends (a transfer the way "Выход" ends it), so the
-// calculator is unlocked and back at 9600 before the program exits.
+// run by the clock that Ctrl-C, SIGTERM, a hang-up (SIGHUP) or a standard output
+// gone away ends (a transfer the way "Выход" ends it), so the calculator is
+// unlocked and back at 9600 before the program exits.
 #pragma once
 
 #include <ostream>
@@ -8,22 +9,28 @@
 
 #include "framework/HeadlessDialogHost.h"
 #include "link/CSerialLink.h"
+#include "link/SharedState.h"
+#include "link/TransferDialog.h"
 
 namespace zq::cli {
 
 /// Prints the new end of the log control `logId` whenever it changes (UTF-8
-/// with LF, or the exact bytes with `raw`).
+/// with LF, or the exact bytes with `raw`). Once `out` cannot be written (a
+/// closed pipe), the run is stopped as by Ctrl-C and goes on without the log.
 void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw);
 
-/// Runs the window's timers by the clock until none is left or SIGINT /
-/// SIGTERM arrives (asked between two ticks). True when they ended by themselves.
+/// Runs the window's timers by the clock until none is left or SIGINT,
+/// SIGTERM or SIGHUP arrives or the log's output is gone (asked between two
+/// ticks; SIGPIPE is ignored meanwhile). True when they ended by themselves.
 bool RunTimersUntilInterrupted(framework::HeadlessWindow& window);
 
 /// RunTimersUntilInterrupted, then presses the dialog's exit button, which
 /// stops a transfer still running first. True when it ended by itself.
 bool RunTransfer(framework::HeadlessWindow& window, int exitId);
 
-/// Prints the device layer's hint about a port that did not open, if any.
-void ReportOpenHint(const CSerialLink& link, std::ostream& err);
+/// Says on stderr, beside the log's own lines, what kept a read or write from
+/// the calculator: no port or no network number chosen (and how to give
+/// them), a port another program holds, or why an exchange failed.
+void ReportLinkTrouble(const TransferDialog& dialog, const SharedState& shared, std::ostream& err);
 
 }  // namespace zq::cli

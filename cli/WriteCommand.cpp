@@ -6,10 +6,13 @@
 
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
+#include "cli/OutputFile.h"
+#include "cli/WholeFileSize.h"
 #include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferRun.h"
 #include "core/Cp1251.h"
+#include "core/FileImage.h"
 #include "document/CTarnDoc.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/HeadlessPrompts.h"
@@ -24,16 +27,45 @@ namespace zq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zq write FILE [--start S] [link options] [--raw]\n"
-    "Sends FILE into the calculator as the write dialog does, one unit per tick of the write\n"
-    "period, then has the calculator keep the area in its non-volatile memory (not for a\n"
-    "notepad). The kind comes from the name (FILE.ZQ<K>): a program, a source text (compiled\n"
-    "first), decimal or binary data, a text area or a notepad; screens are read only. The log\n"
-    "goes to stdout as it grows. Exit status 0 when the transfer completed, 1 when it was\n"
-    "refused, failed or interrupted, 2 for usage and file errors.\n"
-    "  --start S       program: the calculator page that receives its first page (0..99)\n";
+    "usage: zq write FILE [--start S] [--force] [link options] [--raw]\n"
+    "Sends FILE into the calculator as the write dialog does, one unit per tick of\n"
+    "the write period, then has the calculator keep the area in its non-volatile\n"
+    "memory (not for a notepad). The kind comes from the name (FILE.ZQ<K>): a\n"
+    "program, a source text (compiled first), decimal or binary data, a text area\n"
+    "or a notepad; screens are read only. The log goes to stdout as it grows.\n"
+    "Exit status 0 when the transfer completed, 1 when it was refused, failed or\n"
+    "was interrupted, 2 for usage and file errors.\n"
+    "A source text may be UTF-8 or cp1251. An empty file is refused, and a file\n"
+    "shorter than its whole area (a cut program page, data, text or notepad) too.\n"
+    "  --start S       program: the calculator page for its first page (0..99)\n"
+    "  --force         send a cut file all the same (the rest as an empty file reads)\n"
+    "  --version       the version of zq\n";
 
 constexpr FileArgumentNames kNames{"write", "FILE", "file", ""};
+
+// The file's bytes, refused when there is nothing to send, or when it is cut
+// short of its area unless `force`; a source text is taken as UTF-8 or cp1251.
+std::optional<std::string> ReadSendableFile(const std::string& path, bool force, Streams io) {
+  const FileKind kind = KindFromFileName(path);
+  auto bytes = kind == kKindSource ? ReadTextInput(path, FileImage::kCapacity, io)
+                                   : ReadInputFile(path, FileImage::kCapacity, io);
+  if (!bytes || kind == kKindScreen) return bytes;  // a screen is refused as read only
+  if (bytes->empty()) {
+    Fail(io, path + " is empty: nothing to send");
+    return std::nullopt;
+  }
+  const std::optional<std::size_t> whole = WholeFileSize(kind, *bytes);
+  if (whole && bytes->size() < *whole) {
+    const std::string cut = path + " holds " + std::to_string(bytes->size()) + " bytes, not the " +
+                            std::to_string(*whole) + " of its whole area";
+    if (!force) {
+      Fail(io, cut + " (--force sends it all the same)");
+      return std::nullopt;
+    }
+    io.err << "zq: " << cut << "; sent as it is (--force)\n";
+  }
+  return bytes;
+}
 
 }  // namespace
 
@@ -41,7 +73,12 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   LinkOptions link;
   FileArguments files;
   std::optional<int> start;
-  auto own = [&link, &start](std::string_view arg, ArgReader& reader) {
+  bool force = false;
+  auto own = [&link, &start, &force](std::string_view arg, ArgReader& reader) {
+    if (arg == "--force") {
+      force = true;
+      return true;
+    }
     if (arg != "--start") return TakeLinkOption(arg, reader, link);
     start = reader.IntValue(arg, 0, kPageCount - 1);
     return true;
@@ -63,7 +100,15 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   framework::HeadlessTextView view;
   framework::HeadlessPrompts prompts;
   auto doc = std::make_unique<CTarnDoc>(view, prompts, profile);
-  if (!doc->OpenByName(path)) return Fail(io, "cannot read " + path);
+  if (IsStandardStream(path)) return Fail(io, "write takes the kind from FILE's name, so not from stdin");
+  auto bytes = ReadSendableFile(path, force, io);
+  if (!bytes) return kUsageError;
+  // Open by name, from the bytes checked (and a source converted) above.
+  doc->SetTitle(path);
+  doc->kind = KindFromFileName(path);
+  doc->image.Assign(*bytes);
+  bytes.reset();
+  doc->Render();
   if (doc->kind == kKindSource) {
     doc->CompileDocument();
     if (!doc->compileContext.succeeded)
@@ -89,9 +134,12 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   }
   PrintLogAsItGrows(window, kWriteLog, io.out, raw);
 
-  if (!window.Click(kWriteStartButton)) return 1;  // refused: the log says why
+  if (!window.Click(kWriteStartButton)) {  // refused: the log says why
+    ReportLinkTrouble(*dialog, shared, io.err);
+    return 1;
+  }
   const bool whole = RunTransfer(window, kWriteExitButton);
-  ReportOpenHint(dialog->link, io.err);
+  ReportLinkTrouble(*dialog, shared, io.err);
   return whole && dialog->log.ends_with("Передача завершена\r\n"_cp) ? 0 : 1;
 }
 

@@ -11,15 +11,26 @@
 #include "Version.h"
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
+#include "cli/LinkOptions.h"
+#include "cli/OutputFile.h"
 
 namespace {
 
 void PrintHelp(std::ostream& out) {
   out << "zq " ZQ_VERSION " - the ZQ calculator companion from the command line\n\n"
          "usage: zq COMMAND [ARGS...]\n\n";
-  for (const auto& c : zq::cli::Commands()) out << "  " << c.synopsis << "\n";
-  out << "\n  zq --help | zq COMMAND --help    this text\n"
-         "  zq --version                     the version\n";
+  for (const auto& c : zq::cli::Commands()) out << "  " << c.synopsis << "\n      " << c.summary << "\n";
+  out << "\nlink options (search, read, write):\n"
+      << zq::cli::kLinkOptionsUsage << zq::cli::kRawLogUsage
+      << "\nA FILE of - is standard input or output; -o is also --output.\n"
+         "  zq --help | zq COMMAND --help        this text, or one command's (also -h)\n"
+         "  zq --version | zq COMMAND --version  the version\n";
+}
+
+// The version line, on stdout.
+int PrintVersion(zq::cli::Streams io) {
+  io.out << "zq " ZQ_VERSION "\n";
+  return zq::cli::FlushOutput(io) ? 0 : zq::cli::kUsageError;
 }
 
 }  // namespace
@@ -30,29 +41,28 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
+  const zq::cli::Streams io{std::cout, std::cerr};
   if (args.empty()) {
     PrintHelp(std::cerr);
     return zq::cli::kUsageError;
   }
   if (zq::cli::IsHelp(args[0])) {
     PrintHelp(std::cout);
-    return 0;
+    return zq::cli::FlushOutput(io) ? 0 : zq::cli::kUsageError;
   }
-  if (args[0] == "--version") {
-    std::cout << "zq " ZQ_VERSION "\n";
-    return 0;
-  }
+  if (args[0] == "--version") return PrintVersion(io);
   for (const auto& c : zq::cli::Commands()) {
     if (c.name == args[0]) {
       std::vector<std::string_view> rest(args.begin() + 1, args.end());
       // --version works after every command, as --help does.
-      for (std::string_view a : rest) {
-        if (a == "--version") {
-          std::cout << "zq " ZQ_VERSION "\n";
-          return 0;
-        }
-      }
-      return c.run(rest, {std::cout, std::cerr});
+      for (std::string_view a : rest)
+        if (a == "--version") return PrintVersion(io);
+      const int status = c.run(rest, io);
+      // Whatever a command printed must have gone out; a full or closed
+      // standard output is a failure, not a silent success.
+      // (A command that ended with the usage-error status has said why.)
+      if (!std::cout && status == zq::cli::kUsageError) return status;
+      return zq::cli::FlushOutput(io) ? status : zq::cli::kUsageError;
     }
   }
   std::cerr << "zq: unknown command '" << args[0] << "' (see zq --help)\n";

@@ -79,6 +79,13 @@ CompileReport BuildReport(const CompileContext& context, CellStore& cells, int p
     case 3: DumpPage(cells, false, report); break;
     case 4: DumpPage(cells, true, report); break;
     case 5:
+      // Only the compiled pages go into the image, and the renderer unpacks it
+      // into a store of its own, cleared, as when a program file is opened. So
+      // the operand bytes shown for a command in the last cells of those pages
+      // (cells past the last page read as 00h) and the wrap cells behind cell
+      // 9999 (cells 0 and 1 of that store) come from it, not from the
+      // compiler's cells. Which store they come from is left open by the rules;
+      // this keeps what the text view shows for the same program file.
       if (renderListing) {
         FileImage image;
         StoreProgramCells(cells, image);

@@ -19,9 +19,15 @@ void MoveAddress(CompileContext& context, std::int32_t to) {
 }
 
 /// ::= .ORG (number | identifier)
+/// Any value outside 0..9999 is refused with its decimal value, after what the
+/// operand reader said itself: a number above 9999 twice ("20000", "20000"),
+/// no value at all (nothing read, an undefined name, an identifier out of
+/// range) as "-1". Either way `address` stays. When the reader took nothing
+/// («.ORG ,5») the text behind the keyword is read again as statements.
 std::size_t Org(CompileContext& context, std::string_view line, std::size_t position, int) {
   OperandRead r = ReadOperand(context, line, position, OperandMode::NumbersAndIdentifiers, false);
   if (r.ok) MoveAddress(context, r.value);
+  else Report(context, kE006, Decimal(r.value));
   return r.progressed ? r.position : position;
 }
 

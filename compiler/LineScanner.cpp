@@ -1,29 +1,117 @@
 #include "compiler/LineScanner.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 
 #include "compiler/MessageTable.h"
 
 namespace zq {
 
-bool SourceLineReader::Next(std::string& line) {
-  line.clear();
-  if (position_ >= text_.size()) return false;
-  const char* begin = text_.data() + position_;
-  std::size_t rest = text_.size() - position_;
-  const void* feed = std::memchr(begin, '\n', rest);
-  std::size_t length = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - begin) : rest;
-  position_ += feed ? length + 1 : length;
+namespace {
 
+// The line's characters without its carriage returns, kept as the line
+// buffer keeps them: the first 255 and, for a longer line, the last one.
+void KeepWithoutReturns(const char* begin, std::size_t length, std::string& line) {
+  line.clear();
   for (std::size_t i = 0; i < length; ++i) {
     char c = begin[i];
     if (c == '\r') continue;
     if (line.size() < kLineLength) line.push_back(c);
     else line.back() = c;  // every character beyond the 255th overwrites the last position
   }
+}
+
+// The bytes that need a look while a line is cut out: line feed, carriage
+// return and zero.
+constexpr std::array<bool, 256> kLineStops = [] {
+  std::array<bool, 256> stops{};
+  stops['\n'] = stops['\r'] = stops[0] = true;
+  return stops;
+}();
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kHighs = 0x8080808080808080u;
+
+// True when one of the eight bytes of `w` is zero.
+constexpr bool HasZeroByte(std::uint64_t w) { return ((w - kOnes) & ~w & kHighs) != 0; }
+
+// True when one of the eight bytes of `w` is a line feed, a return or zero.
+constexpr bool HasLineStop(std::uint64_t w) {
+  return HasZeroByte(w) || HasZeroByte(w ^ (kOnes * '\n')) || HasZeroByte(w ^ (kOnes * '\r'));
+}
+
+// The first of the bytes [0, limit) that is a line stop, or limit. A call of
+// memchr costs more than a short line does: the first bytes are looked at one
+// by one, the rest eight at a time.
+std::size_t CleanBytes(const char* begin, std::size_t limit) {
+  constexpr std::size_t kByByte = 8;
+  std::size_t i = 0;
+  for (const std::size_t first = std::min(limit, kByByte); i < first; ++i)
+    if (kLineStops[static_cast<unsigned char>(begin[i])]) return i;
+  for (std::uint64_t w; i + 8 <= limit; i += 8) {
+    std::memcpy(&w, begin + i, 8);
+    if (HasLineStop(w)) break;
+  }
+  while (i < limit && !kLineStops[static_cast<unsigned char>(begin[i])]) ++i;
+  return i;
+}
+
+std::size_t Find(const char* begin, std::size_t from, std::size_t end, char c) {
+  if (from >= end) return end;
+  const void* at = std::memchr(begin + from, c, end - from);
+  return at ? static_cast<std::size_t>(static_cast<const char*>(at) - begin) : end;
+}
+
+}  // namespace
+
+bool SourceLineReader::Next(std::string& line) {
+  if (position_ >= text_.size()) {
+    line.clear();
+    return false;
+  }
+  const char* begin = text_.data() + position_;
+  const std::size_t rest = text_.size() - position_;
+
+  // Most lines end in LF or CR LF with nothing to drop inside and no more
+  // characters than a line keeps.
+  const std::size_t limit = std::min(rest, kLineLength);
+  const std::size_t clean = CleanBytes(begin, limit);  // no line feed, return or zero
+  if (clean < limit) {
+    std::size_t end = 0;
+    if (begin[clean] == '\n') end = clean + 1;
+    else if (begin[clean] == '\r' && clean + 1 < rest && begin[clean + 1] == '\n') end = clean + 2;
+    if (end != 0) {
+      line.assign(begin, clean);
+      position_ += end;
+      return true;
+    }
+  }
+
+  const std::size_t length = Find(begin, clean, rest, '\n');
+  const bool feed = length < rest;
+  position_ += feed ? length + 1 : length;
+
+  // The returns of a CR LF line end stand last; a line without other returns
+  // is copied in one piece.
+  std::size_t kept = length;
+  while (kept > clean && begin[kept - 1] == '\r') --kept;
+  if (Find(begin, clean, kept, '\r') == kept) {
+    if (kept <= kLineLength) {
+      line.assign(begin, kept);
+    } else {
+      line.assign(begin, kLineLength - 1);
+      line.push_back(begin[kept - 1]);
+    }
+  } else {
+    KeepWithoutReturns(begin, kept, line);
+  }
   if (!feed && line.empty()) return false;
-  std::size_t zero = line.find('\0');
-  if (zero != std::string::npos) line.resize(zero);
+  // The line's first `clean` characters, up to the 255 kept from its start,
+  // are those of the text.
+  const std::size_t known = std::min({clean, kLineLength - 1, line.size()});
+  line.resize(Find(line.data(), known, line.size(), '\0'));
   return true;
 }
 

@@ -27,6 +27,10 @@ std::span<const PseudoKeyword> DataKeywords();
 std::span<const PseudoKeyword> TextKeywords();
 std::span<const PseudoKeyword> MacroKeywords();
 
+/// The longest keyword of the four groups that `text` (what follows the ".")
+/// begins with, whatever follows it there; nothing when none does.
+const PseudoKeyword* FindPseudoKeyword(std::string_view text);
+
 /// Sets the base to the current address, as ".BASE" and ".FORM" do.
 void SetBase(CompileContext& context);
 

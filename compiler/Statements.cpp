@@ -44,14 +44,15 @@ std::size_t CompileDefinition(CompileContext& context, std::string_view line, st
   std::size_t equ = line.find(".EQU", name.position);
   if (equ == std::string_view::npos) return kSkipLine;
   std::size_t p = equ + 4;
-  // Only digits make a number: another symbol, or a base mark alone, is none.
-  std::size_t digits = SkipBlanks(line, p);
-  bool found = IsHexDigit(At(line, digits));
-  NumberRead n = ReadNumberAt(context, line, p);
-  if (!found) {
+  // Only digits make a number: another name, a base mark alone, a stop
+  // character or the end of the line is none. Such a line defines nothing and
+  // is not compiled further: going on at its start would compile the name
+  // being defined as commands and move every later address.
+  if (!IsHexDigit(At(line, SkipBlanks(line, p)))) {
     Report(context, kE005, Decimal(-1));
-    return start;
+    return kSkipLine;
   }
+  NumberRead n = ReadNumberAt(context, line, p);
   if (n.value >= 0 && n.value <= 65535) DefineIdentifier(context, context.identName, n.value);
   else Report(context, kE005, Decimal(n.value));
   return n.position;

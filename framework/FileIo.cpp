@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #ifdef _WIN32
+#include <fcntl.h>
 #include <io.h>
 #else
 #include <fcntl.h>
@@ -21,6 +23,78 @@ namespace {
 
 void SetError(std::string* error, const std::string& text) {
   if (error) *error = text;
+}
+
+// The descriptor that a name of the process's own open files stands for
+// (/dev/stdout, /dev/fd/1, /proc/self/fd/1): written through that descriptor, so
+// a redirection's offset and append mode are kept.
+std::optional<int> DescriptorOf(std::string_view path) {
+  if (path == "/dev/stdin") return 0;
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (std::string_view prefix : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (!path.starts_with(prefix) || path.size() == prefix.size() || path.size() > prefix.size() + 6) continue;
+    int fd = 0;
+    for (char c : path.substr(prefix.size())) {
+      if (c < '0' || c > '9') return std::nullopt;
+      fd = fd * 10 + (c - '0');
+    }
+    return fd;
+  }
+  return std::nullopt;
+}
+
+// The file a regular output replaces: an existing file by its real path (so
+// that a link keeps pointing at it), a new name as it stands.
+std::filesystem::path ReplaceTarget(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path target = fs::canonical(path, ec);
+  if (!ec) return target;
+  target = path;
+  if (fs::is_symlink(target, ec)) {  // a link to a name not yet made
+    fs::path linked = fs::read_symlink(target, ec);
+    if (!ec) target = linked.is_absolute() ? linked : target.parent_path() / linked;
+  }
+  return target;
+}
+
+// Writes all of `bytes` into an open file, device or pipe; errno of the
+// failure, 0 when everything went.
+int WriteAll(int fd, std::string_view bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+#ifdef _WIN32
+    int n = ::_write(fd, bytes.data() + done, static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1 << 30)));
+#else
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+#endif
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : EIO;
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* error) {
+  std::optional<int> descriptor = DescriptorOf(path);
+#ifdef _WIN32
+  int fd = descriptor ? *descriptor : ::_open(path.c_str(), _O_WRONLY | _O_BINARY);
+#else
+  int fd = descriptor ? *descriptor : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+#endif
+  if (fd < 0) {
+    SetError(error, std::strerror(errno));
+    return false;
+  }
+  int failure = WriteAll(fd, bytes);
+#ifdef _WIN32
+  if (!descriptor && ::_close(fd) != 0 && failure == 0) failure = errno;
+#else
+  if (!descriptor && ::close(fd) != 0 && failure == 0) failure = errno;
+#endif
+  if (failure != 0) SetError(error, std::strerror(failure));
+  return failure == 0;
 }
 
 }  // namespace
@@ -50,6 +124,28 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
   if (in.bad()) {
     SetError(error, "read error");
     return std::nullopt;
+  }
+  return bytes;
+}
+
+std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::string* error) {
+  std::string bytes;
+  constexpr std::size_t kChunk = 1 << 16;
+  while (bytes.size() < limit) {
+    std::size_t old = bytes.size();
+    bytes.resize(old + std::min(kChunk, limit - old));
+#ifdef _WIN32
+    int n = ::_read(0, bytes.data() + old, static_cast<unsigned>(bytes.size() - old));
+#else
+    ssize_t n = ::read(0, bytes.data() + old, bytes.size() - old);
+#endif
+    bytes.resize(old + (n > 0 ? static_cast<std::size_t>(n) : 0));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetError(error, std::strerror(errno));
+      return std::nullopt;
+    }
+    if (n == 0) break;
   }
   return bytes;
 }
@@ -129,6 +225,73 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   }
   return true;
+}
+
+OutputWay OutputWayOf(const std::string& path) {
+  namespace fs = std::filesystem;
+  if (DescriptorOf(path)) return OutputWay::kInPlace;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (fs::is_directory(status)) return OutputWay::kDirectory;
+  if (fs::exists(status) && !fs::is_regular_file(status)) return OutputWay::kInPlace;
+  return OutputWay::kReplace;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+bool CheckOutputPath(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  switch (OutputWayOf(path)) {
+    case OutputWay::kDirectory: SetError(error, "is a folder"); return false;
+    case OutputWay::kInPlace: return true;  // a device's own errors come when it is written
+    case OutputWay::kReplace: break;
+  }
+  const fs::path target = ReplaceTarget(path);
+  fs::path folder = target.parent_path();
+  if (folder.empty()) folder = ".";
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    SetError(error, "no such folder");
+    return false;
+  }
+#ifdef _WIN32
+  if (fs::exists(target, ec) && _access(target.string().c_str(), 2) != 0) {
+#else
+  if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0) {
+#endif
+    SetError(error, std::strerror(errno));
+    return false;
+  }
+  // The folder takes a new file only if one can be made there now.
+  const fs::path probe = folder / ("." + target.filename().string() + "." + std::to_string(std::random_device{}()) + ".probe");
+#ifdef _WIN32
+  int fd = ::_open(probe.string().c_str(), _O_WRONLY | _O_CREAT | _O_EXCL, 0666);
+#else
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+  if (fd < 0) {
+    SetError(error, std::strerror(errno));
+    return false;
+  }
+#ifdef _WIN32
+  ::_close(fd);
+#else
+  ::close(fd);
+#endif
+  fs::remove(probe, ec);
+  return true;
+}
+
+bool WriteOutputPath(const std::string& path, std::string_view bytes, std::string* error) {
+  switch (OutputWayOf(path)) {
+    case OutputWay::kDirectory: SetError(error, "is a folder"); return false;
+    case OutputWay::kInPlace: return WriteInPlace(path, bytes, error);
+    case OutputWay::kReplace: break;
+  }
+  return WriteFileAtomically(ReplaceTarget(path).string(), bytes, error);
 }
 
 }  // namespace zq::framework

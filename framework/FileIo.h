@@ -14,6 +14,9 @@ namespace zq::framework {
 std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit,
                                           std::string* error = nullptr);
 
+/// Reads at most `limit` bytes of standard input, as ReadFilePrefix reads a file.
+std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::string* error = nullptr);
+
 /// Writes `bytes` to a temporary file in the target's folder and renames it over
 /// the target only after a complete write, so that a failed or interrupted write
 /// leaves an existing file untouched. The new file keeps the old one's
@@ -21,5 +24,30 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
 /// written is refused. False on failure, with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes,
                          std::string* error = nullptr);
+
+/// How an output path is written.
+enum class OutputWay {
+  kReplace,    // a regular file or a new name: replaced atomically
+  kInPlace,    // a character device, a FIFO, a socket or an open descriptor's name
+  kDirectory,  // a folder: refused
+};
+
+/// The way `path` is written, following symbolic links.
+OutputWay OutputWayOf(const std::string& path);
+
+/// True when both paths name one existing file (same device and inode, through
+/// links and other names).
+bool SameFile(const std::string& a, const std::string& b);
+
+/// Whether `path` can take the output before any work is done: a folder is
+/// refused; for a regular file or a new name, a temporary file is created and
+/// removed beside it (so a missing or closed folder is found now), and an
+/// existing file must be writable. False with the reason in `error`.
+bool CheckOutputPath(const std::string& path, std::string* error = nullptr);
+
+/// Writes `bytes` to `path` the way OutputWayOf says: a device or a pipe in
+/// place (its errors, such as a full device, reported), a regular file or a new
+/// name through WriteFileAtomically, a folder refused.
+bool WriteOutputPath(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 }  // namespace zq::framework

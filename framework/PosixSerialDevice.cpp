@@ -3,15 +3,14 @@
 #include "framework/PosixSerialDevice.h"
 
 #include <fcntl.h>
-#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
+#include "framework/DeviceLock.h"
 #include "framework/PosixLineSettings.h"
 
 namespace zq::framework {
@@ -19,21 +18,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Milliseconds left until `deadline`, at least 0.
+// Milliseconds left until `deadline` as a poll time-out, at least 0.
 int MillisecondsLeft(Clock::time_point deadline) {
-  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
+  return PollMilliseconds(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count());
 }
 
-std::string PermissionHint(const std::string& path) {
-  std::string hint = "permission denied on " + path;
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0) {
-    if (const group* owner = ::getgrgid(info.st_gid); owner != nullptr && owner->gr_name != nullptr)
-      return hint + ": add your user to the group \"" + owner->gr_name +
-             "\" that owns it (then log in again)";
-  }
-  return hint + ": add your user to the group that owns it, usually \"dialout\"";
+// "in use by another program", naming the program where the lock file or the
+// system's table of locks tells it.
+std::string InUseReason(const std::string& path) {
+  std::optional<DeviceHolder> holder = FindDeviceHolder(path);
+  return path + ": in use by " + (holder ? DescribeHolder(*holder) : std::string("another program"));
 }
 
 }  // namespace
@@ -59,9 +53,7 @@ bool PosixSerialDevice::SetQueues(int, int) {
 
 std::size_t PosixSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
   if (fd_ < 0) return 0;
-  const long long total =
-      static_cast<long long>(timeouts_.writeTotalMultiplier) * static_cast<long long>(size) +
-      timeouts_.writeTotalConstant;
+  const long long total = WriteTotalMilliseconds(timeouts_, size);
   const bool limited = total > 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(total);
   std::size_t done = 0;
@@ -85,9 +77,7 @@ std::size_t PosixSerialDevice::Write(const std::uint8_t* data, std::size_t size)
 
 std::size_t PosixSerialDevice::Read(std::uint8_t* data, std::size_t size) {
   if (fd_ < 0 || size == 0) return 0;
-  const long long total =
-      static_cast<long long>(timeouts_.readTotalMultiplier) * static_cast<long long>(size) +
-      timeouts_.readTotalConstant;
+  const long long total = ReadTotalMilliseconds(timeouts_, size);
   const bool totalLimited = total > 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(total);
   const int interval = timeouts_.readInterval;
@@ -131,30 +121,34 @@ void PosixSerialDevice::Close() {
   fd_ = -1;
 }
 
-SerialOpenResult OpenSerialDevice(const std::string& path) {
+SerialOpenResult DescribeOpenFailure(const std::string& path, int code) {
+  SerialOpenResult result;
+  switch (code) {
+    case ENOENT: case ENODEV: case ENXIO: case ENOTDIR:
+      result.error = SerialOpenError::kNotFound;
+      result.reason = path + ": no such device";
+      break;
+    case EBUSY:
+      result.error = SerialOpenError::kBusy;
+      result.reason = InUseReason(path);
+      break;
+    case EACCES: case EPERM: {
+      result.error = SerialOpenError::kPermissionDenied;
+      result.permission = AdvisePermission(path);
+      result.reason = result.permission->text;
+      break;
+    }
+    default:
+      result.error = SerialOpenError::kOther;
+      result.reason = path + ": " + std::strerror(code);
+  }
+  return result;
+}
+
+SerialOpenResult OpenSerialDevice(const std::string& path, SerialLocking locking) {
   SerialOpenResult result;
   int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    int code = errno;
-    switch (code) {
-      case ENOENT: case ENODEV: case ENXIO: case ENOTDIR:
-        result.error = SerialOpenError::kNotFound;
-        result.reason = path + ": no such device";
-        break;
-      case EBUSY:
-        result.error = SerialOpenError::kBusy;
-        result.reason = path + ": in use by another program";
-        break;
-      case EACCES: case EPERM:
-        result.error = SerialOpenError::kPermissionDenied;
-        result.reason = PermissionHint(path);
-        break;
-      default:
-        result.error = SerialOpenError::kOther;
-        result.reason = path + ": " + std::strerror(code);
-    }
-    return result;
-  }
+  if (fd < 0) return DescribeOpenFailure(path, errno);
   if (!::isatty(fd)) {
     ::close(fd);
     result.error = SerialOpenError::kOther;
@@ -162,11 +156,12 @@ SerialOpenResult OpenSerialDevice(const std::string& path) {
     return result;
   }
   // Another program of ours (even one run by root, which TIOCEXCL does not stop)
-  // holds the advisory lock while it uses the port.
-  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  // holds the advisory lock while it uses the port; a caller holding the
+  // device for a whole transfer has it already.
+  if (locking == SerialLocking::kTakeLock && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
     ::close(fd);
     result.error = SerialOpenError::kBusy;
-    result.reason = path + ": in use by another program";
+    result.reason = InUseReason(path);
     return result;
   }
   if (!TakeExclusive(fd)) {

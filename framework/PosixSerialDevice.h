@@ -5,10 +5,15 @@
 #ifndef _WIN32
 
 #include <chrono>
+#include <string>
 
 #include "framework/SerialDevice.h"
 
 namespace zq::framework {
+
+/// The result of an opening of `path` that failed with errno `code`: the kind
+/// of failure, its reason and, for a refused permission, how to get it.
+SerialOpenResult DescribeOpenFailure(const std::string& path, int code);
 
 class PosixSerialDevice : public SerialDevice {
  public:

@@ -9,7 +9,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "framework/SerialPermission.h"
 
 namespace zq::framework {
 
@@ -56,10 +59,26 @@ struct SerialOpenResult {
   /// For a failure: the system's reason, and for a refused permission how to
   /// get it (on Linux: membership of the group that owns the device).
   std::string reason;
+  /// For kPermissionDenied: the same advice in parts, for the window's status bar.
+  std::optional<PermissionAdvice> permission;
 };
+
+/// Whether an opening takes the advisory lock on the device itself, or its
+/// caller already holds it for a whole transfer (DeviceLock).
+enum class SerialLocking { kTakeLock, kLockHeld };
 
 /// Opens a device by its system path for reading and writing, exclusively,
 /// only if it exists. POSIX: the device path; Windows: "\\.\COMn".
-SerialOpenResult OpenSerialDevice(const std::string& path);
+SerialOpenResult OpenSerialDevice(const std::string& path, SerialLocking locking = SerialLocking::kTakeLock);
+
+/// The read total time-out of a read of `bytes` bytes: multiplier × bytes +
+/// constant, in 64 bits, so that no setting can make it wrap.
+long long ReadTotalMilliseconds(const SerialTimeouts& timeouts, std::size_t bytes);
+/// The same for a write.
+long long WriteTotalMilliseconds(const SerialTimeouts& timeouts, std::size_t bytes);
+/// A wait of `milliseconds` as a poll time-out: 0 for none left, and the
+/// longest the call takes for a wait longer than that (never a negative,
+/// endless one).
+int PollMilliseconds(long long milliseconds);
 
 }  // namespace zq::framework

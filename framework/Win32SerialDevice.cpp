@@ -85,7 +85,7 @@ void Win32SerialDevice::Close() {
   handle_ = INVALID_HANDLE_VALUE;
 }
 
-SerialOpenResult OpenSerialDevice(const std::string& path) {
+SerialOpenResult OpenSerialDevice(const std::string& path, SerialLocking) {
   SerialOpenResult result;
   HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                          0, nullptr);

@@ -171,6 +171,8 @@ void CConnectDlg::OnTimer(int timerId) {
       }
     }
     if (portLeft) {
+      // The port is this program's while its numbers are tried.
+      link.HoldPort(currentPort);
       Append("COM" + std::to_string(currentPort) + "\r\n");
       Refresh();
       currentNumber = chosenNumber >= 0 ? chosenNumber : 0;
@@ -208,6 +210,7 @@ void CConnectDlg::OnTimer(int timerId) {
     if (currentNumber >= kNetworkNumbers || chosenNumber != -1) {
       ++portsDone;
       currentNumber = -1;
+      link.ReleasePort();
       if (chosenPort != 0) currentPort = kNoPortLeft;
     }
 
@@ -238,6 +241,7 @@ void CConnectDlg::RestoreIdle() {
 
 void CConnectDlg::EndSearch() {
   KillTimer(kSearchTimerId);
+  link.ReleasePort();
   Append("Поиск завершен\r\n"_cp);
   if (foundCount == 0) Append("ZQ отсутствует\r\n"_cp);
   RestoreIdle();
@@ -254,6 +258,7 @@ void CConnectDlg::StopSearch() {
   Append(line);
   if (foundCount == 0) Append("ZQ отсутствует\r\n"_cp);
   KillTimer(kSearchTimerId);
+  link.ReleasePort();
   RestoreIdle();
   Refresh();
 }

@@ -34,23 +34,42 @@ std::uint8_t Checksum(const std::uint8_t* bytes, int count) {
   return static_cast<std::uint8_t>(sum);
 }
 
+std::string NoDeviceReason(int port) { return "COM" + std::to_string(port) + ": no serial device for this port"; }
+
+std::string Hex(int byte) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string{kDigits[(byte >> 4) & 15], kDigits[byte & 15], 'h'};
+}
+
 }  // namespace
 
 PortOpener SystemPortOpener(const framework::Profile* profile) {
-  return [profile](int port) {
+  auto open = [profile](int port, framework::SerialLocking locking) {
     std::string path = framework::PortDevicePath(port, profile);
     if (path.empty()) {
       framework::SerialOpenResult missing;
       missing.error = framework::SerialOpenError::kNotFound;
-      missing.reason = "COM" + std::to_string(port) + ": no serial device for this port";
+      missing.reason = NoDeviceReason(port);
       return missing;
     }
-    return framework::OpenSerialDevice(path);
+    return framework::OpenSerialDevice(path, locking);
   };
+  auto lock = [profile](int port) {
+    std::string path = framework::PortDevicePath(port, profile);
+    if (path.empty()) {
+      framework::DeviceLockResult missing;
+      missing.error = framework::SerialOpenError::kNotFound;
+      missing.reason = NoDeviceReason(port);
+      return missing;
+    }
+    return framework::LockDevice(path);
+  };
+  return {open, lock};
 }
 
 PortOpener DevicePathOpener(std::string path) {
-  return [path = std::move(path)](int) { return framework::OpenSerialDevice(path); };
+  return {[path](int, framework::SerialLocking locking) { return framework::OpenSerialDevice(path, locking); },
+          [path](int) { return framework::LockDevice(path); }};
 }
 
 void ClosePortInUse(LinkLineState& state) {
@@ -70,7 +89,10 @@ CSerialLink::CSerialLink(LinkLineState& state, PortOpener opener)
 
 int CSerialLink::Transact(int address, int command, int b, int c, int payloadLength) {
   const int n = std::max(payloadLength, 0);
-  if (n > kMaxPayload) return kPortFailed;
+  if (n > kMaxPayload) {
+    failure = "a request payload of " + std::to_string(n) + " bytes is more than a packet holds";
+    return kPortFailed;
+  }
 
   // The request packet.
   const int length = n + 4;
@@ -85,14 +107,17 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
   request[7 + n] = Checksum(request.data(), 7 + n);
   requestLength = n + 8;
 
-  framework::SerialOpenResult opened = opener_ ? opener_(port) : framework::SerialOpenResult{};
+  framework::SerialOpenResult opened = OpenPort();
   if (!opened.device) {
     state_.portInUse = 0;
     openHint = opened.reason.empty() ? "COM" + std::to_string(port) + ": cannot be opened"
                                      : opened.reason;
+    openPermission = std::move(opened.permission);
+    failure = openHint;
     return kPortFailed;
   }
   openHint.clear();
+  openPermission.reset();
   state_.handle = std::move(opened.device);
   state_.portInUse = port;
   framework::SerialDevice& device = *state_.handle;
@@ -108,30 +133,100 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
   replyLength = 0;
 
   device.Write(request.data(), static_cast<std::size_t>(requestLength));
-  device.Read(reply.data(), 4);
+  std::size_t received = device.Read(reply.data(), 4);
   const int replyBody = reply[2] | (reply[3] << 8);
   if (replyBody > 0 && replyBody < limit)
-    device.Read(reply.data() + 4, static_cast<std::size_t>(replyBody));
+    received += device.Read(reply.data() + 4, static_cast<std::size_t>(replyBody));
 
   device.Close();
   state_.handle.reset();
   state_.portInUse = 0;
 
-  // Judging the reply.
-  if (replyBody == 0) return kNoReply;
-  if (replyBody >= limit || replyBody < 4) return kBadReply;
+  // Judging the reply; `failure` says in words why it did not pass.
+  // (Built only for a reply that failed: a good exchange pays for no text.)
+  auto from = [address] { return " (network number " + std::to_string(address & 0xFF) + ")"; };
+  auto fail = [this](int result, std::string why) {
+    failure = std::move(why);
+    return result;
+  };
+  if (replyBody == 0) {
+    if (received == 0) return fail(kNoReply, "no reply from the calculator" + from() + " within the time-outs");
+    return fail(kNoReply, "the reply broke off after " + std::to_string(received) + " bytes, before its length");
+  }
+  if (replyBody >= limit)
+    return fail(kBadReply, "the reply is too long: its length field says " + std::to_string(replyBody) +
+                               " bytes, at most " + std::to_string(limit - 1) + " are read");
+  if (replyBody < 4)
+    return fail(kBadReply, "the reply's length field says " + std::to_string(replyBody) +
+                               " bytes, too few for a reply");
   replyLength = replyBody + 4;
-  if (Checksum(reply.data(), replyBody + 3) != reply[replyBody + 3]) return kBadReply;
-  if (reply[0] != 0 || reply[1] != static_cast<std::uint8_t>(address) ||
-      reply[5] != static_cast<std::uint8_t>(b) || reply[6] != static_cast<std::uint8_t>(c))
-    return kBadReply;
+  const std::size_t expected = static_cast<std::size_t>(replyBody) + 4;
+  // A reply that broke off fails the checks below for want of its end; the
+  // break is the reason to give.
+  auto orCut = [received, expected](std::string why) {
+    return received < expected ? "the reply broke off after " + std::to_string(received) + " of " +
+                                     std::to_string(expected) + " bytes"
+                               : why;
+  };
+  const std::uint8_t sum = Checksum(reply.data(), replyBody + 3);
+  if (sum != reply[replyBody + 3])
+    return fail(kBadReply, orCut("the reply's checksum is wrong: " + Hex(reply[replyBody + 3]) +
+                                 ", its bytes add up to " + Hex(sum)));
+  if (reply[0] != 0) return fail(kBadReply, orCut("the reply does not start with 00h"));
+  if (reply[1] != static_cast<std::uint8_t>(address))
+    return fail(kBadReply, orCut("the reply comes from network number " + std::to_string(reply[1]) + ", not " +
+                                 std::to_string(address & 0xFF)));
+  if (reply[5] != static_cast<std::uint8_t>(b) || reply[6] != static_cast<std::uint8_t>(c))
+    return fail(kBadReply, orCut("the reply answers another request"));
   if (reply[4] == static_cast<std::uint8_t>(kErrorReplyKind)) {
     // Without a payload there is no error code: byte 7 would be the checksum,
     // which may even be 0 and pass for success.
-    if (replyBody == 4) return kBadReply;
-    return reply[7];
+    if (replyBody == 4) return fail(kBadReply, "an error reply without an error code" + from());
+    if (reply[7] != 0)
+      return fail(reply[7], "the calculator" + from() + " answered with error code " + std::to_string(reply[7]));
+    failure.clear();
+    return 0;
   }
+  failure.clear();
   return 0;
+}
+
+framework::SerialOpenResult CSerialLink::OpenPort() {
+  if (refusedPort_ != 0 && refusedPort_ == port) {
+    framework::SerialOpenResult refused;
+    refused.error = framework::SerialOpenError::kBusy;
+    refused.reason = refusal_;
+    refused.permission = refusalPermission_;
+    return refused;
+  }
+  if (!opener_) return {};
+  // While the port is held, its advisory lock is this link's already.
+  return opener_.open(port, held_ && heldPort_ == port ? framework::SerialLocking::kLockHeld
+                                                       : framework::SerialLocking::kTakeLock);
+}
+
+bool CSerialLink::HoldPort(int portNumber) {
+  ReleasePort();
+  if (!opener_.lock) return true;
+  framework::DeviceLockResult locked = opener_.lock(portNumber);
+  if (!locked.lock) {
+    refusedPort_ = portNumber;
+    refusal_ = locked.reason.empty() ? "COM" + std::to_string(portNumber) + ": cannot be held" : locked.reason;
+    refusalPermission_ = std::move(locked.permission);
+    return false;
+  }
+  held_ = std::move(locked.lock);
+  heldPort_ = portNumber;
+  return true;
+}
+
+void CSerialLink::ReleasePort() {
+  if (held_) held_->Release();
+  held_.reset();
+  heldPort_ = 0;
+  refusedPort_ = 0;
+  refusal_.clear();
+  refusalPermission_.reset();
 }
 
 int CSerialLink::Identify(int portNumber, int address) {
@@ -153,7 +248,10 @@ int CSerialLink::Identify(int portNumber, int address) {
   int result = RequestIdentityText(*this, address, 0);
   if (result != 0) return result;
   take(0);
-  if (ReplyPayloadSize() < 2 || ReplyPayload()[0] != 'Z' || ReplyPayload()[1] != 'Q') return kNotZq;
+  if (ReplyPayloadSize() < 2 || ReplyPayload()[0] != 'Z' || ReplyPayload()[1] != 'Q') {
+    failure = "the device on port " + std::to_string(portNumber) + " answered, but not as a ZQ calculator";
+    return kNotZq;
+  }
   for (int index = 1; index <= 4; ++index)
     if (RequestIdentityText(*this, address, index) == 0) take(index);
   result = RequestIdentityText(*this, address, 5);
@@ -174,6 +272,11 @@ int CSerialLink::ScanPorts() {
   portsFound = 0;
   if (!opener_) return 0;
   for (int p = kFirstPort; p <= kLastPort; ++p) {
+    if (held_ && heldPort_ == p) {  // ours for now: it opens
+      portTable[p] = 1;
+      ++portsFound;
+      continue;
+    }
     framework::SerialOpenResult opened = opener_(p);
     if (!opened.device) continue;
     opened.device->Close();

@@ -13,8 +13,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <type_traits>
 
+#include "framework/DeviceLock.h"
 #include "framework/Profile.h"
 #include "framework/SerialDevice.h"
 
@@ -42,13 +45,37 @@ inline constexpr int kStatusPolls = 101;
 /// The error code of a calculator that is still busy.
 inline constexpr int kBusyCode = 4;
 
-/// The result of opening port n; `device` is null on failure.
-using PortOpener = std::function<framework::SerialOpenResult(int port)>;
+/// How a link reaches its ports: `open` opens port n for one exchange (the
+/// result's `device` is null on failure), told whether the link holds that
+/// port's lock already; `lock` holds port n's device for a whole transfer,
+/// search or connect, and is null where there is no device to hold (the
+/// in-process calculator). A plain opening function of the port converts to it.
+struct PortOpener {
+  using Open = std::function<framework::SerialOpenResult(int port, framework::SerialLocking locking)>;
+  using Lock = std::function<framework::DeviceLockResult(int port)>;
+
+  PortOpener() = default;
+  template <typename F>
+    requires(!std::is_same_v<std::remove_cvref_t<F>, PortOpener> &&
+             std::is_invocable_r_v<framework::SerialOpenResult, F&, int>)
+  PortOpener(F openPort)
+      : open([openPort = std::move(openPort)](int port, framework::SerialLocking) mutable { return openPort(port); }) {}
+  PortOpener(Open openPort, Lock lockPort) : open(std::move(openPort)), lock(std::move(lockPort)) {}
+
+  /// Opens port n for an exchange outside a held lock.
+  framework::SerialOpenResult operator()(int port) const {
+    return open ? open(port, framework::SerialLocking::kTakeLock) : framework::SerialOpenResult{};
+  }
+  explicit operator bool() const { return static_cast<bool>(open); }
+
+  Open open;
+  Lock lock;
+};
 
 /// Opens ports of this system: port n by PortDevicePath (the profile's section
-/// "Devices" first, may be null), exclusively.
+/// "Devices" first, may be null), exclusively; and locks them.
 PortOpener SystemPortOpener(const framework::Profile* profile = nullptr);
-/// Every port number opens the one device `path` (zq --device, tests on a pty).
+/// Every port number opens (and locks) the one device `path` (zq --device, tests on a pty).
 PortOpener DevicePathOpener(std::string path);
 
 /// Process-wide state the exchanges share: the current line speed, the two
@@ -103,6 +130,18 @@ class CSerialLink {
   /// returns the count found. Nothing is sent.
   int ScanPorts();
 
+  /// Holds the device of port n from the first exchange of a transfer, search
+  /// or connect to its last closing step, so that no other program exchanges
+  /// in between. False when another program holds it or it cannot be opened:
+  /// then every exchange on port n fails at once (kPortFailed, nothing sent,
+  /// the reason in `openHint`) until ReleasePort. A link whose opener has no
+  /// lock holds nothing and always succeeds.
+  bool HoldPort(int portNumber);
+  /// Lets the port go (also done when the link is destroyed).
+  void ReleasePort();
+  /// The port held, 0 for none.
+  int HeldPort() const { return heldPort_; }
+
   /// The reply payload (offset 7 onward) and its size (L − 4, 0 without a reply).
   const std::uint8_t* ReplyPayload() const { return reply.data() + kReplyPayloadOffset; }
   int ReplyPayloadSize() const { return replyLength >= 8 ? replyLength - 8 : 0; }
@@ -120,10 +159,26 @@ class CSerialLink {
   /// Why the last open failed, with how to mend it (empty after a good open).
   /// Shown beside the log lines: stderr in zq, the status bar in the window.
   std::string openHint;
+  /// For a port refused for want of permission: the device, its group and the
+  /// command that gives access, in parts.
+  std::optional<framework::PermissionAdvice> openPermission;
+  /// Why the last exchange failed, in words (no reply, a bad checksum, another
+  /// network number, a cut or overlong reply, an error code, the port); empty
+  /// after one that succeeded.
+  std::string failure;
 
  private:
+  /// Opens the port of this exchange (a refused port fails at once).
+  framework::SerialOpenResult OpenPort();
+
   LinkLineState& state_;
   PortOpener opener_;
+  std::unique_ptr<framework::DeviceLock> held_;
+  int heldPort_ = 0;
+  /// A port whose lock was refused, and why.
+  int refusedPort_ = 0;
+  std::string refusal_;
+  std::optional<framework::PermissionAdvice> refusalPermission_;
 };
 
 }  // namespace zq

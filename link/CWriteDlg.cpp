@@ -161,7 +161,10 @@ void CWriteDlg::OnStart() {
     identified = 2;
   }
   ShowLog();
-  if (identified != 2 || !writable) return;
+  if (identified != 2 || !writable) {
+    link.ReleasePort();  // no transfer follows to let it go
+    return;
+  }
   BeginTransfer(WritePeriod(settings));
 }
 

@@ -6,8 +6,14 @@ namespace zq {
 
 ExchangeSettings LoadExchangeSettings(const framework::Profile& profile) {
   ExchangeSettings s;
-  for (const auto& k : kExchangeSettingKeys)
-    s.*k.field = profile.ReadInt(kPortSection, k.key, k.defaultValue);
+  // A hand-edited port time-out is limited as the dialog would limit it: a
+  // huge one would keep a read waiting for days, a negative one would pass
+  // for an endless wait. The other values stand as they are until the dialog
+  // or a timer limits them.
+  for (const auto& k : kExchangeSettingKeys) {
+    const int value = profile.ReadInt(kPortSection, k.key, k.defaultValue);
+    s.*k.field = k.limit == SettingLimit::kTimeout ? LimitSetting(k.limit, value) : value;
+  }
   return s;
 }
 

@@ -60,8 +60,9 @@ constexpr int ReadPeriod(const ExchangeSettings& s) { return LimitPeriod(s.speed
 constexpr int WritePeriod(const ExchangeSettings& s) { return LimitPeriod(s.speed == kBaseSpeed ? s.pWrite9600 : s.pWrite); }
 constexpr int SearchPeriod(const ExchangeSettings& s) { return LimitPeriod(s.pTest); }
 
-/// Reads the eighteen keys of section "Port", each with its default; the
-/// values are taken as they stand (no range check).
+/// Reads the eighteen keys of section "Port", each with its default; the ten
+/// port time-outs are limited to 0..10000 ms as the settings dialog limits
+/// them, the other values are taken as they stand.
 ExchangeSettings LoadExchangeSettings(const framework::Profile& profile);
 
 /// Writes the sixteen settings other than "Num" and "ZQ", in the order the

@@ -31,6 +31,7 @@ void TransferDialog::OnTimer(int timerId) {
   } else if (step == kStepKeyboard) {
     step = 0;
     if (LocksKeyboard() && !RunLockStep(t)) {
+      trouble = link.failure;
       outcome = kOutcomeFailed;
       CloseTransfer();
     }
@@ -70,6 +71,7 @@ void TransferDialog::FailUnit(std::string_view before, int number, std::string_v
   log += before;
   AppendNumber(log, number);
   log += after;
+  trouble = link.failure;
   outcome = kOutcomeFailed;
   CloseTransfer();
 }
@@ -82,7 +84,14 @@ bool TransferDialog::IdentifyCalculator() {
   AppendNumber(log, settings.network);
   log += " - ";
   ShowLog();
+  trouble.clear();
+  // From here to the last closing step the port is this program's: another
+  // one is refused before it sends anything (and so is this one, if another
+  // program holds it: the identification fails without a byte sent).
+  link.HoldPort(settings.port);
   if (link.Identify(settings.port, settings.network) != 0) {
+    trouble = link.failure;
+    link.ReleasePort();
     log += "нет связи\r\n"_cp;
     ShowLog();
     return false;
@@ -105,6 +114,7 @@ void TransferDialog::BeginTransfer(int periodMs) {
 
 void TransferDialog::EndTransfer() {
   KillTimer(ids_.timer);
+  link.ReleasePort();
   busy = 0;
   transferring_ = false;
   EnableChoices(true);

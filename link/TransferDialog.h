@@ -47,6 +47,10 @@ class TransferDialog : public framework::Dialog {
   int busy = 0;
   int outcome = kOutcomeOk;
   std::string log;
+  /// Why the calculator could not be reached or the transfer could not go on,
+  /// in words, for the line beside the log (stderr in zq, the status bar in
+  /// the window); empty when nothing failed. The log itself keeps its lines.
+  std::string trouble;
 
  protected:
   TransferDialog(const framework::DialogResource& resource, SharedState& shared, PortOpener opener, Ids ids);
@@ -66,12 +70,13 @@ class TransferDialog : public framework::Dialog {
   void FailUnit(std::string_view before, int number, std::string_view after);
   /// The calculator the transfer talks to, and the log.
   TransferLine Line() { return {link, shared_.line, shared_.exchange.network, log}; }
-  /// Logs the port and network number and identifies the calculator there;
-  /// false, after "нет связи", when it did not answer.
+  /// Logs the port and network number, takes the port for this program and
+  /// identifies the calculator there; false, after "нет связи", when the port
+  /// is another program's or the calculator did not answer.
   bool IdentifyCalculator();
   /// Starts the timer with `periodMs` and sets the controls for a transfer.
   void BeginTransfer(int periodMs);
-  /// Stops the timer and gives the controls back.
+  /// Stops the timer, lets the port go and gives the controls back.
   void EndTransfer();
 
   SharedState& shared_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 
 #include "framework/FileIo.h"
 #include "sim/SimFiles.h"
@@ -61,7 +62,10 @@ std::string_view SimUsage() {
          "  --dump FOLDER         on exit write every area as files net<N>.zq?\n"
          "  --log FILE            append one line per request received\n"
          "  --state FILE          on exit write each calculator's line speed and keyboard\n"
+         "  --link PATH           make PATH a symbolic link to the device before printing\n"
+         "                          its path; removed at exit\n"
          "  --line-time           take as long as the bytes need at the line speed\n"
+         "  --no-stdin            serve until a signal ends it, whatever stdin does\n"
          "faults:\n"
          "  --silent              never answer\n"
          "  --silent-after N      answer N requests, then fall silent\n"
@@ -166,10 +170,11 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       o.faults.failSelectUnit = static_cast<int>((*list)[1]);
       continue;
     }
-    if (a == "--dump" || a == "--log" || a == "--state") {
+    if (a == "--dump" || a == "--log" || a == "--link" || a == "--state") {
       auto v = value();
       if (!v || v->empty()) return bad();
-      (a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : o.statePath) = std::string(*v);
+      std::string& path = a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : a == "--link" ? o.linkPath : o.statePath;
+      path = std::string(*v);
       continue;
     }
     bool file = false;
@@ -202,6 +207,21 @@ bool BuildLine(const SimOptions& options, SimLine& line, std::string* error) {
     c.Faults() = options.faults;
     for (const auto& [kind, image] : images) LoadArea(c.Memory(), kind, image);
   }
+  return true;
+}
+
+bool CheckDumpFolder(const std::string& folder, std::string* error) {
+  namespace fs = std::filesystem;
+  auto fail = [error, &folder](const std::string& why) {
+    if (error != nullptr) *error = "--dump " + folder + ": " + why;
+    return false;
+  };
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) return fail(fs::exists(folder, ec) ? "not a folder" : "no such folder");
+  const fs::path probe = fs::path(folder) / ".zqsim-dump-check";
+  std::string reason;
+  if (!framework::WriteFileAtomically(probe.string(), "", &reason)) return fail("cannot be written: " + reason);
+  fs::remove(probe, ec);
   return true;
 }
 

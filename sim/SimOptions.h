@@ -21,6 +21,7 @@ struct SimOptions {
   std::string dumpFolder;
   std::string logPath;
   std::string statePath;  // on exit: each calculator's line speed and keyboard
+  std::string linkPath;  // a symbolic link to the pseudo-terminal while zqsim runs
   SimFaults faults;
   bool lineTime = false;
   bool ignoreStdin = false;  // serve until killed, whatever stdin does
@@ -37,6 +38,11 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
 /// Puts the calculators of `options` on `line`, seeded, loaded from the files
 /// and with the faults; false with `error` when a file cannot be read.
 bool BuildLine(const SimOptions& options, SimLine& line, std::string* error);
+
+/// True when the files of DumpLine can be written into `folder`: it is a
+/// folder, and a file can be made in it (and is removed again). Asked at
+/// start, so that a run does not end with its memory lost.
+bool CheckDumpFolder(const std::string& folder, std::string* error);
 
 /// Writes every area of every calculator into `folder` as files of their kind,
 /// named net<N> and the kind's extension; false with `error` on failure.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/FileIo.h"
+#include "sim/PtyLink.h"
 #include "sim/PtyServer.h"
 #include "sim/SimOptions.h"
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
   }
   SimLine line;
   if (!BuildLine(*options, line, &error)) {
+    std::cerr << "zqsim: " << error << "\n";
+    return 2;
+  }
+  if (!options->dumpFolder.empty() && !CheckDumpFolder(options->dumpFolder, &error)) {
     std::cerr << "zqsim: " << error << "\n";
     return 2;
   }
@@ -56,6 +61,13 @@ int main(int argc, char** argv) {
     std::cerr << "zqsim: " << error << "\n";
     return 1;
   }
+  // The link exists before anyone is told the device: a script that waits for
+  // the first line may use the link at once.
+  PtyLink link;
+  if (!options->linkPath.empty() && !link.Make(options->linkPath, server.DevicePath(), &error)) {
+    std::cerr << "zqsim: " << error << "\n";
+    return 2;
+  }
   std::cout << server.DevicePath() << std::endl;
 
   std::thread waiter([&server, stopSignals] {
@@ -80,6 +92,7 @@ int main(int argc, char** argv) {
   pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
 
+  link.Remove();
   if (!options->statePath.empty() &&
       !zq::framework::WriteFileAtomically(options->statePath, StateLines(line), &error)) {
     std::cerr << "zqsim: " << error << "\n";

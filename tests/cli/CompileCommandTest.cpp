@@ -42,11 +42,39 @@ TEST_F(CompileCommandTest, SucceedsWritesTheProgramBesideTheSourceAndShowsTheMes
   EXPECT_EQ(program.substr(9, 2), "\xFF\x01");
 }
 
-TEST_F(CompileCommandTest, MessagesGiveStatusOneAndTheProgramIsStillWritten) {
-  ZqRun r = RunCompile({Path("bad.zql"), "-o", Path("out.zqp"), "--raw"});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, std::string("E009 Неопознаный оператор в строке 2 - Z\r\n"_cp));
-  EXPECT_EQ(ReadWholeFile(dir_ / "out.zqp").substr(0, 3), std::string("\x00\x40\x00", 3));
+TEST_F(CompileCommandTest, ErrorsKeepTheLastGoodProgramUnlessForcedAndWarningsAloneWriteIt) {
+  WriteWholeFile(dir_ / "warn.zql", "M0\r\n.OPT 2\r\nPP M 12\r\n");  // W005 only
+  const std::string good = "\x05good";
+  struct Row {
+    const char* source;
+    bool force;
+    bool written;
+    std::string_view firstLine;  // of the messages page, raw
+  } rows[] = {
+      {"bad.zql", false, false, "E009 Неопознаный оператор в строке 2 - Z\r\n"_cp},
+      {"bad.zql", true, true, "E009 Неопознаный оператор в строке 2 - Z\r\n"_cp},
+      {"warn.zql", false, true, "W005 Используется расширенная адресация для R0-R99 в строке 3 - 12\r\n"_cp},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.source) + (row.force ? " --force" : ""));
+    WriteWholeFile(dir_ / "out.zqp", good);
+    std::vector<std::string> args = {Path(row.source), "-o", Path("out.zqp"), "--raw"};
+    if (row.force) args.push_back("--force");
+    ZqRun r = RunCompile(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, std::string(row.firstLine));
+    const std::string program = ReadWholeFile(dir_ / "out.zqp");
+    if (row.written) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(program.substr(0, 3), std::string("\x00\x40\x00", 3));
+    } else {
+      EXPECT_EQ(program, good);
+      EXPECT_NE(r.err.find("not written"), std::string::npos) << r.err;
+    }
+  }
+  // No earlier program: none is made.
+  EXPECT_EQ(RunCompile({Path("bad.zql")}).status, 1);
+  EXPECT_FALSE(fs::exists(dir_ / "bad.zqp"));
 }
 
 TEST_F(CompileCommandTest, OtherPagesAndAnEmptySource) {

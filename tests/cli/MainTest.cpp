@@ -1,6 +1,12 @@
 // What zq does before any subcommand runs: help, version and unknown commands.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "tests/support/RunZq.h"
 
 namespace zq::cli {
@@ -14,6 +20,33 @@ TEST(ZqMain, HelpListsEveryCommand) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.err.empty());
   for (const char* c : kCommands) EXPECT_NE(run.out.find(std::string("zq ") + c + " "), std::string::npos) << c;
+}
+
+// The options a help text names: "--word" and "-o".
+std::set<std::string> OptionsIn(const std::string& help) {
+  std::set<std::string> options;
+  static const std::regex option(R"((^|[\s\[|(])(--[a-z0-9-]+|-o)\b)");
+  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
+    options.insert((*it)[2]);
+  return options;
+}
+
+TEST(ZqMain, EveryHelpFitsEightyColumnsNamesVersionAndTheSummaryListsEveryOption) {
+  const std::string summary = RunZq({"--help"}).out;
+  const std::set<std::string> listed = OptionsIn(summary);
+  for (const char* o : {"-o", "--utf8", "--force", "--device", "--report", "--html"}) EXPECT_TRUE(listed.count(o)) << o;
+  std::vector<std::string> helps = {summary};
+  for (const char* c : kCommands) {
+    ZqRun run = RunZq({c, "--help"});
+    ASSERT_EQ(run.status, 0) << c;
+    helps.push_back(run.out);
+    for (const std::string& o : OptionsIn(run.out)) EXPECT_TRUE(listed.count(o)) << c << " " << o;
+  }
+  for (const std::string& help : helps) {
+    EXPECT_NE(help.find("--version"), std::string::npos) << help;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
+  }
 }
 
 TEST(ZqMain, VersionWorksAfterEveryCommand) {

@@ -11,6 +11,7 @@
 #include "framework/FileIo.h"
 #include "tests/cli/ReadCommandTestSupport.h"
 #include "tests/support/RunZq.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace zq::cli {
 namespace {
@@ -78,7 +79,8 @@ TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
     SCOPED_TRACE(c.name);
     ZqsimProcess sim({"--dump", folder.File("")});
     const std::string file = folder.Put(c.name, c.bytes);
-    ZqRun run = Write(sim, folder, {file, "--raw"});
+    // --force for the short text area, which is sent padded; the others are whole.
+    ZqRun run = Write(sim, folder, {file, "--raw", "--force"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Cp1251ToUtf8(CrLfToLf(run.out)), "Файл " + file + "\n" + c.lines);
     sim.Stop();
@@ -99,6 +101,21 @@ TEST(WriteCommand, CompilesASourceTextFirst) {
   sim.Stop();
   const std::string dump = ReadWholeFile(folder.File("net0.zqp"));
   ASSERT_EQ(compiled.size(), 201u);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(DumpedCell(dump, i), compiled[1 + 2 * static_cast<std::size_t>(i)]) << i;
+}
+
+TEST(WriteCommand, AUtf8SourceIsSentAsItsCp1251Twin) {
+  TransferFolder folder("write-utf8");
+  const std::string cp1251 = folder.Put("c.zql", std::string(".ORG 0\r\n.TEXT \"Сумма\"\r\n"_cp));
+  const std::string utf8 = folder.Put("u.zql", "\xEF\xBB\xBF.ORG 0\n.TEXT \"Сумма\"\n");
+  ASSERT_EQ(RunZq({"compile", cp1251, "-o", folder.File("c.zqp")}).status, 0);
+  const std::string compiled = ReadWholeFile(folder.File("c.zqp"));
+  ZqsimProcess sim({"--dump", folder.File("")});
+  ZqRun run = Write(sim, folder, {utf8});
+  EXPECT_EQ(run.status, 0) << run.err;
+  sim.Stop();
+  const std::string dump = ReadWholeFile(folder.File("net0.zqp"));
+  ASSERT_EQ(dump.size(), 20001u);
   for (int i = 0; i < 100; ++i) ASSERT_EQ(DumpedCell(dump, i), compiled[1 + 2 * static_cast<std::size_t>(i)]) << i;
 }
 
@@ -127,14 +144,15 @@ TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
     std::vector<std::string> sim;
     std::string name, bytes, tail;
   };
+  const std::string binary(4096, 'x');
   const Case cases[] = {
       {{}, "bad.zql", "THIS IS NOT A COMMAND\r\n", "Программа ZQ\nИсходный текст не компилирован\n"},
       {{}, "notes.txt", "text", "Тип файла не определен\n"},
-      {{"--fail-lock"}, "b.zqb", "x",
+      {{"--fail-lock"}, "b.zqb", binary,
        "Блокировка клавиатуры ZQ не выполнена\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
            "Ошибка при передаче\n"},
-      {{"--silent"}, "b.zqb", "x", "сетевой номер 0 - нет связи\n"},
-      {{"--fail-select", "130,2"}, "b.zqb", "x",
+      {{"--silent"}, "b.zqb", binary, "сетевой номер 0 - нет связи\n"},
+      {{"--fail-select", "130,2"}, "b.zqb", binary,
        "Номер блока 2 не установлен\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
            "Ошибка при передаче\n"},
   };
@@ -147,6 +165,48 @@ TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
   }
 }
 #endif
+
+TEST(WriteCommand, AnEmptyOrCutFileIsNotSentUnlessForced) {
+  ScratchFolder folder("zq-write-cut");
+  struct Row {
+    std::string name, bytes;
+    bool cut;
+  } rows[] = {
+      {"whole.zqd", std::string(8000, '\0'), false},
+      {"cut.zqd", std::string(7999, '\0'), true},
+      {"whole.zqb", std::string(4096, '\1'), false},
+      {"cut.zqb", std::string(10, '\1'), true},
+      {"whole.zqt", std::string(3072, 'A'), false},
+      {"cut.zqt", "HELLO", true},
+      {"whole.zqp", "\x03" + std::string(400, '\0'), false},
+      {"cut.zqp", "\x03" + std::string(41, '\0'), true},  // 20 cells of a page
+      {"start-only.zqp", "\x03", true},
+      {"whole.zqn", std::string("\x02\0\x03\0", 4) + std::string(64, '\0'), false},
+      {"cut.zqn", std::string("\x02\0\x03\0", 4) + std::string(32, '\0'), true},  // groups 2 and 3, one given
+      {"header.zqn", "\x02", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string file = folder.Put(row.name, row.bytes);
+    // No calculator: a file that passes goes on to the link and finds nobody.
+    for (bool force : {false, true}) {
+      std::vector<std::string> args = {"write", file, "--device", "/nonexistent"};
+      if (force) args.push_back("--force");
+      ZqRun run = RunZq(args);
+      const bool refused = row.cut && !force;
+      EXPECT_EQ(run.status, refused ? kUsageError : 1) << force << run.err;
+      EXPECT_EQ(run.out.empty(), refused) << force;
+      EXPECT_EQ(run.err.find(" bytes, not the ") != std::string::npos, row.cut) << force << run.err;
+    }
+  }
+  for (const char* empty : {"zero.zqd", "zero.zqp", "zero.zql", "zero.zqn"}) {
+    SCOPED_TRACE(empty);
+    ZqRun run = RunZq({"write", folder.Put(empty, ""), "--force", "--device", "/nonexistent"});
+    EXPECT_EQ(run.status, kUsageError);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "zq: " + folder.Path(empty) + " is empty: nothing to send\n");
+  }
+}
 
 TEST(WriteCommand, UsageAndFileErrorsSayWhyAndPrintNothing) {
   const auto temp = std::filesystem::temp_directory_path();

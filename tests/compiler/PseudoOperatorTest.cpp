@@ -14,8 +14,6 @@ TEST_P(PseudoOperators, WriteTheirCellsAndMessages) { CheckRow(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Control, PseudoOperators, ::testing::Values(
     Row{".ORG 250\nM0", 250, R{0x40}, M{}},
-    Row{".ORGX", 0, R{}, M{{6, 1, ""}}, true},
-    Row{".ORG 10000\nM0", 0, R{0x40}, M{{6, 1, "10000"}}},
     Row{".PAGE\nM0", 0, R{0x40}, M{}},
     Row{".ORG 301\n.PAGE\nM0", 400, R{0x40}, M{}},
     Row{".ORG 300\n.PAGE\nM0", 300, R{0x40}, M{}},

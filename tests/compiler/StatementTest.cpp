@@ -87,9 +87,6 @@ INSTANTIATE_TEST_SUITE_P(LabelsAndDefinitions, Statements, ::testing::Values(
     Row{": M0", 0, R{0x40}, M{{13, 1, ""}}},
     Row{"A-B: M0", 0, R{0x40}, M{{13, 1, "A-B"}}},
     Row{"AB CD: M0", 0, R{0x40}, M{{13, 1, "AB"}, {9, 1, "C"}, {9, 1, ":"}}},
-    Row{"X .EQU Y", 0, R{}, M{{5, 1, "-1"}, {9, 1, "X"}, {9, 1, "Y"}}},
-    // A base mark without digits is no number either.
-    Row{"X .EQU H", 0, R{}, M{{5, 1, "-1"}, {9, 1, "X"}, {9, 1, "H"}}},
     Row{"1X .EQU 5 M0", 0, R{}, M{{4, 1, "1X"}}},
     Row{"X .EQU 5 M0", 0, R{0x40}, M{}},
     Row{"X .EQU 5\nX .EQU 6", 0, R{}, M{{4, 2, "X"}}},

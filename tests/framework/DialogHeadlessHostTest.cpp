@@ -1,3 +1,6 @@
+// What only the headless host does (the pixels of its fixed font, scripted
+// modal runs, refused timers, the observer); what every host does is in
+// DialogHostContractTest.cpp.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -59,99 +62,6 @@ TEST(HeadlessDialogHost, InitFocusesTheFirstTabStopUnlessTheDialogDidIt) {
   EXPECT_EQ(host.Open(own).Focus(), kStaticId);
 }
 
-TEST(HeadlessDialogHost, ActionsOnUnusableControlsDoNothing) {
-  HeadlessDialogHost host;
-  RecordingDialog d;
-  HeadlessWindow& w = host.Open(d);
-  d.calls.clear();
-  w.ShowItem(kButton, false);
-  EXPECT_FALSE(w.Click(kOff));       // disabled
-  EXPECT_FALSE(w.Click(kButton));    // hidden
-  EXPECT_FALSE(w.Click(999));        // missing
-  EXPECT_FALSE(w.Click(kEdit));      // not a button
-  EXPECT_FALSE(w.Type(kLog, "x"));   // read-only
-  EXPECT_FALSE(w.Choose(kList, 2));  // no such item
-  w.EnableItem(kEdit, false);
-  EXPECT_FALSE(w.Type(kEdit, "x"));
-  EXPECT_TRUE(d.calls.empty());
-  EXPECT_EQ(w.Focus(), kEdit);
-}
-
-TEST(HeadlessDialogHost, ClickTakesTheFocusSoTheEditLosesItFirst) {
-  HeadlessDialogHost host;
-  RecordingDialog d;
-  HeadlessWindow& w = host.Open(d);
-  d.calls.clear();
-  EXPECT_TRUE(w.Click(kButton));
-  EXPECT_TRUE(w.Click(kButton));  // a button losing the focus tells nothing
-  EXPECT_EQ(d.calls, (std::vector<std::string>{"lost 10", "clicked 11", "clicked 11"}));
-  EXPECT_EQ(w.Focus(), kButton);
-}
-
-TEST(HeadlessDialogHost, TypingIsKeystrokesWithinTheLimitPastingIsOneChange) {
-  HeadlessDialogHost host;
-  RecordingDialog d;
-  HeadlessWindow& w = host.Open(d);
-  w.LimitText(kEdit, 3);
-  d.calls.clear();
-  EXPECT_TRUE(w.Type(kEdit, "1234"));
-  EXPECT_EQ(d.calls, (std::vector<std::string>{"changed 10 1", "changed 10 12", "changed 10 123"}));
-  EXPECT_EQ(w.Text(kEdit), "123");
-  d.calls.clear();
-  EXPECT_TRUE(w.Paste(kEdit, "98765"));
-  EXPECT_EQ(d.calls, std::vector<std::string>{"changed 10 987"});
-  // The program may set a longer text than the user may type; no handler is called.
-  d.calls.clear();
-  w.SetItemText(kEdit, "abcdef");
-  EXPECT_EQ(w.Text(kEdit), "abcdef");
-  EXPECT_TRUE(d.calls.empty());
-}
-
-TEST(HeadlessDialogHost, LeaveMovesToTheNextEnabledTabStop) {
-  HeadlessDialogHost host;
-  RecordingDialog d;
-  HeadlessWindow& w = host.Open(d);
-  d.calls.clear();
-  EXPECT_TRUE(w.Leave(kEdit));
-  EXPECT_EQ(w.Focus(), kButton);  // kOff is disabled
-  EXPECT_TRUE(w.Leave(kList));    // focusing the list first, then on to OK (the log is no tab stop)
-  EXPECT_EQ(w.Focus(), kIdOk);
-  EXPECT_TRUE(w.Leave(kIdOk));    // wraps round
-  EXPECT_EQ(w.Focus(), kEdit);
-  EXPECT_EQ(d.calls, (std::vector<std::string>{"lost 10", "lost 12"}));
-}
-
-TEST(HeadlessDialogHost, ChooseSelectsAndNotifies) {
-  HeadlessDialogHost host;
-  RecordingDialog d;
-  HeadlessWindow& w = host.Open(d);
-  d.calls.clear();
-  EXPECT_TRUE(w.Choose(kList, 1));
-  EXPECT_EQ(d.calls, (std::vector<std::string>{"lost 10", "selected 12 1"}));
-  EXPECT_EQ(w.Text(kList), "b");
-  EXPECT_FALSE(w.SelectListItem(kList, 5));
-  EXPECT_EQ(w.ListSelection(kList), -1);
-}
-
-TEST(HeadlessDialogHost, EnterAndEscapeEndAModalDialogAndKillItsTimers) {
-  struct Case {
-    bool enter;
-    int result;
-  };
-  for (Case c : {Case{true, kIdOk}, Case{false, kIdCancel}}) {
-    HeadlessDialogHost host;
-    RecordingDialog d;
-    HeadlessWindow& w = host.Open(d);
-    ASSERT_TRUE(w.SetTimer(3, 100));
-    c.enter ? w.PressEnter() : w.PressEscape();
-    EXPECT_FALSE(w.IsOpen());
-    EXPECT_EQ(w.Result(), c.result);
-    EXPECT_FALSE(w.Tick(3));
-    EXPECT_FALSE(w.Click(kButton));
-    EXPECT_FALSE(w.SetTimer(3, 100));
-  }
-}
-
 TEST(HeadlessDialogHost, ModelessOkOnlyHidesAndTheWindowStays) {
   HeadlessDialogHost host;
   RecordingDialog d;
@@ -167,22 +77,6 @@ TEST(HeadlessDialogHost, ModelessOkOnlyHidesAndTheWindowStays) {
   host.Destroy(d);
   EXPECT_FALSE(d.IsOpen());
   EXPECT_EQ(host.WindowOf(d), nullptr);
-}
-
-TEST(HeadlessDialogHost, ADialogObjectGoneBeforeItsWindowClosesIt) {
-  HeadlessDialogHost host;
-  HeadlessWindow* w = nullptr;
-  {
-    RecordingDialog gone;
-    w = &host.Open(gone);
-    ASSERT_TRUE(w->SetTimer(1, 10));
-  }
-  EXPECT_FALSE(w->IsOpen());
-  EXPECT_FALSE(w->Tick(1));
-  EXPECT_FALSE(w->Click(kButton));
-  RecordingDialog next;  // may take the same address: gets a window of its own
-  EXPECT_TRUE(host.Open(next).IsOpen());
-  EXPECT_EQ(host.Created(), 2);
 }
 
 TEST(HeadlessDialogHost, RunModalRunsTheScriptAndClosesWhatItLeavesOpen) {
@@ -201,35 +95,16 @@ TEST(HeadlessDialogHost, RunModalRunsTheScriptAndClosesWhatItLeavesOpen) {
   EXPECT_EQ(d.calls.front(), "init");
 }
 
-TEST(HeadlessDialogHost, TimersTickOnlyWhileSetAndCanBeRefused) {
+TEST(HeadlessDialogHost, TimersKeepTheirPeriodAndCanBeRefused) {
   HeadlessDialogHost host;
   RecordingDialog d;
   HeadlessWindow& w = host.Open(d);
-  d.calls.clear();
-  EXPECT_FALSE(w.Tick(1));
   ASSERT_TRUE(w.SetTimer(1, 500));
   EXPECT_EQ(w.TimerPeriod(1), 500);
-  EXPECT_TRUE(w.Tick(1));
   w.KillTimer(1);
-  EXPECT_FALSE(w.Tick(1));
-  EXPECT_EQ(d.calls, std::vector<std::string>{"timer 1"});
+  EXPECT_EQ(w.TimerPeriod(1), 0);
   w.SetTimersAvailable(false);
   EXPECT_FALSE(w.SetTimer(1, 500));
-}
-
-TEST(HeadlessDialogHost, ProgressStaysInItsRangeAndResizeReportsTheSize) {
-  HeadlessDialogHost host;
-  RecordingDialog d;
-  HeadlessWindow& w = host.Open(d);
-  w.SetProgressRange(kProgress, 0, 512);
-  w.SetProgressPosition(kProgress, -3);
-  EXPECT_EQ(w.ProgressPosition(kProgress), 0);
-  w.SetProgressPosition(kProgress, 600);
-  EXPECT_EQ(w.ProgressPosition(kProgress), 512);
-  d.calls.clear();
-  w.Resize(300, 200);
-  EXPECT_EQ(w.ClientRect(), (Rect{0, 0, 300, 200}));
-  EXPECT_EQ(d.calls, std::vector<std::string>{"size 300x200"});
 }
 
 TEST(HeadlessDialogHost, ObserverSeesTextsAndRefreshes) {

@@ -47,6 +47,34 @@ TEST(ExchangeSettings, LoadTakesEveryKeyAsItStands) {
   EXPECT_EQ(LoadExchangeSettings(profile), expected);
 }
 
+TEST(ExchangeSettings, HandEditedTimeoutsAreLimitedWhereTheyAreRead) {
+  // A per-byte read time-out of 3000000 ms once made a read's wait wrap round
+  // and poll for ever; every port time-out is held to the dialog's 0..10000.
+  struct Case {
+    std::string text;
+    int loaded;
+  };
+  const Case cases[] = {{"3000000", 10000}, {"2147483647", 10000}, {"10001", 10000}, {"10000", 10000},
+                        {"0", 0},           {"-1", 0},             {"-40", 0},       {"250", 250}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    testing::MemoryProfile profile;
+    for (const auto& k : kExchangeSettingKeys)
+      if (k.limit == SettingLimit::kTimeout) profile.values[{"Port", std::string(k.key)}] = c.text;
+    profile.values[{"Port", "PRead"}] = c.text;  // a period stays as it stands until a timer limits it
+    SharedState shared;
+    LoadSharedSettings(shared, profile);
+    for (const auto& k : kExchangeSettingKeys) {
+      if (k.limit == SettingLimit::kTimeout) {
+        EXPECT_EQ(shared.exchange.*k.field, c.loaded) << k.key;
+      }
+    }
+    EXPECT_EQ(shared.exchange.pRead, std::stoi(c.text));
+    EXPECT_EQ(shared.line.timeouts9600.readTotalMultiplier, c.loaded);
+    EXPECT_EQ(shared.line.timeoutsGeneral.writeTotalConstant, c.loaded);
+  }
+}
+
 TEST(ExchangeSettings, SaveWritesTheSixteenInTheDialogsOrder) {
   testing::MemoryProfile profile;
   const ExchangeSettings s = Distinct();

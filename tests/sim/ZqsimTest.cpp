@@ -188,6 +188,76 @@ class OneDeviceProfile : public framework::Profile {
   std::string com3_;
 };
 
+TEST_F(ZqsimTest, TheLinkNamesTheDeviceFromTheAnnouncementToTheEnd) {
+  const std::string folder = Folder();
+  const std::string link = folder + "/zq-port";
+  // Ended by its stdin, by SIGTERM, by Ctrl-C and by a hang-up; the second run
+  // replaces the link the first left behind had it been killed.
+  for (int signalNumber : {0, SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signalNumber);
+    if (signalNumber == SIGINT) std::filesystem::create_symlink("/dev/zq-gone", link);
+    ZqsimProcess sim({"--link", link, "--net", "3"});
+    ASSERT_FALSE(sim.Path().empty());
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link), sim.Path());
+    CSerialLink byLink = Link(link);
+    EXPECT_EQ(byLink.Identify(1, 3), 0) << byLink.failure;
+    if (signalNumber != 0) sim.Signal(signalNumber);
+    EXPECT_EQ(sim.Stop(), 0);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  }
+}
+
+TEST_F(ZqsimTest, StartingChecksWhatItWillWriteAndReplacesNoFile) {
+  const std::string folder = Folder();
+  const std::string file = folder + "/notes.txt";
+  {
+    std::ofstream(file) << "keep";
+  }
+  const std::vector<std::vector<std::string>> refused = {
+      {"--dump", folder + "/missing"}, {"--dump", file}, {"--link", file}, {"--link", folder}};
+  for (const auto& options : refused) {
+    SCOPED_TRACE(options[0] + " " + options[1]);
+    ZqsimProcess sim(options);
+    EXPECT_EQ(sim.Path(), "");  // refused before it announces a device
+    EXPECT_EQ(sim.Stop(), 2);
+  }
+  std::ifstream in(file);
+  std::string kept((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(kept, "keep");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_FALSE(std::filesystem::exists(folder + "/missing"));
+}
+
+TEST_F(ZqsimTest, AHeldPortKeepsEveryOtherLinkOutUntilItIsLetGo) {
+  const std::string folder = Folder();
+  ZqsimProcess sim({"--net", "2", "--log", folder + "/requests.log", "--link", folder + "/port"});
+  CSerialLink first = Link(sim.Path());
+  CSerialLink second = Link(folder + "/port");  // another path to the same device
+  ASSERT_TRUE(first.HoldPort(1)) << first.openHint;
+  EXPECT_EQ(first.HeldPort(), 1);
+  // Between two exchanges of the holder the other link cannot get in.
+  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.failure;
+  EXPECT_FALSE(second.HoldPort(1));
+  EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), kPortFailed);
+  EXPECT_NE(second.openHint.find("in use by"), std::string::npos) << second.openHint;
+  EXPECT_EQ(second.failure, second.openHint);
+  // A scan sees the held port as taken, the holder sees it as its own.
+  EXPECT_EQ(second.ScanPorts(), 0);
+  EXPECT_EQ(first.ScanPorts(), 1);
+  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.failure;
+
+  first.ReleasePort();
+  EXPECT_TRUE(second.HoldPort(1)) << second.openHint;
+  EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), 0) << second.failure;
+  sim.Stop();
+  // The refused link sent nothing: the calculator saw three status polls.
+  std::ifstream log(folder + "/requests.log");
+  int requests = 0;
+  for (std::string line; std::getline(log, line);) ++requests;
+  EXPECT_EQ(requests, 3);
+}
+
 TEST_F(ZqsimTest, PortsByNumberMissingAndInUse) {
   ZqsimProcess sim({"--net", "4"});
   OneDeviceProfile profile(sim.Path());

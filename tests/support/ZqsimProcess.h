@@ -59,6 +59,12 @@ class ZqsimProcess {
   /// The pseudo-terminal zqsim serves; empty when it did not start.
   const std::string& Path() const { return path_; }
 
+  /// Sends zqsim the signal `number` (SIGTERM, SIGINT, SIGHUP: it ends as when
+  /// its stdin closes).
+  void Signal(int number) {
+    if (pid_ > 0) ::kill(pid_, number);
+  }
+
   /// Ends zqsim (stdin closed) and waits for it, killing it after 3 s; its
   /// exit status, -1 when it did not exit by itself.
   int Stop() {

@@ -1,0 +1,125 @@
+#include "cli/OutputFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <iterator>  // std::size
+#include <ostream>
+#include <vector>
+
+#include "cli/CliSupport.h"
+#include "framework/FileIo.h"
+
+namespace zq::cli {
+
+namespace {
+
+// What the files of each kind hold, for the line that refuses a wrong extension.
+struct KindWords {
+  FileKind kind;
+  std::string_view content;  // "cannot write decimal data into ..."
+  std::string_view files;    // "... is the extension of decimal data files"
+};
+
+constexpr KindWords kKindWords[] = {
+    {kKindProgram, "a program", "program files"},
+    {kKindSource, "a source text", "source texts"},
+    {kKindDecimal, "decimal data", "decimal data files"},
+    {kKindBinary, "binary data", "binary data files"},
+    {kKindText, "a text area", "text area files"},
+    {kKindNotepad, "a notepad", "notepad files"},
+    {kKindScreen, "a graphic screen", "graphic screen files"},
+    {kNoFileKind, "a picture", "no kind"},
+};
+
+const KindWords& WordsFor(FileKind kind) {
+  for (const KindWords& w : kKindWords)
+    if (w.kind == kind) return w;
+  return kKindWords[std::size(kKindWords) - 1];
+}
+
+}  // namespace
+
+bool CheckOutput(const std::string& path, FileKind kind, std::span<const std::string> inputs, Streams io) {
+  if (IsStandardStream(path)) return true;
+  // Every later command goes by the extension: a file named for another kind
+  // would be taken as that kind (written into the wrong memory area).
+  const FileKind named = KindFromFileName(path);
+  if (named != kKindUnknown && FindFileKind(named) && named != kind) {
+    Fail(io, "cannot write " + std::string(WordsFor(kind).content) + " into " + path + ": " +
+                 std::string(FindFileKind(named)->extension) + " is the extension of " +
+                 std::string(WordsFor(named).files));
+    return false;
+  }
+  for (const std::string& input : inputs) {
+    if (!IsStandardStream(input) && framework::SameFile(path, input)) {
+      Fail(io, "cannot write " + path + ": it is the input " + input + " (name another output)");
+      return false;
+    }
+  }
+  std::string error;
+  if (framework::CheckOutputPath(path, &error)) return true;
+  Fail(io, "cannot write " + path + ": " + error);
+  return false;
+}
+
+bool WriteOutput(const std::string& path, std::string_view bytes, Streams io) {
+  if (IsStandardStream(path)) {
+    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return FlushOutput(io);
+  }
+  // What is already on standard output goes first, should PATH be the same.
+  io.out.flush();
+  std::string error;
+  if (framework::WriteOutputPath(path, bytes, &error)) return true;
+  Fail(io, "cannot write " + path + ": " + error);
+  return false;
+}
+
+bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::string_view extension, Streams io) {
+  namespace fs = std::filesystem;
+  std::string error;
+  const bool stream = IsStandardStream(path);
+  if (stream) {
+    io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    io.out.flush();
+    if (io.out) return true;
+    error = errno != 0 ? std::strerror(errno) : "write error";
+  } else {
+    io.out.flush();
+    if (framework::WriteOutputPath(path, bytes, &error)) return true;
+  }
+  // A new name with the kind's extension, so the kept file opens as its kind:
+  // beside a regular file, else (and when that folder takes nothing) in the
+  // temporary folder.
+  const fs::path wanted(stream ? "zq-read" : path);
+  const bool beside = !stream && framework::OutputWayOf(path) == framework::OutputWay::kReplace;
+  std::error_code ec;
+  std::vector<fs::path> folders;
+  if (beside) folders.push_back(wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path());
+  folders.push_back(fs::temp_directory_path(ec));
+  for (const fs::path& folder : folders) {
+    for (int n = 1; n <= 100 && !folder.empty(); ++n) {
+      const fs::path kept =
+          folder / (wanted.stem().string() + ".kept" + (n > 1 ? std::to_string(n) : "") + std::string(extension));
+      if (fs::exists(kept, ec) || ec) continue;
+      if (framework::WriteOutputPath(kept.string(), bytes)) {
+        Fail(io, "cannot write " + path + ": " + error + "; what was read is kept in " + kept.string());
+        return false;
+      }
+      break;  // this folder takes nothing: the next one
+    }
+  }
+  Fail(io, "cannot write " + path + ": " + error + "; what was read could not be kept anywhere");
+  return false;
+}
+
+bool FlushOutput(Streams io) {
+  io.out.flush();
+  if (io.out) return true;
+  const int why = errno;
+  Fail(io, std::string("cannot write standard output: ") + (why != 0 ? std::strerror(why) : "write error"));
+  return false;
+}
+
+}  // namespace zq::cli

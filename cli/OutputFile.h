@@ -1,0 +1,44 @@
+// Where a subcommand's output goes and whether it may go there: "-" is standard
+// output; a device or a pipe is written in place; a regular file is replaced
+// whole. Everything is checked before any work starts, so that a long read or a
+// compilation is not done for an output that cannot take it, and no input is
+// ever written over.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/Command.h"
+#include "core/FileKind.h"
+
+namespace zq::cli {
+
+/// "-" names standard input or standard output, as Unix tools take it.
+inline bool IsStandardStream(std::string_view path) { return path == "-"; }
+
+/// The kind an output is written as when it is none of the seven (a BMP picture).
+inline constexpr FileKind kNoFileKind = kKindUnknown;
+
+/// Checks an output before any work: its extension is not another kind's (one
+/// that is no kind's, such as .bin or .txt, is fine), it is not one of `inputs`
+/// (by device and inode, so also through a link or another name), and it can be
+/// written (not a folder, its folder takes a new file). False, with one line on
+/// stderr, when it may not be written.
+bool CheckOutput(const std::string& path, FileKind kind, std::span<const std::string> inputs, Streams io);
+
+/// Writes `bytes` to the output checked by CheckOutput ("-": standard output);
+/// false, with "cannot write PATH: why" on stderr, when that failed.
+bool WriteOutput(const std::string& path, std::string_view bytes, Streams io);
+
+/// WriteOutput for what cannot be had again (a read from the calculator): when
+/// the write fails, the bytes are kept in a new file NAME.kept.EXT (`extension`
+/// that of their kind) beside a regular PATH, or else in the temporary folder,
+/// and stderr says where. False when PATH was not written.
+bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::string_view extension, Streams io);
+
+/// Flushes standard output; false, with "cannot write standard output: why" on
+/// stderr, when what was printed did not all go out (a full device, a closed pipe).
+bool FlushOutput(Streams io);
+
+}  // namespace zq::cli

@@ -1,0 +1,183 @@
+#include "platform/qt/QtDialogLayout.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "platform/qt/QtText.h"
+
+namespace zq::qt {
+
+using framework::ControlKind;
+using framework::ControlResource;
+using framework::Rect;
+
+namespace {
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.width <= outer.x + outer.width &&
+         inner.y + inner.height <= outer.y + outer.height;
+}
+
+bool NeedsLabel(ControlKind kind) {
+  return kind == ControlKind::kEdit || kind == ControlKind::kDropDownList || kind == ControlKind::kProgress ||
+         kind == ControlKind::kPicture || kind == ControlKind::kIcon;
+}
+
+QWidget* MakeEdit(const ControlResource& c, QWidget* parent) {
+  const bool readOnly = (c.style & framework::kStyleReadOnly) != 0;
+  if (c.style & framework::kStyleMultiLine) {
+    auto* edit = new QPlainTextEdit(parent);
+    edit->setReadOnly(readOnly);
+    edit->setTabChangesFocus(true);
+    edit->setLineWrapMode((c.style & framework::kStyleHScroll) ? QPlainTextEdit::NoWrap
+                                                               : QPlainTextEdit::WidgetWidth);
+    edit->setVerticalScrollBarPolicy((c.style & framework::kStyleVScroll) ? Qt::ScrollBarAlwaysOn
+                                                                          : Qt::ScrollBarAlwaysOff);
+    edit->setHorizontalScrollBarPolicy((c.style & framework::kStyleHScroll) ? Qt::ScrollBarAsNeeded
+                                                                            : Qt::ScrollBarAlwaysOff);
+    if (!(c.style & framework::kStyleBorder)) edit->setFrameShape(QFrame::NoFrame);
+    edit->setPlainText(FromCp1251(c.text));
+    return edit;
+  }
+  auto* edit = new QLineEdit(FromCp1251(c.text), parent);
+  edit->setReadOnly(readOnly);
+  edit->setFrame((c.style & framework::kStyleBorder) != 0);
+  return edit;
+}
+
+QWidget* MakeWidget(const ControlResource& c, QWidget* parent) {
+  const QString text = FromCp1251(c.text);
+  switch (c.kind) {
+    case ControlKind::kPushButton:
+    case ControlKind::kDefaultButton: {
+      auto* button = new QPushButton(text, parent);
+      // Enter belongs to the dialog's OK handler, not to whichever button has the focus.
+      button->setAutoDefault(false);
+      button->setDefault(c.kind == ControlKind::kDefaultButton);
+      return button;
+    }
+    case ControlKind::kEdit: return MakeEdit(c, parent);
+    case ControlKind::kLabel: return new QLabel(text, parent);
+    case ControlKind::kGroupBox: return new QGroupBox(text, parent);
+    case ControlKind::kDropDownList: {
+      auto* list = new QComboBox(parent);
+      list->setEditable(false);
+      return list;
+    }
+    case ControlKind::kProgress: {
+      auto* bar = new QProgressBar(parent);
+      bar->setRange(0, 100);
+      bar->setValue(0);
+      bar->setTextVisible(false);
+      return bar;
+    }
+    case ControlKind::kPicture:
+    case ControlKind::kIcon: {
+      auto* picture = new QLabel(parent);
+      picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+      picture->setScaledContents(false);
+      return picture;
+    }
+  }
+  return new QWidget(parent);
+}
+
+}  // namespace
+
+DialogFont MakeDialogFont(const framework::DialogResource& resource) {
+  DialogFont out;
+  QFont wanted(FromCp1251(resource.fontFace));
+  if (resource.fontSize > 0) wanted.setPointSize(resource.fontSize);
+  if (QFontInfo(wanted).family().compare(wanted.family(), Qt::CaseInsensitive) == 0) {
+    out.font = wanted;
+  } else {
+    out.font = QApplication::font("QDialog");
+    if (resource.fontSize > 0 && out.font.pointSize() < resource.fontSize) out.font.setPointSize(resource.fontSize);
+  }
+  const QFontMetrics metrics(out.font);
+  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  out.baseX = std::max(1, (letters / 26 + 1) / 2);
+  out.baseY = std::max(1, metrics.height());
+  return out;
+}
+
+Rect ToPixels(Rect units, const DialogFont& font) {
+  return framework::DialogUnitsToPixels(units, font.baseX, font.baseY);
+}
+
+QWidget* MakeControlWidget(const ControlResource& c, QWidget* parent) {
+  QWidget* w = MakeWidget(c, parent);
+  const bool focusable = c.kind == ControlKind::kPushButton || c.kind == ControlKind::kDefaultButton ||
+                         c.kind == ControlKind::kEdit || c.kind == ControlKind::kDropDownList;
+  if (!focusable)
+    w->setFocusPolicy(Qt::NoFocus);
+  else
+    w->setFocusPolicy((c.style & framework::kStyleNoTabStop) ? Qt::ClickFocus : Qt::StrongFocus);
+  if (c.style & framework::kStyleDisabled) w->setEnabled(false);
+  if (c.style & framework::kStyleHidden) w->setHidden(true);
+  return w;
+}
+
+int LabelFor(std::span<const ControlResource> controls, std::size_t index) {
+  if (index >= controls.size()) return -1;
+  const Rect& r = controls[index].rect;
+  // A drop-down list's height in the table is its open list; closed it is one line.
+  const int height = controls[index].kind == ControlKind::kDropDownList ? 12 : r.height;
+  constexpr int kOneLine = 24;  // taller controls (logs, pictures) are named by no row
+  int best = -1;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ControlResource& l = controls[i];
+    if (l.kind != ControlKind::kLabel || l.text.empty()) continue;
+    const int middle = r.y + height / 2;
+    const bool sameRow = height <= kOneLine && middle >= l.rect.y - 4 && middle <= l.rect.y + l.rect.height + 4;
+    const bool leftOf = l.rect.x + l.rect.width <= r.x + 2;
+    if (sameRow && leftOf && (best < 0 || l.rect.x > controls[static_cast<std::size_t>(best)].rect.x))
+      best = static_cast<int>(i);
+  }
+  if (best >= 0) return best;
+  if (index > 0 && controls[index - 1].kind == ControlKind::kLabel && !controls[index - 1].text.empty())
+    return static_cast<int>(index - 1);
+  return -1;
+}
+
+QString AccessibleName(std::span<const ControlResource> controls, std::size_t index) {
+  if (index >= controls.size()) return {};
+  const ControlResource& c = controls[index];
+  if (!NeedsLabel(c.kind) || (!c.text.empty() && c.kind != ControlKind::kEdit && c.kind != ControlKind::kIcon))
+    return WithoutMnemonic(FromCp1251(c.text));
+  const int label = LabelFor(controls, index);
+  QString name = label >= 0 ? WithoutMnemonic(FromCp1251(controls[static_cast<std::size_t>(label)].text)) : QString();
+  for (const ControlResource& g : controls) {
+    if (g.kind != ControlKind::kGroupBox || g.text.empty() || !Inside(c.rect, g.rect)) continue;
+    if (label >= 0 && Inside(controls[static_cast<std::size_t>(label)].rect, g.rect)) continue;
+    const QString group = WithoutMnemonic(FromCp1251(g.text));
+    name = name.isEmpty() ? group : name + QStringLiteral(" (") + group + u')';
+  }
+  if (name.isEmpty()) {
+    // Nothing on the screen names it: what it is, in the dialog's own language.
+    if (c.kind == ControlKind::kEdit && (c.style & framework::kStyleReadOnly) && (c.style & framework::kStyleMultiLine))
+      name = QStringLiteral("Журнал");
+    else if (c.kind == ControlKind::kProgress)
+      name = QStringLiteral("Ход выполнения");
+    else if (c.kind == ControlKind::kPicture)
+      name = QStringLiteral("Изображение");
+    else if (c.kind == ControlKind::kIcon)
+      name = QStringLiteral("Значок");
+    else
+      name = QStringLiteral("Поле");
+  }
+  return name;
+}
+
+bool TellsFocusLost(ControlKind kind) { return kind == ControlKind::kEdit || kind == ControlKind::kDropDownList; }
+
+}  // namespace zq::qt

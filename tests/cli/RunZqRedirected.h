@@ -1,0 +1,79 @@
+// Runs the built zq with its standard input from a file and its standard output
+// to a path the test names (a device such as /dev/full, a FIFO), or closed.
+#pragma once
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunZq.h"
+
+namespace zq::cli {
+
+struct Redirection {
+  std::string in;          // stdin from this file; empty: /dev/null
+  std::string out;         // stdout to this path (opened for writing); empty: captured
+  bool closedOut = false;  // stdout closed
+};
+
+inline Redirection StdinFrom(std::string path) {
+  Redirection r;
+  r.in = std::move(path);
+  return r;
+}
+inline Redirection StdoutTo(std::string path) {
+  Redirection r;
+  r.out = std::move(path);
+  return r;
+}
+inline Redirection StdoutClosed() {
+  Redirection r;
+  r.closedOut = true;
+  return r;
+}
+
+/// RunZq with the redirections; `out` of the result holds stdout only when captured.
+inline ZqRun RunZqRedirected(const std::vector<std::string>& args, const Redirection& r) {
+  namespace fs = std::filesystem;
+  const std::string base = (fs::temp_directory_path() / ("zq-redirected-" + std::to_string(ProcessId()))).string();
+  const std::string outPath = base + ".out", errPath = base + ".err";
+  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
+  std::vector<std::string> storage{program};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, r.in.empty() ? "/dev/null" : r.in.c_str(), O_RDONLY, 0);
+  if (r.closedOut)
+    posix_spawn_file_actions_addclose(&actions, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, r.out.empty() ? outPath.c_str() : r.out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ZqRun run;
+  pid_t pid = 0;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  if (r.out.empty() && !r.closedOut) run.out = ReadWholeFile(outPath);
+  run.err = ReadWholeFile(errPath);
+  std::error_code ec;
+  fs::remove(outPath, ec);
+  fs::remove(errPath, ec);
+  return run;
+}
+
+}  // namespace zq::cli
+
+#endif

@@ -1,0 +1,282 @@
+// zq leaves the calculator usable however it is stopped or shared: a signal or
+// a closed standard output still runs the closing steps, a second program on
+// the same calculator is refused before it sends anything, and stderr says
+// what kept a transfer from the calculator. zqsim's request log shows what the
+// calculator got.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/support/RunZq.h"
+#include "tests/support/ZqsimProcess.h"
+
+namespace zq::cli {
+namespace {
+
+// zq as a process of its own, its stdout into a file or a pipe.
+class ZqProcess {
+ public:
+  // `outPath` empty: stdout goes into a pipe the test reads (Pipe()).
+  ZqProcess(const std::vector<std::string>& args, const std::string& outPath) {
+    std::vector<std::string> storage{std::string(ZQ_BINARY_DIR) + "/zq"};
+    storage.insert(storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    int pipeFds[2] = {-1, -1};
+    if (outPath.empty()) {
+      if (::pipe(pipeFds) != 0) return;
+      posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+      posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    } else {
+      posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    if (posix_spawn(&pid_, storage[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipeFds[1] >= 0) ::close(pipeFds[1]);
+    pipe_ = pipeFds[0];
+  }
+  ~ZqProcess() {
+    ClosePipe();
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  int Pid() const { return static_cast<int>(pid_); }
+  int Pipe() const { return pipe_; }
+  void ClosePipe() {
+    if (pipe_ >= 0) ::close(pipe_);
+    pipe_ = -1;
+  }
+  void Signal(int number) { ::kill(pid_, number); }
+  // Its exit status; -1 when a signal ended it (or it ran for 20 s).
+  int Wait() {
+    int status = 0;
+    for (int i = 0; i < 2000 && ::waitpid(pid_, &status, WNOHANG) == 0; ++i) ::usleep(10000);
+    const bool exited = ::waitpid(pid_, &status, WNOHANG) == pid_ || WIFEXITED(status) || WIFSIGNALED(status);
+    pid_ = -1;
+    return exited && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int pipe_ = -1;
+};
+
+// Waits (5 s at most) until the file `path` holds `text`.
+bool WaitFor(const std::string& path, const std::string& text) {
+  for (int i = 0; i < 500; ++i) {
+    if (ReadWholeFile(path).find(text) != std::string::npos) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
+// The requests of zqsim's log as "cmd/b/c" words.
+std::vector<std::string> Requests(const std::string& logPath) {
+  std::vector<std::string> seen;
+  std::istringstream log(ReadWholeFile(logPath));
+  for (std::string line; std::getline(log, line);) {
+    std::istringstream f(line);
+    std::string word, net, cmd, b, c;
+    f >> word >> net >> word >> cmd >> word >> b >> word >> c;
+    seen.push_back(cmd + "/" + b + "/" + c);
+  }
+  return seen;
+}
+
+const std::string kLockLine = "Блокировка клавиатуры ZQ\n";
+const std::string kUnlock = "48/160/129", kPoll = "16/160/0", kSpeed = "48/160/1";
+
+std::vector<std::string> WriteArgs(const ZqsimProcess& sim, const std::string& profile, const std::string& file) {
+  return {"write", file, "--device", sim.Path(), "--net", "0", "--profile", profile};
+}
+
+// A profile whose writes take `periodMs` a block (125 blocks of decimal data),
+// at `speed`.
+std::string SlowProfile(const TransferFolder& folder, int periodMs, int speed = 9600) {
+  const std::string period = std::to_string(periodMs);
+  return folder.Put("slow.ini", "[Port]\r\nRTConst9600=100\r\nRTConst=100\r\nSpeed=" + std::to_string(speed) +
+                                    "\r\nPWrite9600=" + period + "\r\nPWrite=" + period + "\r\n");
+}
+
+TEST(TransferSafety, EverySignalThatEndsAWriteRunsItsClosingSteps) {
+  // A slow write at 19200: the calculator locked and switched when the signal comes.
+  TransferFolder folder("safety-signal");
+  const std::string profile = SlowProfile(folder, 30, 19200);
+  const std::string file = folder.Put("d.zqd", std::string(8000, '\x11'));
+  for (int number : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(number);
+    const std::string log = folder.File("requests-" + std::to_string(number));
+    ZqsimProcess sim({"--log", log});
+    const std::string out = folder.File("out");
+    ZqProcess zq(WriteArgs(sim, profile, file), out);
+    ASSERT_TRUE(WaitFor(out, kLockLine)) << ReadWholeFile(out);
+    ::usleep(100000);
+    zq.Signal(number);
+    EXPECT_EQ(zq.Wait(), 1);
+    EXPECT_TRUE(ReadWholeFile(out).ends_with(
+        "Передача остановлена\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\n"))
+        << ReadWholeFile(out);
+    sim.Stop();
+    // The unlock, its poll and the speed back at the end; nothing saved.
+    const std::vector<std::string> requests = Requests(log);
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
+              (std::vector<std::string>{kUnlock, kPoll, kSpeed}));
+    for (const std::string& r : requests) EXPECT_NE(r, "48/129/129");
+  }
+}
+
+TEST(TransferSafety, AClosedStandardOutputStillUnlocksTheCalculator) {
+  // zq write ... | head -4: the reader goes after four lines of the log.
+  TransferFolder folder("safety-pipe", "Speed=19200\r\n");
+  const std::string file = folder.Put("d.zqd", std::string(8000, '\x22'));
+  const std::string log = folder.File("requests");
+  ZqsimProcess sim({"--log", log});
+  ZqProcess zq(WriteArgs(sim, folder.Profile(), file), "");
+  std::string head;
+  char c = 0;
+  while (std::count(head.begin(), head.end(), '\n') < 4 && ::read(zq.Pipe(), &c, 1) == 1) head += c;
+  EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 4) << head;
+  zq.ClosePipe();
+  EXPECT_EQ(zq.Wait(), 2);  // not killed by SIGPIPE: a standard output that went away is an error
+  sim.Stop();
+  const std::vector<std::string> requests = Requests(log);
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
+            (std::vector<std::string>{kUnlock, kPoll, kSpeed}));
+}
+
+TEST(TransferSafety, ASecondProgramOnTheCalculatorIsRefusedBeforeItSendsAnything) {
+  TransferFolder folder("safety-lock");
+  const std::string profile = SlowProfile(folder, 12);
+  const std::string file = folder.Put("d.zqd", std::string(8000, '\x33'));
+  const std::string log = folder.File("requests");
+  ZqsimProcess sim({"--log", log, "--link", folder.File("port")});
+  const std::string out = folder.File("out");
+  ZqProcess writer(WriteArgs(sim, profile, file), out);
+  ASSERT_TRUE(WaitFor(out, kLockLine)) << ReadWholeFile(out);
+  const std::string holder = "in use by zq (pid " + std::to_string(writer.Pid()) + ")";
+
+  // A read, by the device and by the link to it, and a search: each refused at once.
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::string device = sim.Path(), link = folder.File("port");
+  const Case cases[] = {
+      {{"read", "--kind", "D", "-o", folder.File("r.zqd"), "--device", device, "--net", "0"},
+       "Десятичные данные\nПоследовательный порт 1 сетевой номер 0 - нет связи\n"},
+      {{"read", "--kind", "P", "-o", folder.File("r.zqp"), "--device", link, "--net", "0"},
+       "Программа ZQ\nНачальная страница 0, всего страниц 100\nПоследовательный порт 1 сетевой номер 0 - нет связи\n"},
+      {{"search", "--device", device, "--net", "0"}, "Поиск завершен\nZQ отсутствует\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 3]);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--profile", folder.Profile()});
+    ZqRun run = RunZq(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_NE(run.err.find(holder), std::string::npos) << "[" << run.err << "] " << holder;
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.File("r.zqd")));
+
+  // The first program went on undisturbed and let go of the port at its end.
+  EXPECT_EQ(writer.Wait(), 0) << ReadWholeFile(out);
+  EXPECT_TRUE(ReadWholeFile(out).ends_with("Передача завершена\n")) << ReadWholeFile(out);
+  sim.Stop();
+  int identifications = 0;
+  for (const std::string& r : Requests(log)) identifications += r.rfind("16/", 0) == 0 && r != kPoll;
+  EXPECT_EQ(identifications, 6);  // the writer's own six
+  ZqsimProcess again({});
+  ZqRun after = RunZq({"read", "--kind", "T", "-o", folder.File("t.zqt"), "--device", again.Path(), "--net", "0",
+                       "--profile", folder.Profile()});
+  EXPECT_EQ(after.status, 0) << after.err;
+}
+
+TEST(TransferSafety, StderrSaysWhyThereWasNoConnection) {
+  TransferFolder folder("safety-why");
+  struct Case {
+    std::vector<std::string> sim;
+    std::string saying;
+  };
+  const Case cases[] = {
+      {{"--silent"}, "no reply from the calculator (network number 0) within the time-outs"},
+      {{"--bad-checksum"}, "the reply's checksum is wrong"},
+      {{"--reply-net", "9"}, "the reply comes from network number 9, not 0"},
+      {{"--pad-reply", "300"}, "the reply is too long"},
+      {{"--cut-reply", "6"}, "the reply broke off after 6 of"},
+      {{"--error", "16,0,0,7"}, "answered with error code 7"},
+      {{"--not-zq"}, "answered, but not as a ZQ calculator"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saying);
+    ZqsimProcess sim(c.sim);
+    ZqRun run = RunZq({"read", "--kind", "D", "-o", folder.File("d.zqd"), "--device", sim.Path(), "--net", "0",
+                       "--profile", folder.Profile()});
+    EXPECT_EQ(run.status, 1);
+    // The log keeps the lines it always had.
+    EXPECT_EQ(run.out, "Десятичные данные\nПоследовательный порт 1 сетевой номер 0 - нет связи\n");
+    EXPECT_EQ(run.err.rfind("zq: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
+  }
+  // A unit that fails says why too, beside its own line.
+  ZqsimProcess sim({"--fail-select", "129,3"});
+  ZqRun run = RunZq({"read", "--kind", "D", "-o", folder.File("d.zqd"), "--device", sim.Path(), "--net", "0",
+                     "--profile", folder.Profile()});
+  EXPECT_NE(run.out.find("Номер блока 3 не установлен\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("answered with error code 3"), std::string::npos) << run.err;
+}
+
+TEST(TransferSafety, AMissingPortOrNumberSaysHowToGiveIt) {
+  TransferFolder folder("safety-missing");
+  const std::string fresh = folder.Put("fresh.ini", "");
+  const std::string file = folder.Put("d.zqd", std::string(8000, '\x44'));
+  ZqsimProcess sim({});
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;      // the dialog's own line, on stdout as ever
+    std::string saying;    // beside it on stderr
+  };
+  const Case cases[] = {
+      {{"read", "--kind", "D", "-o", folder.File("r.zqd"), "--device", sim.Path()}, "Не установлен сетевой номер ZQ\n",
+       "zq: no network number: give --net M, or run zq search"},
+      {{"write", file, "--device", sim.Path()}, "Не установлен сетевой номер ZQ\n",
+       "zq: no network number: give --net M, or run zq search"},
+      {{"write", file, "--net", "0"}, "Не выбран номер последовательного порта\n",
+       "zq: no port chosen: give --port N or --device PATH, or run zq search"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.line);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--profile", fresh});
+    ZqRun run = RunZq(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
+  }
+}
+
+}  // namespace
+}  // namespace zq::cli
+
+#endif

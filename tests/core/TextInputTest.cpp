@@ -1,0 +1,61 @@
+#include "core/TextInput.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Cp1251.h"
+
+namespace zq {
+namespace {
+
+TEST(TextInput, Utf8IsConvertedAndAnythingElseKeptAsCp1251) {
+  struct Row {
+    std::string in;
+    std::string out;
+    bool converted;
+  } rows[] = {
+      {".TEXT \"SUM\"\r\n", ".TEXT \"SUM\"\r\n", false},
+      {".TEXT \"Сумма\"\r\n", std::string(".TEXT \"Сумма\"\r\n"_cp), true},
+      {"\xEF\xBB\xBF" "Сумма\n", std::string("Сумма\n"_cp), true},    // byte-order mark dropped
+      {"\xEF\xBB\xBF" "A\r\n", "A\r\n", true},
+      {"€ ‰ Ё ё № \xC2\x98", "\x88 \x89 \xA8 \xB8 \xB9 \x98", true},  // cp1251's other letters
+      {std::string("Сумма"_cp), std::string("Сумма"_cp), false},      // cp1251 is no UTF-8
+      {"\xC0\x80 \xD0", "\xC0\x80 \xD0", false},                      // overlong, cut
+      {"\xED\xA0\x80", "\xED\xA0\x80", false},                        // a surrogate
+      {"Сумма \xFF", "Сумма \xFF", false},  // one stray byte: all taken as cp1251 bytes
+      {"", "", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.in);
+    TextInput t = TakeTextInput(row.in);
+    EXPECT_TRUE(t.ok);
+    EXPECT_EQ(t.text, row.out);
+    EXPECT_EQ(t.converted, row.converted);
+  }
+}
+
+TEST(TextInput, ACharacterCp1251LacksStopsAtItsLineAndColumn) {
+  struct Row {
+    std::string in;
+    int line, column;
+    char32_t character;
+  } rows[] = {
+      {"☃", 1, 1, 0x2603},
+      {"ok\r\n.TEXT \"Я☃\"\r\n", 2, 9, 0x2603},
+      {"\xEF\xBB\xBF" "a\nb\nЖж😀", 3, 3, 0x1F600},
+      {"\xC2\x80", 1, 1, 0x80},  // a control character cp1251 gave to a letter
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.in);
+    TextInput t = TakeTextInput(row.in);
+    EXPECT_FALSE(t.ok);
+    EXPECT_EQ(t.line, row.line);
+    EXPECT_EQ(t.column, row.column);
+    EXPECT_EQ(t.character, row.character);
+  }
+  EXPECT_EQ(DescribeTextInputError(TakeTextInput("ab☃")), "line 1, column 3: U+2603 has no place in code page 1251");
+}
+
+}  // namespace
+}  // namespace zq

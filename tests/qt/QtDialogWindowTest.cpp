@@ -1,0 +1,179 @@
+// What only the Qt host does: widgets placed from the table in the dialog
+// font's units, names for screen readers, a log that grows by its tail, the
+// close box, modal and modeless runs, crisp pictures.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTimer>
+
+#include "core/Cp1251.h"
+#include "core/FileImage.h"
+#include "link/CReadDlg.h"
+#include "link/ReadDlgResource.h"
+#include "platform/qt/QtMonoPicture.h"
+#include "tests/qt/QtTestDriver.h"
+#include "tests/support/DialogHostContract.h"
+
+namespace zq::qt {
+namespace {
+
+using framework::ControlKind;
+
+struct ReadWindow {
+  SharedState shared;
+  FileImage image;
+  NotepadStore notepad;
+  CReadDlg dialog{shared, image, notepad, DevicePathOpener("/nonexistent")};
+  testing::QtDriver driver;
+  QtDialogWindow* Open() {
+    driver.Open(dialog);
+    return driver.Window();
+  }
+};
+
+TEST(QtDialogWindow, ControlsStandWhereTheTableSaysInTheDialogFontsUnits) {
+  ReadWindow r;
+  QtDialogWindow* w = r.Open();
+  const DialogFont& font = w->Font();
+  EXPECT_GT(font.baseX, 3);
+  EXPECT_GT(font.baseY, 8);
+  const framework::DialogResource& res = ReadDlgResource();
+  EXPECT_EQ(w->size(), QSize(res.width * font.baseX / 4, res.height * font.baseY / 8));
+  for (const framework::ControlResource& c : res.controls) {
+    if (c.id == framework::kStaticId) continue;
+    const framework::Rect px = framework::DialogUnitsToPixels(c.rect, font.baseX, font.baseY);
+    const QRect g = w->Widget(c.id)->geometry();
+    EXPECT_EQ(g.topLeft(), QPoint(px.x, px.y)) << c.id;
+    EXPECT_EQ(g.width(), px.width) << c.id;
+    // A closed drop-down list is one line high; its table height is the open list.
+    EXPECT_EQ(g.height(), c.kind == ControlKind::kDropDownList ? w->Widget(c.id)->sizeHint().height() : px.height)
+        << c.id;
+  }
+}
+
+TEST(QtDialogWindow, EveryControlHasANameAndTheDialogATitle) {
+  ReadWindow r;
+  QtDialogWindow* w = r.Open();
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Считать с ZQ"));
+  struct Case {
+    int id;
+    const char* name;
+  };
+  const Case cases[] = {
+      {kReadKindList, "Тип файла"},           {kReadStartPageEdit, "Начальная страница"},
+      {kReadPageCountEdit, "Число страниц"},  {kReadStartGroupEdit, "Начальная группа"},
+      {kReadEndGroupEdit, "Конечная группа"}, {kReadLog, "Журнал"},
+      {kReadStartButton, "Считать"},          {kReadStopButton, "Останов"},
+      {kReadExitButton, "Выход"},             {kReadProgress, "Ход выполнения"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(w->Widget(c.id)->accessibleName(), QString::fromUtf8(c.name)) << c.id;
+  for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    EXPECT_FALSE(child->accessibleName().isEmpty()) << child->metaObject()->className();
+}
+
+TEST(QtDialogLayout, AColumnUnderAHeadingIsNamedByItsRowAndTheHeading) {
+  using framework::kStaticId;
+  using framework::kStyleNone;
+  constexpr framework::ControlResource table[] = {
+      {kStaticId, ControlKind::kGroupBox, "Для 9600"_cp, kStyleNone, {100, 0, 50, 60}},
+      {kStaticId, ControlKind::kLabel, "Время"_cp, kStyleNone, {0, 12, 60, 8}},
+      {20, ControlKind::kEdit, "", kStyleNone, {62, 10, 30, 12}},
+      {21, ControlKind::kEdit, "", kStyleNone, {110, 10, 30, 12}},
+      {kStaticId, ControlKind::kLabel, "&Период"_cp, kStyleNone, {0, 28, 60, 8}},
+      {22, ControlKind::kEdit, "", kStyleNone, {62, 26, 30, 12}},
+  };
+  EXPECT_EQ(AccessibleName(table, 2), QStringLiteral("Время"));
+  EXPECT_EQ(AccessibleName(table, 3), QStringLiteral("Время (Для 9600)"));
+  EXPECT_EQ(AccessibleName(table, 5), QStringLiteral("Период"));
+  EXPECT_EQ(LabelFor(table, 3), 1);
+}
+
+TEST(QtDialogWindow, AGrowingLogTakesOnlyItsTailAndStaysAtItsEnd) {
+  contract::RecordingDialog d;
+  testing::QtDriver driver;
+  framework::DialogWindow& w = driver.Open(d);
+  auto* log = qobject_cast<QPlainTextEdit*>(driver.Window()->Widget(contract::kLog));
+  ASSERT_NE(log, nullptr);
+  std::string text;
+  for (int i = 0; i < 200; ++i) text += "line " + std::to_string(i) + "\r\n";
+  w.SetItemText(contract::kLog, text);
+  log->verticalScrollBar()->setValue(log->verticalScrollBar()->maximum());
+  const int firstBlock = log->document()->firstBlock().revision();
+  QTextBlock first = log->document()->firstBlock();
+  first.setUserState(7);  // a mark that a rewrite of the whole text would lose
+  text += "Поиск завершен\r\n"_cp;
+  w.SetItemText(contract::kLog, text);
+  EXPECT_EQ(log->document()->firstBlock().userState(), 7);
+  EXPECT_EQ(log->document()->firstBlock().revision(), firstBlock);
+  EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
+  EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("line 199\nПоиск завершен\n")));
+}
+
+TEST(QtDialogWindow, TheCloseBoxIsEscape) {
+  contract::RecordingDialog d;
+  testing::QtDriver driver;
+  driver.Open(d);
+  d.calls.clear();
+  driver.Window()->close();
+  driver.Settle();
+  EXPECT_EQ(d.calls, contract::Calls{"cancel"});
+  EXPECT_TRUE(driver.Window()->IsEnded());
+  EXPECT_EQ(driver.Window()->Result(), framework::kIdCancel);
+}
+
+TEST(QtDialogHost, RunModalReturnsWhenTheDialogEndsAndCanRunAgain) {
+  contract::RecordingDialog d;
+  QtDialogHost host;
+  for (int run = 0; run < 2; ++run) {
+    QTimer::singleShot(20, [&] {
+      QtDialogWindow* w = host.WindowOf(d);
+      ASSERT_NE(w, nullptr);
+      QTest::keyClick(w->Widget(contract::kEdit), Qt::Key_Return);
+    });
+    EXPECT_EQ(host.RunModal(d), framework::kIdOk);
+    EXPECT_FALSE(d.IsOpen());
+    EXPECT_EQ(host.WindowOf(d), nullptr);
+  }
+  EXPECT_EQ(host.Created(), 2);
+  EXPECT_EQ(d.calls, (contract::Calls{"init", "ok", "init", "ok"}));
+}
+
+TEST(QtDialogHost, ModelessOkOnlyHidesAndTheWindowStays) {
+  contract::RecordingDialog d;
+  QtDialogHost host;
+  ASSERT_TRUE(host.CreateModeless(d));
+  EXPECT_TRUE(host.IsVisible(d));
+  QTest::mouseClick(host.WindowOf(d)->Widget(framework::kIdOk), Qt::LeftButton);
+  EXPECT_FALSE(host.IsVisible(d));
+  EXPECT_TRUE(d.IsOpen());
+  ASSERT_TRUE(host.CreateModeless(d));  // already there: not created anew
+  host.Show(d, true);
+  EXPECT_TRUE(host.IsVisible(d));
+  EXPECT_EQ(host.Created(), 1);
+  host.Destroy(d);
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(host.WindowOf(d), nullptr);
+}
+
+TEST(QtMonoPicture, EachBitIsOnePixelBlackOrWhiteAndEnlargedWithoutBlur) {
+  // 10 x 2: row 0 alternates from white, row 1 is white in its last two pixels only.
+  const std::uint8_t bits[] = {0xAA, 0x80, 0x00, 0xC0};
+  const QImage image = MonoImage(10, 2, bits);
+  ASSERT_EQ(image.size(), QSize(10, 2));
+  for (int x = 0; x < 10; ++x) {
+    EXPECT_EQ(image.pixel(x, 0), x % 2 == 0 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << x;
+    EXPECT_EQ(image.pixel(x, 1), x >= 8 ? qRgb(255, 255, 255) : qRgb(0, 0, 0)) << x;
+  }
+  const QImage doubled = CrispPixmap(image, 2.0).toImage();
+  ASSERT_EQ(doubled.size(), QSize(20, 4));
+  for (int x = 0; x < 20; ++x) EXPECT_EQ(doubled.pixel(x, 1), image.pixel(x / 2, 0)) << x;  // no grey
+  EXPECT_TRUE(MonoImage(0, 5, bits).isNull());
+  EXPECT_EQ(MonoImage(16, 4, std::span<const std::uint8_t>(bits, 1)).pixel(0, 3), qRgb(0, 0, 0));  // short data
+}
+
+}  // namespace
+}  // namespace zq::qt

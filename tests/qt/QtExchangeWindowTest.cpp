@@ -1,0 +1,139 @@
+// The read dialog's window against zqsim taking as long as a real line at
+// 9600 bit/s: the window keeps running its events while a tick waits for the
+// calculator, and a stop clicked meanwhile is taken as soon as the tick ends.
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+#include "core/Cp1251.h"
+#include "core/FileImage.h"
+#include "link/CReadDlg.h"
+#include "link/ReadDlgResource.h"
+#include "tests/qt/QtTestDriver.h"
+#include "tests/support/ZqsimProcess.h"
+
+namespace zq::qt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kNet = 5;
+
+// The read dialog with the times of its ticks and of the stop it was given.
+class TimedReadDlg final : public CReadDlg {
+ public:
+  using CReadDlg::CReadDlg;
+  std::atomic<bool> inTick{false};
+  std::mutex mutex;
+  std::vector<Clock::time_point> tickEnds;
+  Clock::time_point stopTaken{};
+
+  void OnTimer(int id) override {
+    inTick = true;
+    CReadDlg::OnTimer(id);
+    {
+      std::lock_guard lock(mutex);
+      tickEnds.push_back(Clock::now());
+    }
+    inTick = false;
+  }
+  void OnClicked(int id) override {
+    if (id == kReadStopButton) stopTaken = Clock::now();
+    CReadDlg::OnClicked(id);
+  }
+};
+
+// Lets events run until `done` or the time is up.
+template <class Done>
+bool WaitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  const auto until = Clock::now() + limit;
+  while (!done() && Clock::now() < until) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+struct ExchangeBench {
+  ZqsimProcess sim{{"--net", std::to_string(kNet), "--line-time"}};
+  SharedState shared;
+  FileImage image;
+  NotepadStore notepad;
+  TimedReadDlg dialog{shared, image, notepad, DevicePathOpener(sim.Path())};
+  testing::QtDriver driver;
+  int firedDuringTick = 0;
+  QTimer probe;
+
+  ExchangeBench() {
+    shared.exchange.port = 1;
+    shared.exchange.network = kNet;
+    shared.exchange.pRead9600 = 10;
+    ApplyLineTimeouts(shared);
+    probe.setInterval(10);
+    QObject::connect(&probe, &QTimer::timeout, [this] {
+      if (dialog.inTick) ++firedDuringTick;
+    });
+  }
+
+  // Chooses pages 0..19 in the window and starts the read.
+  void StartProgramRead() {
+    driver.Open(dialog);
+    ASSERT_TRUE(driver.Type(kReadStartPageEdit, "0"));
+    ASSERT_TRUE(driver.Leave(kReadStartPageEdit));
+    ASSERT_TRUE(driver.Type(kReadPageCountEdit, "20"));
+    ASSERT_TRUE(driver.Leave(kReadPageCountEdit));
+    probe.start();
+    ASSERT_TRUE(driver.Click(kReadStartButton));
+    ASSERT_TRUE(dialog.Transferring());
+  }
+};
+
+TEST(QtExchangeWindow, ATimerFiresWhileATickWaitsAndAStopIsTakenWhenItEnds) {
+  ExchangeBench bench;
+  ASSERT_FALSE(bench.sim.Path().empty());
+  bench.StartProgramRead();
+  const int progressBefore = bench.driver.ProgressPosition(kReadProgress);
+  ASSERT_TRUE(WaitFor([&] { return bench.firedDuringTick >= 3; })) << "the window stood still during a tick";
+  ASSERT_TRUE(WaitFor([&] { return bench.driver.ProgressPosition(kReadProgress) > progressBefore; }));
+
+  // Click "Останов" while a tick waits for the calculator.
+  ASSERT_TRUE(WaitFor([&] { return bench.dialog.inTick.load(); }));
+  const Clock::time_point clicked = Clock::now();
+  QTest::mouseClick(bench.driver.Window()->Widget(kReadStopButton), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !bench.dialog.Transferring(); }));
+  bench.driver.Settle();
+
+  Clock::time_point tickEnd{};
+  {
+    std::lock_guard lock(bench.dialog.mutex);
+    for (Clock::time_point t : bench.dialog.tickEnds)
+      if (t >= clicked) {
+        tickEnd = t;
+        break;
+      }
+  }
+  ASSERT_NE(tickEnd, Clock::time_point{}) << "the click came between ticks";
+  EXPECT_GE(bench.dialog.stopTaken, tickEnd);
+  EXPECT_LT(bench.dialog.stopTaken - tickEnd, std::chrono::milliseconds(100));
+  EXPECT_TRUE(bench.dialog.log.ends_with("Считывание остановлено\r\n"_cp)) << bench.dialog.log;
+  EXPECT_FALSE(bench.driver.Window()->Widget(kReadStopButton)->isEnabled());
+  EXPECT_TRUE(bench.driver.Window()->Widget(kReadStartButton)->isEnabled());
+  EXPECT_EQ(bench.driver.Window()->Widget(kReadLog)->property("plainText").toString().toStdString(),
+            Cp1251ToUtf8(CrLfToLf(bench.dialog.log)));
+}
+
+TEST(QtExchangeWindow, ACalculatorGoneMidTransferLeavesAWindowThatStillAnswers) {
+  ExchangeBench bench;
+  ASSERT_FALSE(bench.sim.Path().empty());
+  bench.StartProgramRead();
+  ASSERT_TRUE(WaitFor([&] { return bench.firedDuringTick >= 1; }));
+  bench.sim.Stop();  // the port vanishes under the transfer
+  ASSERT_TRUE(WaitFor([&] { return !bench.dialog.Transferring(); }, std::chrono::seconds(20)));
+  // The window still takes the user: "Выход" ends it.
+  ASSERT_TRUE(bench.driver.Click(kReadExitButton));
+  EXPECT_FALSE(bench.driver.IsOpen());
+}
+
+}  // namespace
+}  // namespace zq::qt
