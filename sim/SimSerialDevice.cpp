@@ -37,8 +37,7 @@ SimSerialDevice::SimSerialDevice(SimLine& line, SimPortLog* log)
   line_ = &line;
 }
 
-SimSerialDevice::SimSerialDevice(SimResponder respond, SimPortLog* log, std::string pending)
-    : respond_(std::move(respond)), log_(log), incoming_(std::move(pending)) {
+SimSerialDevice::SimSerialDevice(SimResponder respond, SimPortLog* log) : respond_(std::move(respond)), log_(log) {
   if (log_ != nullptr) ++log_->opens;
 }
 

@@ -39,9 +39,8 @@ class SimSerialDevice : public framework::SerialDevice {
  public:
   /// A port with the calculators of `line` behind it.
   SimSerialDevice(SimLine& line, SimPortLog* log);
-  /// A port with `respond` behind it (nothing behind it: a silent line);
-  /// `pending` is already waiting to be read when it opens.
-  explicit SimSerialDevice(SimResponder respond, SimPortLog* log = nullptr, std::string pending = {});
+  /// A port with `respond` behind it (nothing behind it: a silent line).
+  explicit SimSerialDevice(SimResponder respond, SimPortLog* log = nullptr);
   ~SimSerialDevice() override;
 
   bool SetLine(int baud) override;
