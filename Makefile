@@ -16,7 +16,7 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
 # An optional test: ImageMagick's identify checks zq bmp's pictures (skipped
 # without it); `make test-all` installs it.
 OPTIONAL_TEST_PACKAGES := imagemagick
-BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils
+BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
 .PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean
@@ -79,6 +79,7 @@ bench:
 	@[ -f build-bench/build.ninja ] || cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	bash bench/compare_link.sh build-bench
 	bash bench/compare.sh build-bench
 
 # Every test once under AddressSanitizer and UndefinedBehaviorSanitizer.

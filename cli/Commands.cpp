@@ -9,20 +9,27 @@ std::span<const CommandEntry> Commands() {
       // Each subcommand adds its row here, in the order of `zq --help`.
       {"show", "zq show FILE [--kind K] [--html] [--raw]", "the listing of any file (HTML for programs and data)",
        ShowCommand},
-      {"compile", "zq compile SOURCE [-o PROGRAM] [--report 0..5] [--force] [--raw]",
+      {"compile", "zq compile SOURCE [-o PROGRAM] [--report 0..5 | --format gnu] [--force]\n"
+       "          [--raw]",
        "a source text into a program", CompileCommand},
       {"decompile", "zq decompile PROGRAM [-o SOURCE] [--utf8] [--raw]", "a program back into source text",
        DecompileCommand},
       {"convert", "zq convert LISTING --kind D|B|T|N -o FILE", "an edited listing back into a data file",
        ConvertCommand},
       {"bmp", "zq bmp SCREEN -o PICTURE", "a screen file as a 128 x 64 monochrome BMP", BmpCommand},
+      {"ports", "zq ports [--profile INI]", "the serial devices, their port numbers and access", PortsCommand},
       {"search", "zq search [link options] [--raw]", "find calculators on the serial ports", SearchCommand},
       {"read",
        "zq read --kind P|D|B|T|N|I|E [--start S] [--pages C] [--first G] [--last H]\n"
-       "          -o FILE [link options] [--raw]",
+       "          -o FILE [link options] [--raw] [--quiet]",
        "read an area of the calculator into a file", ReadCommand},
-      {"write", "zq write FILE [--start S] [--force] [link options] [--raw]", "write a file into the calculator",
-       WriteCommand},
+      {"write", "zq write FILE [--start S] [--force] [--verify] [link options] [--raw]\n"
+       "          [--quiet]",
+       "write a file into the calculator (--verify: read back and compare)", WriteCommand},
+      {"backup", "zq backup DIR [link options] [--raw] [--quiet]",
+       "every area of the calculator into DIR, with backup.ini", BackupCommand},
+      {"restore", "zq restore DIR [--only KINDS] [link options] [--raw] [--quiet]",
+       "a backup written back into the calculator, each area verified", RestoreCommand},
   };
   return kCommands;
 }

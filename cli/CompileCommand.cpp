@@ -12,6 +12,7 @@
 #include "compiler/CompileContext.h"
 #include "compiler/CompileDocument.h"
 #include "compiler/CompileReport.h"
+#include "compiler/MessageTable.h"
 #include "core/FileImage.h"
 #include "core/ProgramCells.h"
 #include "core/Stores.h"
@@ -22,13 +23,16 @@ namespace zq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zq compile SOURCE [-o PROGRAM] [--report N] [--force] [--raw]\n"
+    "usage: zq compile SOURCE [-o PROGRAM] [--report N | --format gnu] [--force]\n"
+    "                  [--raw]\n"
     "  Compiles the source text SOURCE (UTF-8 or cp1251) into a program, writes\n"
     "  the program file and shows one page of the compile report.\n"
     "  -o PROGRAM  the program file (default: SOURCE with the extension .zqp;\n"
     "              - for stdout, the report then going to stderr)\n"
     "  --report N  the report page, 0..5: 0 messages (default), 1 labels,\n"
     "              2 identifiers, 3 memory, 4 program file cells, 5 listing\n"
+    "  --format gnu  each message as SOURCE:LINE: error: TEXT (warning: for W),\n"
+    "              the form editors jump from; --format report is the default\n"
     "  --force     write the program file even when the source has errors (E)\n"
     "  --raw       the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n"
     "  --version   the version of zq\n"
@@ -62,22 +66,55 @@ bool HasErrors(const CompileContext& context) {
   return false;
 }
 
+// The messages as editors' problem matchers read them, one a line ending in LF:
+// "SOURCE:LINE: error: E006 ... - ARGUMENT"; the table's overflow entry has no
+// line. The path goes out as the file system names it, the texts as WriteText.
+void WriteGnuMessages(std::ostream& out, const CompileContext& context, std::string_view source, bool raw) {
+  auto add = [&](int code, int line, std::string_view argument) {
+    out << source;
+    if (line > 0) out << ':' << line;
+    out << (code < 100 ? ": error: " : ": warning: ");
+    std::string text(MessageText(code));
+    if (!argument.empty()) {
+      text += " - ";
+      text += argument;
+    }
+    WriteText(out, text, raw);
+    out << '\n';
+  };
+  for (const Message& m : context.messages) add(m.code, m.line, m.text);
+  if (context.messagesOverflowed) add(kE001, 0, {});
+}
+
 }  // namespace
 
 int CompileCommand(std::span<const std::string_view> args, Streams io) {
   FileArguments files;
   int page = 0;
   bool force = false;
-  auto ownOption = [&page, &force](std::string_view arg, ArgReader& reader) {
+  bool gnu = false;
+  bool pageGiven = false;
+  auto ownOption = [&page, &force, &gnu, &pageGiven](std::string_view arg, ArgReader& reader) {
     if (arg == "--force") {
       force = true;
       return true;
     }
+    if (arg == "--format") {
+      if (auto value = reader.Value(arg)) {
+        if (*value == "gnu" || *value == "report")
+          gnu = *value == "gnu";
+        else
+          reader.SetError("unknown format '" + *value + "' (gnu or report)");
+      }
+      return true;
+    }
     if (arg != "--report") return false;
     if (auto value = reader.IntValue(arg, INT_MIN, INT_MAX)) page = *value;
+    pageGiven = true;
     return true;
   };
   if (auto end = ReadFileArguments(args, kNames, kUsage, io, files, ownOption)) return *end;
+  if (gnu && pageGiven) return Fail(io, "--format gnu shows the messages, not a --report page");
   const std::string& path = *files.input;
   if (IsStandardStream(path) && !files.output) return Fail(io, "compile - needs -o PROGRAM");
   const std::string program = files.output ? *files.output : DefaultProgramPath(path);
@@ -109,6 +146,10 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   // With the program on stdout, the report goes beside it.
   const Streams reportIo = IsStandardStream(program) ? Streams{io.err, io.err} : io;
   const bool raw = files.raw;
+  if (gnu) {
+    WriteGnuMessages(reportIo.out, *context, path, raw);
+    return FlushOutput(reportIo) ? (context->succeeded ? 0 : 1) : kUsageError;
+  }
   WriteText(reportIo.out, report.text, raw);
   // For people, the last line of a page ends like every other.
   if (!raw && !report.text.empty() && report.text.back() != '\n') reportIo.out << '\n';

@@ -5,18 +5,15 @@
 #include <ostream>
 #include <string>
 
+#include "cli/AreaTransfer.h"
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
 #include "cli/OutputFile.h"
 #include "cli/Subcommands.h"
-#include "cli/TransferRun.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 #include "core/Stores.h"
-#include "framework/HeadlessDialogHost.h"
 #include "framework/IniProfile.h"
-#include "link/CReadDlg.h"
-#include "link/ReadDlgResource.h"
 
 namespace zq::cli {
 
@@ -24,7 +21,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zq read --kind K [--start S --pages C] [--first G --last H] -o FILE\n"
-    "               [link options] [--raw]\n"
+    "               [link options] [--raw] [--quiet]\n"
     "Reads a memory area of the calculator as the read dialog does, one unit per\n"
     "tick of the read period, and writes it to FILE in the file kind of that area.\n"
     "The log goes to stdout as it grows. Exit status 0 when the read completed;\n"
@@ -42,7 +39,7 @@ constexpr std::string_view kUsage =
 
 constexpr int kLastGroup = NotepadStore::kGroups - 1;
 
-// The list item of each kind letter, in the dialog's order.
+// The kind letters, in the dialog's order.
 constexpr std::string_view kKindItems = "PDBTNIE";
 
 struct ReadArgs {
@@ -50,7 +47,7 @@ struct ReadArgs {
   std::optional<char> kind;
   std::optional<int> start, pages, first, last;
   std::optional<std::string> output;
-  bool raw = false;
+  TransferOptions options;
 };
 
 // The arguments checked as far as they can be without the calculator; an
@@ -77,12 +74,6 @@ std::string Check(ReadArgs& a) {
   return {};
 }
 
-// Types a value into an edit and leaves it, as the user would.
-void Enter(framework::HeadlessWindow& window, int id, int value) {
-  window.Paste(id, std::to_string(value));
-  window.Leave(id);
-}
-
 }  // namespace
 
 int ReadCommand(std::span<const std::string_view> args, Streams io) {
@@ -91,11 +82,13 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   while (!reader.Done() && reader.Error().empty()) {
     const std::string_view arg = reader.Next();
     if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
+      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
       return 0;
     }
     if (arg == "--raw") {
-      a.raw = true;
+      a.options.raw = true;
+    } else if (arg == "--quiet") {
+      a.options.quiet = true;
     } else if (arg == "--kind") {
       if (auto v = reader.Value(arg)) {
         char letter = v->size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>((*v)[0]))) : 0;
@@ -125,38 +118,27 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   const FileKind fileKind = *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind);
   if (!CheckOutput(*a.output, fileKind, {}, io)) return kUsageError;
   FinishLinkOptions(a.link);
+  if (!OpenTraceOption(a.link, a.options.observer, io)) return kUsageError;
 
   framework::IniProfile profile(a.link.profilePath);
   SharedState shared;
   LoadSharedState(profile, shared);
   ApplyLinkOptions(a.link, shared);
 
-  auto image = std::make_unique<FileImage>();
-  auto notepad = std::make_unique<NotepadStore>();
-  CReadDlg dialog(shared, *image, *notepad, MakePortOpener(a.link, &profile));
-  framework::HeadlessDialogHost host;
-  framework::HeadlessWindow& window = host.Open(dialog);
-  PrintLogAsItGrows(window, kReadLog, IsStandardStream(*a.output) ? io.err : io.out, a.raw);
-
-  // The user's part: the kind, its edits, "Считать".
-  window.Choose(kReadKindList, static_cast<int>(kKindItems.find(*a.kind)));
-  if (*a.kind == 'P') {
-    Enter(window, kReadStartPageEdit, *a.start);
-    Enter(window, kReadPageCountEdit, *a.pages);
-  } else if (*a.kind == 'N') {
-    Enter(window, kReadStartGroupEdit, *a.first);
-    Enter(window, kReadEndGroupEdit, *a.last);
-  }
-  window.Click(kReadStartButton);
-  const bool whole = RunTransfer(window, kReadExitButton);
-  ReportLinkTrouble(dialog, shared, io.err);
+  ReadRange range;
+  range.kind = *a.kind;
+  range.start = a.start.value_or(0);
+  range.pages = a.pages.value_or(kPageCount);
+  range.first = a.first.value_or(0);
+  range.last = a.last.value_or(kLastGroup);
+  const AreaRead read = ReadArea(range, shared, MakePortOpener(a.link, &profile),
+                                 IsStandardStream(*a.output) ? io.err : io.out, io.err, a.options);
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.
-  if (dialog.DataStarted() && dialog.step > 0 &&
-      !WriteOutputOrKeep(*a.output, image->View(), FindFileKind(fileKind)->extension, io))
+  if (read.gotUnits && !WriteOutputOrKeep(*a.output, read.image, FindFileKind(fileKind)->extension, io))
     return kUsageError;
-  const bool completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
+  const bool completed = read.completed;
   return completed ? 0 : 1;
 }
 

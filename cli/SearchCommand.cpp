@@ -68,6 +68,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   const PortOpener opener = MakePortOpener(options, &profile);
 
   CConnectDlg dialog(shared, profile, opener);
+  if (!OpenTraceOption(options, dialog.link.observer, io)) return kUsageError;
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
 

@@ -13,5 +13,8 @@ int BmpCommand(std::span<const std::string_view> args, Streams io);
 int SearchCommand(std::span<const std::string_view> args, Streams io);
 int ReadCommand(std::span<const std::string_view> args, Streams io);
 int WriteCommand(std::span<const std::string_view> args, Streams io);
+int PortsCommand(std::span<const std::string_view> args, Streams io);
+int BackupCommand(std::span<const std::string_view> args, Streams io);
+int RestoreCommand(std::span<const std::string_view> args, Streams io);
 
 }  // namespace zq::cli

@@ -41,7 +41,8 @@ class InterruptGuard {
 
 }  // namespace
 
-void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw) {
+void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw,
+                       ProgressBar* progress) {
   // A write into a closed pipe must not end the program before its closing
   // steps (the calculator would stay locked): SIGPIPE is ignored from the
   // first line of the log on, and the failed write stops the run instead.
@@ -55,8 +56,9 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
   *printed = now.size();
   out.flush();
   if (!out) interrupted = 1;
-  window.SetObserver([logId, printed, &out, raw](int id, const std::string& text) {
+  window.SetObserver([logId, printed, &out, raw, progress](int id, const std::string& text) {
     if (id != logId || !out) return;
+    if (progress && text.size() != *printed) progress->Clear();
     if (text.size() < *printed) *printed = 0;
     WriteText(out, std::string_view(text).substr(*printed), raw);
     *printed = text.size();
@@ -67,14 +69,17 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
   });
 }
 
-bool RunTimersUntilInterrupted(framework::HeadlessWindow& window) {
+bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, const std::function<void()>& everyTick) {
   InterruptGuard guard;
-  framework::RunTimers(window, framework::SteadyClock(), [] { return interrupted != 0; });
+  framework::RunTimers(window, framework::SteadyClock(), [&everyTick] {
+    if (everyTick) everyTick();
+    return interrupted != 0;
+  });
   return interrupted == 0;
 }
 
-bool RunTransfer(framework::HeadlessWindow& window, int exitId) {
-  const bool byItself = RunTimersUntilInterrupted(window);
+bool RunTransfer(framework::HeadlessWindow& window, int exitId, const std::function<void()>& everyTick) {
+  const bool byItself = RunTimersUntilInterrupted(window, everyTick);
   window.Click(exitId);
   return byItself;
 }

@@ -4,9 +4,11 @@
 // unlocked and back at 9600 before the program exits.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 
+#include "cli/ProgressBar.h"
 #include "framework/HeadlessDialogHost.h"
 #include "link/CSerialLink.h"
 #include "link/SharedState.h"
@@ -15,18 +17,22 @@
 namespace zq::cli {
 
 /// Prints the new end of the log control `logId` whenever it changes (UTF-8
-/// with LF, or the exact bytes with `raw`). Once `out` cannot be written (a
-/// closed pipe), the run is stopped as by Ctrl-C and goes on without the log.
-void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw);
+/// with LF, or the exact bytes with `raw`); a progress bar, if given, is taken
+/// away first so that the lines print on a clean line. Once `out` cannot be
+/// written (a closed pipe), the run is stopped as by Ctrl-C and goes on
+/// without the log.
+void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw,
+                       ProgressBar* progress = nullptr);
 
 /// Runs the window's timers by the clock until none is left or SIGINT,
 /// SIGTERM or SIGHUP arrives or the log's output is gone (asked between two
-/// ticks; SIGPIPE is ignored meanwhile). True when they ended by themselves.
-bool RunTimersUntilInterrupted(framework::HeadlessWindow& window);
+/// ticks; SIGPIPE is ignored meanwhile), calling `everyTick` (if any) between
+/// ticks. True when they ended by themselves.
+bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, const std::function<void()>& everyTick = {});
 
 /// RunTimersUntilInterrupted, then presses the dialog's exit button, which
 /// stops a transfer still running first. True when it ended by itself.
-bool RunTransfer(framework::HeadlessWindow& window, int exitId);
+bool RunTransfer(framework::HeadlessWindow& window, int exitId, const std::function<void()>& everyTick = {});
 
 /// Says on stderr, beside the log's own lines, what kept a read or write from
 /// the calculator: no port or no network number chosen (and how to give

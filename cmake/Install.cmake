@@ -8,3 +8,6 @@ endforeach()
 install(FILES data/zq-gui.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES data/zq-gui-document.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
 install(FILES data/zq-gui.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The manual pages and the bash completion of zq.
+install(FILES data/zq.1 data/zqsim.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES data/zq.bash-completion DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME zq)

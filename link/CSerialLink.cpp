@@ -88,7 +88,17 @@ CSerialLink::CSerialLink(LinkLineState& state, PortOpener opener)
     : state_(state), opener_(std::move(opener)) {}
 
 int CSerialLink::Transact(int address, int command, int b, int c, int payloadLength) {
+  std::size_t received = 0;
+  const int result = Exchange(address, command, b, c, payloadLength, received);
+  if (observer)
+    observer(ExchangeRecord{std::span<const std::uint8_t>(request.data(), static_cast<std::size_t>(requestLength)),
+                            std::span<const std::uint8_t>(reply.data(), received), result, port});
+  return result;
+}
+
+int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received) {
   const int n = std::max(payloadLength, 0);
+  requestLength = 0;
   if (n > kMaxPayload) {
     failure = "a request payload of " + std::to_string(n) + " bytes is more than a packet holds";
     return kPortFailed;
@@ -133,10 +143,12 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
   replyLength = 0;
 
   device.Write(request.data(), static_cast<std::size_t>(requestLength));
-  std::size_t received = device.Read(reply.data(), 4);
+  received = device.Read(reply.data(), 4);
   const int replyBody = reply[2] | (reply[3] << 8);
-  if (replyBody > 0 && replyBody < limit)
-    received += device.Read(reply.data() + 4, static_cast<std::size_t>(replyBody));
+  if (replyBody > 0 && replyBody < limit) {
+    const std::size_t body = device.Read(reply.data() + 4, static_cast<std::size_t>(replyBody));
+    if (received == 4) received += body;  // the bytes as they lie in `reply`
+  }
 
   device.Close();
   state_.handle.reset();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -100,6 +101,14 @@ void ClosePortInUse(LinkLineState& state);
 /// any other value 9600.
 int BaudForLineSpeed(int lineSpeed);
 
+/// What one exchange sent and got back, handed to the link's observer as it ends.
+struct ExchangeRecord {
+  std::span<const std::uint8_t> request;
+  std::span<const std::uint8_t> received;  // every byte that arrived (none: a time-out)
+  int result;                              // as Transact returns it
+  int port;
+};
+
 /// The serial link of one exchange dialog.
 class CSerialLink {
  public:
@@ -166,10 +175,13 @@ class CSerialLink {
   /// network number, a cut or overlong reply, an error code, the port); empty
   /// after one that succeeded.
   std::string failure;
+  /// Called at the end of every exchange (a trace, the check of a written area).
+  std::function<void(const ExchangeRecord&)> observer;
 
  private:
   /// Opens the port of this exchange (a refused port fails at once).
   framework::SerialOpenResult OpenPort();
+  int Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received);
 
   LinkLineState& state_;
   PortOpener opener_;

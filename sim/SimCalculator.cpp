@@ -230,7 +230,11 @@ std::string SimCalculator::Respond(const SimRequest& request) {
     if (selectedArea_ != b) return Error(request, kSimErrorNotSelected);
     if (static_cast<int>(in.size()) != area->unitBytes) return Error(request, kSimErrorBadLength);
     if (b == kScreen) return Error(request, kSimErrorRefused);  // the screens are read only
-    std::copy(in.begin(), in.end(), UnitBytes(memory_, *area, selectedUnit_, false));
+    std::uint8_t* unit = UnitBytes(memory_, *area, selectedUnit_, false);
+    std::copy(in.begin(), in.end(), unit);
+    if (b == faults_.corruptArea && selectedUnit_ == faults_.corruptUnit && faults_.corruptByte >= 0 &&
+        faults_.corruptByte < area->unitBytes)
+      unit[faults_.corruptByte] ^= 0xFF;
     return Answer(request, {});
   }
   if (command == kSet && c == 129 && b != kScreen) {  // save to non-volatile memory

@@ -32,6 +32,8 @@ struct SimFaults {
   int errorCommand = -1, errorB = -1, errorC = -1, errorCode = 0;
   int failSelectArea = -1;      // select of this area and unit gets an error
   int failSelectUnit = -1;
+  /// Writing this area's unit stores byte `corruptByte` of it inverted (the reply still says done).
+  int corruptArea = -1, corruptUnit = -1, corruptByte = -1;
   bool failLock = false;        // lock keyboard gets an error
   bool failSpeed = false;       // set line speed gets an error
   bool notZq = false;           // identifies itself with other letters than ZQ

@@ -76,6 +76,7 @@ std::string_view SimUsage() {
          "  --cut-reply N         replies break off after N bytes\n"
          "  --error CMD,B,C,CODE  error reply CODE to every such request\n"
          "  --fail-select AREA,UNIT  selecting that unit fails (AREA is the b code)\n"
+         "  --corrupt-write AREA,UNIT,BYTE  writing that unit keeps that byte inverted\n"
          "  --fail-lock           locking the keyboard fails\n"
          "  --fail-speed          switching the line speed fails\n"
          "  --not-zq              identify with other letters than ZQ\n"
@@ -168,6 +169,15 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       if (!list) return bad();
       o.faults.failSelectArea = static_cast<int>((*list)[0]);
       o.faults.failSelectUnit = static_cast<int>((*list)[1]);
+      continue;
+    }
+    if (a == "--corrupt-write") {
+      auto v = value();
+      auto list = v ? Numbers(*v, 3, 0, 65535) : std::nullopt;
+      if (!list) return bad();
+      o.faults.corruptArea = static_cast<int>((*list)[0]);
+      o.faults.corruptUnit = static_cast<int>((*list)[1]);
+      o.faults.corruptByte = static_cast<int>((*list)[2]);
       continue;
     }
     if (a == "--dump" || a == "--log" || a == "--link" || a == "--state") {

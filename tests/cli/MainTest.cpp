@@ -12,8 +12,8 @@
 namespace zq::cli {
 namespace {
 
-constexpr const char* kCommands[] = {"show",   "compile", "decompile", "convert",
-                                     "bmp",    "search",  "read",      "write"};
+constexpr const char* kCommands[] = {"show",   "compile", "decompile", "convert", "ports",
+                                     "bmp",    "search",  "read",      "write",   "backup", "restore"};
 
 TEST(ZqMain, HelpListsEveryCommand) {
   ZqRun run = RunZq({"--help"});

@@ -1,0 +1,189 @@
+#include "cli/AreaTransfer.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "cli/ProgressBar.h"
+#include "cli/TransferRun.h"
+#include "cli/WriteCheck.h"
+#include "core/Cp1251.h"
+#include "core/FileImage.h"
+#include "document/CTarnDoc.h"
+#include "framework/HeadlessDialogHost.h"
+#include "framework/HeadlessPrompts.h"
+#include "framework/HeadlessTextView.h"
+#include "link/CReadDlg.h"
+#include "link/CWriteDlg.h"
+#include "link/ReadDlgResource.h"
+#include "link/ReadWriteCommands.h"
+#include "link/Requests.h"
+#include "link/WriteDlgResource.h"
+
+namespace zq::cli {
+namespace {
+
+// The list item of each kind letter, in the read dialog's order.
+constexpr std::string_view kKindItems = "PDBTNIE";
+
+// Types a value into an edit and leaves it, as the user would.
+void Enter(framework::HeadlessWindow& window, int id, int value) {
+  window.Paste(id, std::to_string(value));
+  window.Leave(id);
+}
+
+int UnitBytes(char kind) {
+  const AreaInfo* area = AreaForKind(kind == 'E' ? 'I' : kind);
+  return area ? area->unitBytes : 1;
+}
+
+// The read that covers what a write sent: the same pages or groups, the whole
+// area otherwise.
+ReadRange ReadBackRange(const UnitRecorder& sent) {
+  ReadRange range;
+  if (sent.written.empty()) return range;
+  const int area = sent.written.begin()->first.first;
+  const int low = sent.written.begin()->first.second;
+  const int high = sent.written.rbegin()->first.second;
+  for (char kind : std::string_view("PDBTN"))
+    if (AreaForKind(kind)->area == area) range.kind = kind;
+  if (range.kind == 'P') {
+    range.start = low;
+    range.pages = high - low + 1;
+  } else if (range.kind == 'N') {
+    range.first = low;
+    range.last = high;
+  }
+  return range;
+}
+
+}  // namespace
+
+AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener& opener, std::ostream& log,
+                  std::ostream& err, const TransferOptions& options) {
+  auto image = std::make_unique<FileImage>();
+  auto notepad = std::make_unique<NotepadStore>();
+  CReadDlg dialog(shared, *image, *notepad, opener);
+  dialog.link.observer = options.observer;
+  framework::HeadlessDialogHost host;
+  framework::HeadlessWindow& window = host.Open(dialog);
+  ProgressBar progress(err, !options.quiet && StderrIsTerminal(), UnitBytes(range.kind));
+  PrintLogAsItGrows(window, kReadLog, log, options.raw, &progress);
+
+  // The user's part: the kind, its edits, "Считать".
+  window.Choose(kReadKindList, static_cast<int>(kKindItems.find(range.kind)));
+  int total = 0;
+  if (range.kind == 'P') {
+    Enter(window, kReadStartPageEdit, range.start);
+    Enter(window, kReadPageCountEdit, range.pages);
+    total = range.pages;
+  } else if (range.kind == 'N') {
+    Enter(window, kReadStartGroupEdit, range.first);
+    Enter(window, kReadEndGroupEdit, range.last);
+    total = range.last - range.first + 1;
+  } else {
+    const AreaInfo* area = AreaForKind(range.kind == 'E' ? 'I' : range.kind);
+    total = area ? area->units : 0;
+  }
+  window.Click(kReadStartButton);
+  const bool whole = RunTransfer(window, kReadExitButton, [&] { progress.Update(dialog.step, total); });
+  progress.Clear();
+  ReportLinkTrouble(dialog, shared, err);
+
+  AreaRead result;
+  result.gotUnits = dialog.DataStarted() && dialog.step > 0;
+  if (result.gotUnits) result.image.assign(image->View());
+  result.completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
+  result.calculator = dialog.link.texts[0];
+  return result;
+}
+
+int SendFile(const std::string& path, std::string bytes, std::optional<int> start, framework::Profile& profile,
+             SharedState& shared, const PortOpener& opener, Streams io, const TransferOptions& options) {
+  // The document as the window would hold it: opened by name and rendered, which
+  // loads the program cells and lays a text area out in lines; a source text is
+  // compiled, as "Преобразовать файл" does before it can be sent.
+  framework::HeadlessTextView view;
+  framework::HeadlessPrompts prompts;
+  auto doc = std::make_unique<CTarnDoc>(view, prompts, profile);
+  doc->SetTitle(path);
+  doc->kind = KindFromFileName(path);
+  doc->image.Assign(bytes);
+  bytes.clear();
+  bytes.shrink_to_fit();
+  doc->Render();
+  if (doc->kind == kKindSource) {
+    doc->CompileDocument();
+    if (!doc->compileContext.succeeded)
+      io.err << "zq: " << path << " does not compile (see zq compile " << path << ")\n";
+  }
+  if (doc->kind == kKindScreen) {  // the menu command's box, as one line
+    std::string box = Cp1251ToUtf8(kScreenReadOnlyText);
+    box.erase(box.find("\r\n"), 2);
+    io.err << "zq: " << box << "\n";
+    return kUsageError;
+  }
+  if (start && doc->kind != kKindProgram) {
+    io.err << "zq: --start belongs to a program file (.zqp)\n";
+    return kUsageError;
+  }
+
+  UnitRecorder sent;
+  auto dialog = std::make_unique<CWriteDlg>(shared, doc->stores, opener);
+  dialog->link.observer = [&sent, &options](const ExchangeRecord& r) {
+    sent.Observe(r);
+    if (options.observer) options.observer(r);
+  };
+  TakeWriteSnapshot(*doc, path, shared, *dialog);
+  framework::HeadlessDialogHost host;
+  framework::HeadlessWindow& window = host.Open(*dialog);
+  if (start) {
+    window.Paste(kWriteStartPageEdit, std::to_string(*start));
+    window.Leave(kWriteStartPageEdit);
+    if (dialog->startPage != *start) {
+      io.err << "zq: the program's " << dialog->snapshot.cells.pageCount << " pages do not fit from page " << *start
+             << "\n";
+      return kUsageError;
+    }
+  }
+  const AreaInfo* area = AreaForKind(static_cast<char>(doc->kind));
+  ProgressBar progress(io.err, !options.quiet && StderrIsTerminal(), area ? area->unitBytes : 1);
+  PrintLogAsItGrows(window, kWriteLog, io.out, options.raw, &progress);
+
+  if (!window.Click(kWriteStartButton)) {  // refused: the log says why
+    ReportLinkTrouble(*dialog, shared, io.err);
+    return 1;
+  }
+  // The units the dialog will send: its progress range less the steps around them.
+  const int total = doc->kind == kKindNotepad
+                        ? std::max(doc->stores.notepad.lastGroup - doc->stores.notepad.firstGroup + 1, 0)
+                        : (doc->kind == kKindProgram || doc->kind == kKindSource)
+                              ? dialog->snapshot.cells.pageCount
+                              : (area ? area->units : 0);
+  const bool whole = RunTransfer(window, kWriteExitButton, [&] { progress.Update(dialog->step, total); });
+  progress.Clear();
+  ReportLinkTrouble(*dialog, shared, io.err);
+  if (!(whole && dialog->log.ends_with("Передача завершена\r\n"_cp))) return 1;
+  if (!options.verify) return 0;
+
+  // Read back what went over the line, and compare unit by unit.
+  TransferOptions back = options;
+  back.verify = false;
+  UnitRecorder got;
+  back.observer = [&got, &options](const ExchangeRecord& r) {
+    got.Observe(r);
+    if (options.observer) options.observer(r);
+  };
+  const AreaRead readBack = ReadArea(ReadBackRange(sent), shared, opener, io.out, io.err, back);
+  if (!readBack.completed) {
+    io.err << "zq: verification failed: " << path << " could not be read back\n";
+    return 1;
+  }
+  if (std::string difference = FirstDifference(sent, got); !difference.empty()) {
+    io.err << "zq: verification failed: " << path << ": " << difference << "\n";
+    return 1;
+  }
+  io.err << "zq: verified: " << sent.written.size() << " units of " << path << " read back as written\n";
+  return 0;
+}
+
+}  // namespace zq::cli

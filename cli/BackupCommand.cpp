@@ -1,0 +1,140 @@
+// zq backup: every memory area of the calculator into a folder, one file per
+// kind, and backup.ini; the previous backup stays until a new one is complete.
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/AreaTransfer.h"
+#include "cli/BackupFiles.h"
+#include "cli/CliSupport.h"
+#include "cli/LinkOptions.h"
+#include "cli/Subcommands.h"
+#include "core/Cp1251.h"
+#include "framework/FileIo.h"
+#include "framework/IniProfile.h"
+
+namespace zq::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUsage =
+    "usage: zq backup DIR [link options] [--raw] [--quiet]\n"
+    "Reads every memory area of the calculator (program, decimal, binary, text,\n"
+    "notepad, screen) into DIR, created if missing: program.zqp, decimal.zqd,\n"
+    "binary.zqb, text.zqt, notepad.zqn, screen.zqi, and backup.ini naming the\n"
+    "calculator, the date and each file's checksum. An area that fails is said so\n"
+    "and the others are still read; the files of a backup that is not complete go\n"
+    "to DIR/incomplete and the previous backup stays as it was. Exit status 0 when\n"
+    "every area was read, 1 otherwise, 2 for usage and file errors.\n"
+    "  --version       the version of zq\n";
+
+std::string UtcNow() {
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+#ifdef _WIN32
+  gmtime_s(&parts, &now);
+#else
+  gmtime_r(&now, &parts);
+#endif
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
+  return text;
+}
+
+}  // namespace
+
+int BackupCommand(std::span<const std::string_view> args, Streams io) {
+  ArgReader reader(args);
+  LinkOptions link;
+  TransferOptions options;
+  std::optional<std::string> dir;
+  while (!reader.Done() && reader.Error().empty()) {
+    const std::string_view arg = reader.Next();
+    if (IsHelp(arg)) {
+      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
+      return 0;
+    }
+    if (arg == "--raw") {
+      options.raw = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (TakeLinkOption(arg, reader, link)) {
+    } else if (!arg.starts_with("-") && !dir) {
+      dir = std::string(arg);
+    } else {
+      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq backup --help)");
+    }
+  }
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  if (!dir || dir->empty()) return Fail(io, "backup needs a folder DIR");
+
+  // The folder must take files before the first request.
+  std::error_code ec;
+  fs::create_directories(*dir, ec);
+  if (ec || !fs::is_directory(*dir)) return Fail(io, "cannot make the folder " + *dir + ": " + ec.message());
+  const fs::path staging = fs::path(*dir) / ".incoming";
+  fs::remove_all(staging, ec);
+  fs::create_directory(staging, ec);
+  std::string error;
+  if (ec || !framework::CheckOutputPath((staging / kBackupIndex).string(), &error))
+    return Fail(io, "cannot write into " + *dir + ": " + (ec ? ec.message() : error));
+  FinishLinkOptions(link);
+  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
+
+  framework::IniProfile profile(link.profilePath);
+  SharedState shared;
+  LoadSharedState(profile, shared);
+  ApplyLinkOptions(link, shared);
+  const PortOpener opener = MakePortOpener(link, &profile);
+
+  BackupIndex index;
+  index.port = shared.exchange.port;
+  index.network = shared.exchange.network;
+  std::vector<std::string> failed;
+  for (const BackupArea& area : BackupAreas()) {
+    ReadRange range;
+    range.kind = area.kind;
+    const AreaRead read = ReadArea(range, shared, opener, io.out, io.err, options);
+    if (!read.completed) {
+      io.err << "zq: backup: " << area.file << " could not be read\n";
+      failed.emplace_back(area.file);
+      continue;
+    }
+    if (index.calculator.empty()) index.calculator = Cp1251ToUtf8(read.calculator);
+    if (!framework::WriteFileAtomically((staging / area.file).string(), read.image, &error)) {
+      io.err << "zq: backup: " << error << "\n";
+      failed.emplace_back(area.file);
+      continue;
+    }
+    index.checksums[std::string(area.file)] = Crc32(read.image);
+  }
+
+  if (!failed.empty()) {
+    const fs::path incomplete = fs::path(*dir) / "incomplete";
+    fs::remove_all(incomplete, ec);
+    fs::rename(staging, incomplete, ec);
+    io.err << "zq: backup incomplete (" << failed.size() << " of " << BackupAreas().size()
+           << " areas failed): what was read is in " << incomplete.string() << "; the previous "
+           << kBackupIndex << " is kept\n";
+    return 1;
+  }
+  // Complete: the files take their places, then the index names them.
+  index.date = UtcNow();
+  for (const auto& [name, crc] : index.checksums) {
+    fs::rename(staging / name, fs::path(*dir) / name, ec);
+    if (ec) return Fail(io, "cannot move " + name + " into " + *dir + ": " + ec.message());
+  }
+  if (!framework::WriteFileAtomically((fs::path(*dir) / kBackupIndex).string(), FormatBackupIndex(index), &error))
+    return Fail(io, error);
+  fs::remove_all(staging, ec);
+  fs::remove_all(fs::path(*dir) / "incomplete", ec);
+  io.err << "zq: backup of " << index.calculator << " complete in " << *dir << "\n";
+  return 0;
+}
+
+}  // namespace zq::cli

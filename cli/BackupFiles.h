@@ -1,0 +1,45 @@
+// What zq backup writes and zq restore reads: one file per memory area under
+// its kind's extension, and backup.ini naming the calculator, the date and each
+// file's checksum.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace zq::cli {
+
+struct BackupArea {
+  char kind;              // the read dialog's kind letter
+  std::string_view file;  // its name in the backup folder
+  bool writable;          // restore sends it back (a screen is read only)
+};
+
+/// Every area, in the order a backup reads them.
+std::span<const BackupArea> BackupAreas();
+
+/// The order a restore writes them: the data first, the program last.
+inline constexpr std::string_view kRestoreOrder = "DBTNP";
+
+inline constexpr std::string_view kBackupIndex = "backup.ini";
+
+/// CRC-32 (the polynomial of zip and PNG) of `bytes`.
+std::uint32_t Crc32(std::string_view bytes);
+
+/// The index of a backup: the calculator (UTF-8), the date, and each file's checksum.
+struct BackupIndex {
+  std::string calculator;
+  std::string date;
+  int port = 0;
+  int network = 0;
+  std::map<std::string, std::uint32_t> checksums;
+};
+
+std::string FormatBackupIndex(const BackupIndex& index);
+/// The index from its text; nothing when it is not one.
+std::optional<BackupIndex> ParseBackupIndex(std::string_view text);
+
+}  // namespace zq::cli

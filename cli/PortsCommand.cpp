@@ -1,0 +1,78 @@
+// zq ports: every serial device with the port number zq gives it, its kind,
+// and whether this user may open it (if not, why and how to get access).
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/CliSupport.h"
+#include "cli/Subcommands.h"
+#include "framework/IniProfile.h"
+#include "framework/PortAccess.h"
+#include "framework/PortKind.h"
+#include "framework/PortNames.h"
+
+namespace zq::cli {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: zq ports [--profile INI]\n"
+    "Lists the serial devices with the port number each has: the profile's section\n"
+    "[Devices] first (COMn=PATH), then the n-th serial device of the system. For\n"
+    "each its kind (USB adapter with vendor and product, on-board, pseudo-terminal)\n"
+    "and whether you may open it; if not, why, and the command that gives access.\n"
+    "  --profile INI   settings file (default: the program's profile)\n"
+    "  --version       the version of zq\n";
+
+void PrintDevice(std::ostream& out, const std::string& port, const std::string& path, bool fromProfile) {
+  out << port << " " << path << (fromProfile ? " (profile)" : "") << ": "
+      << framework::DescribePortKind(path) << "; ";
+  const framework::AccessVerdict verdict = framework::JudgeDeviceAccess(path);
+  if (verdict.canOpen) {
+    out << "can be opened\n";
+    return;
+  }
+  out << "cannot be opened: " << verdict.reason << "\n";
+  if (!verdict.fix.empty()) out << "  fix: " << verdict.fix << "\n";
+}
+
+}  // namespace
+
+int PortsCommand(std::span<const std::string_view> args, Streams io) {
+  ArgReader reader(args);
+  std::string profilePath;
+  while (!reader.Done() && reader.Error().empty()) {
+    const std::string_view arg = reader.Next();
+    if (IsHelp(arg)) {
+      io.out << kUsage;
+      return 0;
+    }
+    if (arg == "--profile") {
+      if (auto path = reader.Value(arg)) profilePath = *path;
+      if (profilePath.empty()) reader.SetError("option --profile needs a file name");
+    } else {
+      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq ports --help)");
+    }
+  }
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  if (profilePath.empty()) profilePath = framework::IniProfile::DefaultPath();
+  framework::IniProfile profile(profilePath);
+
+  const std::vector<std::string> devices = framework::SystemSerialDevices();
+  std::vector<std::string> listed;
+  for (int port = 1; port <= framework::kMaxPortNumber; ++port) {
+    const std::string key = "COM" + std::to_string(port);
+    const std::string path = framework::PortDevicePath(port, &profile, devices);
+    if (path.empty()) continue;
+    PrintDevice(io.out, key, path, !profile.ReadString("Devices", key, "").empty());
+    listed.push_back(path);
+  }
+  // A device that a profile entry took the number of, or past COM20, has no port.
+  for (const std::string& path : devices)
+    if (std::find(listed.begin(), listed.end(), path) == listed.end()) PrintDevice(io.out, "-", path, false);
+  if (listed.empty() && devices.empty()) io.out << "no serial device found\n";
+  return 0;
+}
+
+}  // namespace zq::cli

@@ -1,0 +1,128 @@
+// zq restore: a backup folder written back into the calculator, each area read
+// back and compared; the files are checked against backup.ini before anything is sent.
+#include <cctype>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/AreaTransfer.h"
+#include "cli/BackupFiles.h"
+#include "cli/CliSupport.h"
+#include "cli/FileArguments.h"
+#include "cli/LinkOptions.h"
+#include "cli/Subcommands.h"
+#include "core/FileImage.h"
+#include "framework/IniProfile.h"
+
+namespace zq::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kUsage =
+    "usage: zq restore DIR [--only KINDS] [link options] [--raw] [--quiet]\n"
+    "Writes a backup made by zq backup back into the calculator: decimal, binary,\n"
+    "text, notepad, then the program (the screen is read only), each read back and\n"
+    "compared; the first difference is named by unit and byte. Every file is\n"
+    "checked against backup.ini before anything is sent. Exit status 0 when every\n"
+    "area was written and verified, 1 otherwise, 2 for usage and file errors.\n"
+    "  --only KINDS    only these kinds, letters of P D B T N (e.g. --only PD)\n"
+    "  --version       the version of zq\n";
+
+const BackupArea* AreaOf(char kind) {
+  for (const BackupArea& a : BackupAreas())
+    if (a.kind == kind) return &a;
+  return nullptr;
+}
+
+}  // namespace
+
+int RestoreCommand(std::span<const std::string_view> args, Streams io) {
+  ArgReader reader(args);
+  LinkOptions link;
+  TransferOptions options;
+  options.verify = true;
+  std::optional<std::string> dir;
+  std::string only(kRestoreOrder);
+  while (!reader.Done() && reader.Error().empty()) {
+    const std::string_view arg = reader.Next();
+    if (IsHelp(arg)) {
+      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
+      return 0;
+    }
+    if (arg == "--raw") {
+      options.raw = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "--only") {
+      if (auto v = reader.Value(arg)) {
+        only.clear();
+        for (char c : *v) {
+          const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+          if (c == ',') continue;
+          if (kRestoreOrder.find(kind) == std::string_view::npos)
+            reader.SetError("--only takes letters of P D B T N, not '" + *v + "'");
+          else
+            only += kind;
+        }
+        if (only.empty()) reader.SetError("--only needs at least one kind");
+      }
+    } else if (TakeLinkOption(arg, reader, link)) {
+    } else if (!arg.starts_with("-") && !dir) {
+      dir = std::string(arg);
+    } else {
+      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq restore --help)");
+    }
+  }
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  if (!dir || dir->empty()) return Fail(io, "restore needs a backup folder DIR");
+
+  const std::string indexPath = (fs::path(*dir) / kBackupIndex).string();
+  auto indexText = ReadInputFile(indexPath, 1 << 16, io);
+  if (!indexText) return kUsageError;
+  const std::optional<BackupIndex> index = ParseBackupIndex(*indexText);
+  if (!index) return Fail(io, indexPath + " is not the index of a backup");
+
+  // Every file to send, checked first: a damaged backup sends nothing.
+  struct Item {
+    std::string path;
+    std::string bytes;
+  };
+  std::vector<Item> items;
+  for (char kind : kRestoreOrder) {
+    if (only.find(kind) == std::string::npos) continue;
+    const BackupArea* area = AreaOf(kind);
+    const std::string name(area->file);
+    auto listed = index->checksums.find(name);
+    if (listed == index->checksums.end()) return Fail(io, indexPath + " names no " + name);
+    const std::string path = (fs::path(*dir) / name).string();
+    auto bytes = ReadInputFile(path, FileImage::kCapacity, io);
+    if (!bytes) return kUsageError;
+    if (Crc32(*bytes) != listed->second) return Fail(io, path + " does not match its checksum in " + indexPath);
+    items.push_back({path, std::move(*bytes)});
+  }
+  FinishLinkOptions(link);
+  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
+
+  framework::IniProfile profile(link.profilePath);
+  SharedState shared;
+  LoadSharedState(profile, shared);
+  ApplyLinkOptions(link, shared);
+  const PortOpener opener = MakePortOpener(link, &profile);
+  int failures = 0;
+  for (Item& item : items) {
+    const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, profile, shared, opener, io, options);
+    if (status != 0) {
+      ++failures;
+      io.err << "zq: restore: " << item.path << " was not restored\n";
+    }
+  }
+  if (failures > 0) return 1;
+  io.err << "zq: restore of " << items.size() << " areas from " << *dir << " complete and verified\n";
+  return 0;
+}
+
+}  // namespace zq::cli

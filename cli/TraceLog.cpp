@@ -1,0 +1,118 @@
+#include "cli/TraceLog.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+#include "cli/WriteCheck.h"
+#include "link/Requests.h"
+
+namespace zq::cli {
+namespace {
+
+std::string Hex(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  char two[4];
+  for (std::uint8_t b : bytes) {
+    std::snprintf(two, sizeof two, "%02X ", b);
+    text += two;
+  }
+  if (!text.empty()) text.pop_back();
+  return text;
+}
+
+bool ChecksumGood(std::span<const std::uint8_t> frame) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i + 1 < frame.size(); ++i) sum += frame[i];
+  return static_cast<std::uint8_t>(sum) == frame.back();
+}
+
+// What the command, b and c of a request ask for.
+std::string Meaning(int command, int b, int c, std::span<const std::uint8_t> payload) {
+  const std::string verb = command == kCommandAsk ? "ask" : command == kCommandSet ? "set" : "command " + std::to_string(command);
+  if (b == kAreaCalculator) {
+    switch (c) {
+      case 0: return verb + " status";
+      case kSubSpeed: return verb + " line speed" + (payload.empty() ? "" : " code " + std::to_string(payload[0]));
+      case kSubLock: return verb + " keyboard lock";
+      case kSubUnlock: return verb + " keyboard unlock";
+      default: return verb + " calculator, c " + std::to_string(c);
+    }
+  }
+  if (b < kAreaProgram && command == kCommandAsk) return "ask identification text " + std::to_string(b * 2 + c);
+  const std::string area = AreaName(b);
+  switch (c) {
+    case kSubSelect: {
+      int unit = payload.empty() ? -1 : payload[0] | (payload.size() > 1 ? payload[1] << 8 : 0);
+      return "select " + area + " unit " + std::to_string(unit);
+    }
+    case kSubUnit: return (command == kCommandAsk ? "read " : "write ") + area + " unit";
+    case kSubMainScreen: return "read main screen line";
+    case kSubSave: return "save " + area + " to non-volatile memory";
+    default: return verb + " " + area + ", c " + std::to_string(c);
+  }
+}
+
+std::string ResultMeaning(int result) {
+  if (result == 0) return "0 good";
+  if (result == kNoReply) return "no reply (time-out)";
+  if (result == kBadReply) return "bad reply";
+  if (result == kPortFailed) return "the port could not be opened";
+  if (result == kBusyCode) return "error 4 (busy)";
+  return "error " + std::to_string(result) + " (the calculator's code)";
+}
+
+std::string Now() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const long millis = static_cast<long>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  std::tm parts{};
+#ifdef _WIN32
+  localtime_s(&parts, &seconds);
+#else
+  localtime_r(&seconds, &parts);
+#endif
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
+  char withMillis[48];
+  std::snprintf(withMillis, sizeof withMillis, "%s.%03ld", text, millis);
+  return withMillis;
+}
+
+}  // namespace
+
+std::string DescribeExchange(const ExchangeRecord& r) {
+  std::string text = "COM" + std::to_string(r.port) + " request ";
+  if (r.request.size() < 8) return text + "refused before sending (payload too long)\n";
+  const auto payload = r.request.subspan(7, r.request.size() - 8);
+  text += Hex(r.request) + "\n    net " + std::to_string(r.request[1]) + ", " +
+          Meaning(r.request[4], r.request[5], r.request[6], payload) + ", " + std::to_string(payload.size()) +
+          " payload bytes\n";
+  if (r.result == kPortFailed) return text + "  reply none: the port could not be opened\n";
+  if (r.received.empty()) return text + "  reply none: time-out\n";
+  text += "  reply " + Hex(r.received) + "\n    ";
+  if (r.received.size() >= 8) {
+    const bool error = r.received[4] == static_cast<std::uint8_t>(kErrorReplyKind);
+    text += "net " + std::to_string(r.received[1]) + ", " + (error ? "error reply" : "kind " + std::to_string(r.received[4])) +
+            ", " + std::to_string(r.received.size() - 8) + " payload bytes, checksum " +
+            (ChecksumGood(r.received) ? "good" : "bad") + ", ";
+  } else {
+    text += std::to_string(r.received.size()) + " bytes only (cut), ";
+  }
+  return text + "result " + ResultMeaning(r.result) + "\n";
+}
+
+std::function<void(const ExchangeRecord&)> OpenTrace(const std::string& path, std::string& error) {
+  auto file = std::make_shared<std::ofstream>(path, std::ios::app | std::ios::binary);
+  if (!*file) {
+    error = "cannot open the trace " + path;
+    return {};
+  }
+  return [file](const ExchangeRecord& r) {
+    *file << Now() << " " << DescribeExchange(r);
+    file->flush();  // a trace must hold the last exchange when the run is stopped
+  };
+}
+
+}  // namespace zq::cli

@@ -1,0 +1,113 @@
+// zq ports as its own process: pseudo-terminals named in the profile, one the
+// user may open and two it may not (run as an ordinary user when root).
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <grp.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <string>
+#include <vector>
+
+#include "tests/support/RunZq.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace zq::cli {
+namespace {
+
+#ifndef _WIN32
+constexpr uid_t kNobody = 65534;
+
+// A pseudo-terminal held open for the test; its device path.
+class Pty {
+ public:
+  Pty() : fd_(::posix_openpt(O_RDWR | O_NOCTTY)) {
+    if (fd_ >= 0 && ::grantpt(fd_) == 0 && ::unlockpt(fd_) == 0) path_ = ::ptsname(fd_);
+  }
+  ~Pty() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  int fd_;
+  std::string path_;
+};
+
+// zq ports with `profile`, as the user nobody when the test runs as root (root
+// may open every device); its exit status and stdout.
+ZqRun RunPortsAsUser(const std::string& profile, const std::string& outPath) {
+  ZqRun run;
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out < 0) return run;
+  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(out, 1);
+    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+      ::_exit(99);
+    ::execl(program.c_str(), program.c_str(), "ports", "--profile", profile.c_str(), static_cast<char*>(nullptr));
+    ::_exit(98);
+  }
+  ::close(out);
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.out = ReadWholeFile(outPath);
+  return run;
+}
+
+TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
+  ScratchFolder folder("zq-ports");
+  ::chmod(folder.Dir().c_str(), 0755);
+  Pty open, rootOnly, dialout;
+  ASSERT_FALSE(open.Path().empty());
+  const bool root = ::geteuid() == 0;
+  const group* dialoutGroup = ::getgrnam("dialout");
+  if (root) {
+    ASSERT_EQ(::chown(open.Path().c_str(), kNobody, static_cast<gid_t>(-1)), 0);
+    ASSERT_EQ(::chmod(open.Path().c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(rootOnly.Path().c_str(), 0600), 0);
+    ASSERT_NE(dialoutGroup, nullptr);
+    ASSERT_EQ(::chown(dialout.Path().c_str(), 0, dialoutGroup->gr_gid), 0);
+    ASSERT_EQ(::chmod(dialout.Path().c_str(), 0660), 0);
+  } else {
+    ASSERT_EQ(::chmod(rootOnly.Path().c_str(), 0000), 0);  // not even its owner may open it
+  }
+  const std::string profile = folder.Put("zq.ini", "[Devices]\r\nCOM1=" + open.Path() + "\r\nCOM2=" +
+                                                       rootOnly.Path() + "\r\nCOM4=" + dialout.Path() + "\r\n");
+  ::chmod(profile.c_str(), 0644);
+  ZqRun r = RunPortsAsUser(profile, folder.Path("out.txt"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("COM1 " + open.Path() + " (profile): pseudo-terminal; can be opened\n"), std::string::npos)
+      << r.out;
+  const std::string denied = "COM2 " + rootOnly.Path() + " (profile): pseudo-terminal; cannot be opened: permission denied";
+  EXPECT_NE(r.out.find(denied), std::string::npos) << r.out;
+  if (root) {
+    EXPECT_NE(r.out.find("only root may open it\n  fix: a udev rule"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("COM4 " + dialout.Path() + " (profile): pseudo-terminal; cannot be opened: permission "
+                         "denied (mode 0660, group dialout)\n  fix: sudo usermod -aG dialout nobody"),
+              std::string::npos)
+        << r.out;
+  } else {
+    EXPECT_NE(r.out.find("mode 0000"), std::string::npos) << r.out;
+  }
+  EXPECT_EQ(r.out.find("COM3 "), std::string::npos) << r.out;  // no such entry, and no system device under it
+}
+#endif
+
+TEST(PortsCommand, UsageErrors) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"ports", "--bogus"}, {"ports", "--profile"}}) {
+    ZqRun r = RunZq(args);
+    EXPECT_EQ(r.status, kUsageError);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("zq: "), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zq::cli

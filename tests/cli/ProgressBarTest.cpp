@@ -1,0 +1,87 @@
+// The progress bar of zq read: drawn on stderr when it is a terminal, absent in
+// a pipe or a file and with --quiet; the log on stdout the same either way.
+#include <gtest/gtest.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <pty.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <string>
+#include <vector>
+
+#include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/support/RunZq.h"
+
+namespace zq::cli {
+namespace {
+
+#ifndef _WIN32
+// zq with stderr on a new pseudo-terminal and stdout into a file; what the
+// terminal showed, and the stdout.
+ZqRun RunZqOnTerminal(const std::vector<std::string>& args, const std::string& outPath) {
+  ZqRun run;
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return run;
+  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
+  std::vector<std::string> storage{program};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, slave, 2);
+  posix_spawn_file_actions_addclose(&actions, master);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(slave);
+  if (started) {
+    char buffer[4096];
+    pollfd p{master, POLLIN, 0};
+    while (::poll(&p, 1, 10000) > 0) {
+      const ssize_t got = ::read(master, buffer, sizeof buffer);
+      if (got <= 0) break;  // EIO once zq has exited and closed its side
+      run.err.append(buffer, static_cast<std::size_t>(got));
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  }
+  ::close(master);
+  run.out = ReadWholeFile(outPath);
+  return run;
+}
+
+TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
+  TransferFolder folder("progress");
+  ZqsimProcess sim({});
+  const std::vector<std::string> read = {"read", "--kind", "D", "-o", folder.File("r.zqd"), "--device",
+                                         sim.Path(), "--net", "0", "--profile", folder.Profile()};
+  ZqRun terminal = RunZqOnTerminal(read, folder.File("out.txt"));
+  EXPECT_EQ(terminal.status, 0) << terminal.err;
+  EXPECT_NE(terminal.err.find("] 125/125 units"), std::string::npos) << terminal.err;
+  EXPECT_NE(terminal.err.find("B/s"), std::string::npos);
+  EXPECT_NE(terminal.err.find(" left"), std::string::npos);
+  EXPECT_NE(terminal.err.find("\r\x1b[K"), std::string::npos);  // taken away before the log goes on
+
+  ZqRun file = RunZq(read);
+  EXPECT_EQ(file.status, 0);
+  EXPECT_EQ(file.err, "");
+  EXPECT_EQ(file.out, terminal.out);  // the log lines unchanged by the bar
+
+  std::vector<std::string> quiet = read;
+  quiet.push_back("--quiet");
+  ZqRun silenced = RunZqOnTerminal(quiet, folder.File("out.txt"));
+  EXPECT_EQ(silenced.status, 0);
+  EXPECT_EQ(silenced.err.find("units"), std::string::npos) << silenced.err;
+}
+#endif
+
+}  // namespace
+}  // namespace zq::cli
