@@ -61,6 +61,8 @@ LogFacts ReadLog(std::string_view log, bool write) {
   const std::vector<std::string_view> lines = Lines(log);
   for (std::string_view line : lines) {
     if (line.empty()) continue;
+    // A verified write's read-back follows the write's own last line.
+    if (write && (f.last == "Передача завершена" || f.last == "Ошибка при передаче" || f.last.ends_with(kNoLink))) break;
     f.last = line;
     if (line == (write ? "Все страницы переданы" : "Все страницы считаны") ||
         line == (write ? "Все блоки переданы" : "Данные считаны") ||
@@ -132,7 +134,9 @@ void CheckRead(const Transfer& t, const Observed& o, int units, Verdict& v) {
 }
 
 // `units` went for certain; with `maybe` the next one may have arrived too.
-void CheckWrite(const Transfer& t, const Observed& o, int units, bool maybe, Verdict& v) {
+// A verified write that found a difference has told the user: its wrong units
+// are caught, not lost.
+void CheckWrite(const Transfer& t, const Observed& o, int units, bool maybe, bool caught, Verdict& v) {
   const AreaShape& s = ShapeOf(t.kind);
   const int first = t.FirstTarget();
   int lost = 0, corrupted = 0;
@@ -149,6 +153,12 @@ void CheckWrite(const Transfer& t, const Observed& o, int units, bool maybe, Ver
       ++corrupted;
     }
   }
+  if (caught) {
+    v.unitsCaught += lost;
+    if (lost == 0 && o.err.find(", read back ") != std::string::npos)
+      v.problems.push_back("the verification named a difference the calculator does not hold");
+    lost = 0;
+  }
   if (lost > 0) v.problems.push_back(std::to_string(lost) + " units said written are not in the calculator");
   if (corrupted > 0) v.problems.push_back(std::to_string(corrupted) + " units changed that were not written");
   v.unitsLost += lost;
@@ -163,9 +173,15 @@ Verdict Judge(const Transfer& t, const Observed& o) {
   const std::string_view success = t.write ? "Передача завершена" : "Считывание завершено";
   const std::string_view failed = t.write ? "Ошибка при передаче" : "Ошибка при считывании";
 
+  const bool verifyFailed = t.verify && o.err.find("zq: verification failed: ") != std::string::npos;
   if (o.status == 0) {
     v.completed = true;
     if (f.last != success || !f.failure.empty()) v.problems.push_back("exit status 0 without the success line, or with a failure line");
+    if (t.verify && o.err.find("zq: verified: ") == std::string::npos) v.problems.push_back("a verified write said nothing of its verification");
+  } else if (o.status == 1 && f.last == success && t.verify) {
+    v.failure = "verification: " + std::string(o.err.find("could not be read back") != std::string::npos
+                                                   ? "not read back" : "a difference found");
+    if (!verifyFailed) v.problems.push_back("the write went, the verification failed without saying so");
   } else if (o.status == 1) {
     v.failure = f.failure;
     if (f.failure.empty()) v.problems.push_back("failed without a failure line");
@@ -184,7 +200,7 @@ Verdict Judge(const Transfer& t, const Observed& o) {
     maybe = t.write;
   }
   if (t.write) {
-    CheckWrite(t, o, units, maybe, v);
+    CheckWrite(t, o, units, maybe, verifyFailed, v);
   } else {
     CheckRead(t, o, units, v);
     if (o.after != o.before) {

@@ -14,6 +14,7 @@ namespace zq::soak {
 struct Observed {
   int status = -1;                    // zq's exit status; -1: killed or crashed
   std::string log;                    // zq's stdout (UTF-8, LF)
+  std::string err;                    // zq's stderr
   std::optional<std::string> output;  // the file a read wrote
   std::string sent;                   // the file a write sent
   std::string before;                 // the area as the calculator started (whole-area file image)
@@ -27,6 +28,7 @@ struct Verdict {
   std::string failure;     // the first failure line, its numbers as N; empty when completed
   int unitsLost = 0;       // units said transferred that do not hold the data
   int unitsCorrupted = 0;  // units outside the transfer that changed
+  int unitsCaught = 0;     // units a verified write found wrong in the calculator
   bool leftAsTold = false;  // left locked or fast, the log saying the calculator refused
   std::vector<std::string> problems;  // what the transfer did wrong, one line each
 };

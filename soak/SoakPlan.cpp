@@ -6,8 +6,9 @@ namespace zq::soak {
 namespace {
 
 constexpr AreaShape kShapes[] = {
-    {'P', 100, 200, 1, 128},  {'D', 125, 64, 0, 129}, {'B', 64, 64, 0, 130}, {'T', 128, 24, 0, 131},
-    {'N', 16384, 32, 4, 136}, {'I', 8, 128, 4, 132},  {'E', 8, 128, 4, 132},
+    {'P', 100, 200, 1, 128, 100}, {'D', 125, 64, 0, 129, 64}, {'B', 64, 64, 0, 130, 64},
+    {'T', 128, 24, 0, 131, 24},   {'N', 16384, 32, 4, 136, 32}, {'I', 8, 128, 4, 132, 128},
+    {'E', 8, 128, 4, 132, 128},
 };
 
 constexpr int kSpeeds[] = {9600, 9600, 9600, 19200, 38400, 57600, 56000};
@@ -38,6 +39,13 @@ void AddFault(std::mt19937& random, Transfer& t) {
   const AreaShape& shape = ShapeOf(t.kind);
   // Requests a transfer sends about: identification, speed, lock, two per unit, closing.
   const int requests = 6 + 4 + 2 * t.count + 6;
+  // A calculator that keeps a written unit wrong is found only by reading it back.
+  if (t.verify && Chance(random, 20)) {
+    const int unit = t.FirstTarget() + Uniform(random, 0, t.count - 1);
+    add("corrupted writes", {"--corrupt-write", std::to_string(shape.area) + "," + std::to_string(unit) + "," +
+                                                   std::to_string(Uniform(random, 0, shape.calculatorBytes - 1))});
+    return;
+  }
   switch (Uniform(random, 0, 10)) {
     case 0: add("silent", {"--silent"}); t.mayFallSilent = true; break;
     case 1:
@@ -105,6 +113,7 @@ Transfer PlanTransfer(std::mt19937& random) {
   } else {
     t.count = shape.units;
   }
+  t.verify = t.write && Chance(random, 40);
   t.network = Chance(random, 50) ? 0 : Uniform(random, 1, 255);
   t.speed = kSpeeds[static_cast<std::size_t>(Uniform(random, 0, static_cast<int>(std::size(kSpeeds)) - 1))];
   t.seed = static_cast<std::uint32_t>(random());
@@ -119,6 +128,7 @@ std::string Describe(const Transfer& t) {
   if (t.kind == 'P' || t.kind == 'N')
     text += " units " + std::to_string(t.first) + ".." + std::to_string(t.first + t.count - 1);
   if (t.target >= 0) text += " to page " + std::to_string(t.target);
+  if (t.verify) text += " verified";
   text += " net " + std::to_string(t.network) + " speed " + std::to_string(t.speed) + " seed " +
           std::to_string(t.seed) + " data " + std::to_string(t.dataSeed) + "; zqsim";
   for (const std::string& a : t.simArgs) text += " " + a;

@@ -16,6 +16,7 @@ struct AreaShape {
   int unitBytes;      // in the file (a program page holds 100 cells of 2 bytes)
   int header;         // file bytes before the first unit
   int area;           // the area code of the requests (b)
+  int calculatorBytes;  // bytes of a unit in the calculator
 };
 
 /// The shape of `kind`.
@@ -27,6 +28,7 @@ struct Transfer {
   int first = 0;   // first unit: program page (of the file, for a write) or notepad group; else 0
   int count = 0;   // units
   int target = -1;  // a program write's --start (−1: the file's own start page)
+  bool verify = false;  // a write read back and compared (zq write --verify)
   int network = 0;
   int speed = 9600;           // the profile's Speed
   std::uint32_t seed = 1;     // the calculator's memory

@@ -43,7 +43,8 @@ struct Tally {
   int faults = 0, withFaults = 0;
   std::map<std::string, int> faultsByName;
   std::map<std::string, int> failuresByKind;
-  long unitsLost = 0, unitsCorrupted = 0;
+  long unitsLost = 0, unitsCorrupted = 0, unitsCaught = 0;
+  int verified = 0;
   int leftAsTold = 0;
   int wrong = 0;  // transfers with a problem
   std::vector<std::string> problems;
@@ -113,6 +114,7 @@ std::vector<std::string> ZqArguments(const Transfer& t, const fs::path& dir, con
   if (t.write) {
     args = {"write", (dir / ("send" + ext)).string()};
     if (t.target >= 0) args.insert(args.end(), {"--start", std::to_string(t.target)});
+    if (t.verify) args.push_back("--verify");
   } else {
     args = {"read", "--kind", std::string(1, t.kind), "-o", (dir / ("read" + ext)).string()};
     if (t.kind == 'P') args.insert(args.end(), {"--start", std::to_string(t.first), "--pages", std::to_string(t.count)});
@@ -160,6 +162,7 @@ Verdict RunOne(const Options& o, const Transfer& t, const fs::path& dir) {
                            (dir / "zq.err").string(), kTransferLimitSeconds);
   const int simStatus = sim.Stop();
   seen.log = ReadAll(dir / "zq.out");
+  seen.err = ReadAll(dir / "zq.err");
   if (!t.write && fs::exists(dir / ("read" + ext))) seen.output = ReadAll(dir / ("read" + ext));
   const zq::sim::SimCalculator before(t.network, t.seed);
   seen.before = zq::sim::AreaImage(before.Memory(), t.kind);
@@ -174,6 +177,7 @@ Verdict RunOne(const Options& o, const Transfer& t, const fs::path& dir) {
 void Count(Tally& tally, const Transfer& t, const Verdict& v, const fs::path& dir, const fs::path& work) {
   ++tally.transfers;
   ++(t.write ? tally.writes : tally.reads);
+  if (t.verify) ++tally.verified;
   ++(v.completed ? tally.completed : tally.failed);
   tally.faults += static_cast<int>(t.faults.size());
   if (!t.faults.empty()) ++tally.withFaults;
@@ -181,6 +185,7 @@ void Count(Tally& tally, const Transfer& t, const Verdict& v, const fs::path& di
   if (!v.completed && !v.failure.empty()) ++tally.failuresByKind[v.failure];
   tally.unitsLost += v.unitsLost;
   tally.unitsCorrupted += v.unitsCorrupted;
+  tally.unitsCaught += v.unitsCaught;
   if (v.leftAsTold) ++tally.leftAsTold;
   if (v.problems.empty()) return;
   ++tally.wrong;
@@ -199,7 +204,7 @@ void Count(Tally& tally, const Transfer& t, const Verdict& v, const fs::path& di
 void Report(const Tally& t, double seconds, std::uint32_t seed) {
   std::cout << "\nsoak run of " << static_cast<int>(seconds / 60) << " min " << static_cast<int>(seconds) % 60
             << " s, seed " << seed << "\n"
-            << "transfers run:      " << t.transfers << " (" << t.reads << " reads, " << t.writes << " writes)\n"
+            << "transfers run:      " << t.transfers << " (" << t.reads << " reads, " << t.writes << " writes, " << t.verified << " of them verified)\n"
             << "  completed:        " << t.completed << "\n"
             << "  failed:           " << t.failed << "\n"
             << "faults injected:    " << t.faults << " (in " << t.withFaults << " transfers)\n";
@@ -208,6 +213,7 @@ void Report(const Tally& t, double seconds, std::uint32_t seed) {
   for (const auto& [kind, n] : t.failuresByKind) std::cout << "  " << kind << ": " << n << "\n";
   std::cout << "data lost:          " << t.unitsLost << " units\n"
             << "units corrupted:    " << t.unitsCorrupted << "\n"
+            << "wrong units found by verification: " << t.unitsCaught << "\n"
             << "left locked or fast by the calculator's refusal, as the log says: " << t.leftAsTold << "\n"
             << "transfers wrong:    " << t.wrong << "\n";
 }

@@ -150,5 +150,53 @@ TEST(SoakJudgeTest, AWriteThatFailsPartWay) {
   EXPECT_EQ(v.unitsCorrupted, 1);
 }
 
+TEST(SoakJudgeTest, AVerifiedWriteAndWhatItsReadBackFinds) {
+  Transfer t;
+  t.write = true;
+  t.verify = true;
+  t.kind = 'T';
+  t.count = 128;
+  Observed o;
+  o.before = TextArea();
+  o.sent = TextArea(3);
+  o.state = "speed 9600 keyboard unlocked";
+  // The read-back's own lines follow the write's last line.
+  const std::string log = "Текст\nВсе строки переданы\nПередача завершена\nТекст ZQ\nСтрока 4 не считана\nОшибка при считывании\n";
+  o.log = log;
+  o.after = o.sent;
+  o.after[24 * 4 + 2] ^= 0x7F;  // line 4 kept wrong by the calculator
+
+  o.status = 1;
+  o.err = "zq: verification failed: send.zqt: text unit 4, byte 2: written 64h, read back 1Bh\n";
+  Verdict v = Judge(t, o);
+  EXPECT_TRUE(v.problems.empty()) << v.problems.front();
+  EXPECT_EQ(v.unitsCaught, 1);
+  EXPECT_EQ(v.unitsLost, 0);
+  EXPECT_EQ(v.failure, "verification: a difference found");
+
+  // The same line kept wrong, but the verification said all was well.
+  o.status = 0;
+  o.log = "Текст\nВсе строки переданы\nПередача завершена\nТекст ZQ\nТекст считан\nСчитывание завершено\n";
+  o.err = "zq: verified: 128 units of send.zqt read back as written\n";
+  v = Judge(t, o);
+  EXPECT_EQ(v.unitsLost, 1);
+  EXPECT_EQ(v.problems.size(), 1u);
+
+  // A difference named where the calculator holds what was sent.
+  o.after = o.sent;
+  o.status = 1;
+  o.err = "zq: verification failed: send.zqt: text unit 4, byte 2: written 64h, read back 1Bh\n";
+  EXPECT_EQ(Judge(t, o).problems.size(), 1u);
+  // A read-back that failed tells the user no more than that.
+  o.err = "zq: verification failed: send.zqt could not be read back\n";
+  v = Judge(t, o);
+  EXPECT_TRUE(v.problems.empty());
+  EXPECT_EQ(v.failure, "verification: not read back");
+  // Verified and silent about it.
+  o.status = 0;
+  o.err.clear();
+  EXPECT_EQ(Judge(t, o).problems.size(), 1u);
+}
+
 }  // namespace
 }  // namespace zq::soak

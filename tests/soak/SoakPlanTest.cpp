@@ -42,6 +42,14 @@ TEST(SoakPlanTest, TransfersFitTheirAreaAndZqsimTakesTheirFaults) {
       EXPECT_GE(options->faults.failSelectUnit, t.FirstTarget());
       EXPECT_LT(options->faults.failSelectUnit, t.FirstTarget() + t.count);
     }
+    // A unit kept wrong is only planned where the write reads it back.
+    if (options->faults.corruptUnit >= 0) {
+      EXPECT_TRUE(t.verify);
+      EXPECT_EQ(options->faults.corruptArea, s.area);
+      EXPECT_GE(options->faults.corruptUnit, t.FirstTarget());
+      EXPECT_LT(options->faults.corruptUnit, t.FirstTarget() + t.count);
+      EXPECT_LT(options->faults.corruptByte, s.calculatorBytes);
+    }
     // A calculator that claims a change it did not make is not planned.
     if (options->faults.errorCommand == 48) {
       EXPECT_NE(options->faults.errorCode, 0);
@@ -51,7 +59,7 @@ TEST(SoakPlanTest, TransfersFitTheirAreaAndZqsimTakesTheirFaults) {
   }
   // Every read and write kind and every fault came up.
   EXPECT_EQ(kinds.size(), 12u);
-  EXPECT_EQ(faults.size(), 11u);
+  EXPECT_EQ(faults.size(), 12u);
 }
 
 }  // namespace
