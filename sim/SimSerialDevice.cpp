@@ -45,13 +45,15 @@ SimSerialDevice::~SimSerialDevice() { Close(); }
 
 bool SimSerialDevice::SetLine(int baud) {
   baud_ = baud;
-  if (log_ != nullptr) log_->lastBaud = baud;
-  return open_;
+  if (log_ == nullptr) return open_;
+  log_->lastBaud = baud;
+  return open_ && !log_->faults.failSetLine;
 }
 
 bool SimSerialDevice::SetTimeouts(const framework::SerialTimeouts& timeouts) {
-  if (log_ != nullptr) log_->lastTimeouts = timeouts;
-  return open_;
+  if (log_ == nullptr) return open_;
+  log_->lastTimeouts = timeouts;
+  return open_ && !log_->faults.failSetTimeouts;
 }
 
 bool SimSerialDevice::SetQueues(int input, int output) {
@@ -70,7 +72,7 @@ std::size_t SimSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
     log_->writes.emplace_back(bytes);
   }
   if (respond_) incoming_ += respond_(bytes, baud_);
-  return size;
+  return log_ != nullptr ? std::min(size, log_->faults.writeLimit) : size;
 }
 
 std::size_t SimSerialDevice::Read(std::uint8_t* data, std::size_t size) {

@@ -4,6 +4,7 @@
 // read returns. Everything the link did with the port is counted for tests.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,7 +16,15 @@
 
 namespace zq::sim {
 
-/// Counts of what the link did with the fake port, over all its openings.
+/// Faults of the port itself, which a test switches on.
+struct SimPortFaults {
+  bool failSetLine = false;      // the line settings are refused
+  bool failSetTimeouts = false;  // the time-outs are refused
+  std::size_t writeLimit = SIZE_MAX;  // a write takes at most this many bytes
+};
+
+/// Counts of what the link did with the fake port, over all its openings,
+/// and the port's faults.
 struct SimPortLog {
   int opens = 0;
   int closes = 0;
@@ -26,6 +35,7 @@ struct SimPortLog {
   std::string written;              // every byte written, all exchanges
   std::vector<std::string> writes;  // each write on its own
   std::vector<std::size_t> readSizes;
+  SimPortFaults faults;
 };
 
 /// What stands behind the port: takes the bytes of one write, sent at `baud`,

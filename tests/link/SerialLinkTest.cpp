@@ -2,6 +2,7 @@
 // device answering each request with bytes the test chooses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -51,6 +52,38 @@ class SerialLinkTest : public ::testing::Test {
   int markerDuringWrite = -1;
   Responder respond = [](const std::string&) { return std::string(); };
 };
+
+TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExchange) {
+  respond = [](const std::string&) { return Reply(0, 'A', 0, 0, "ok"); };
+  struct Case {
+    bool failSetLine;
+    bool failSetTimeouts;
+    std::size_t writeLimit;
+    int result;
+    bool written;
+    const char* why;
+  } cases[] = {
+      {true, false, SIZE_MAX, kPortFailed, false, "cannot be set to 9600"},
+      {false, true, SIZE_MAX, kPortFailed, false, "time-outs cannot be set"},
+      {false, false, 3, kNoReply, true, "only 3 of the request's 8 bytes"},
+      {false, false, SIZE_MAX, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    record = sim::SimPortLog{};
+    record.faults.failSetLine = c.failSetLine;
+    record.faults.failSetTimeouts = c.failSetTimeouts;
+    record.faults.writeLimit = c.writeLimit;
+    CSerialLink link = MakeLink();
+    link.port = 1;
+    EXPECT_EQ(link.Transact(0, 16, 0, 0, 0), c.result);
+    EXPECT_EQ(record.writes.size(), c.written ? 1u : 0u);
+    EXPECT_NE(link.failure.find(c.why), std::string::npos) << link.failure;
+    EXPECT_EQ(record.closes, record.opens);  // the port is closed whatever failed
+    EXPECT_EQ(state.portInUse, 0);
+    EXPECT_EQ(state.handle, nullptr);
+  }
+}
 
 TEST_F(SerialLinkTest, RequestFramesCarryLengthAndChecksum) {
   CSerialLink link = MakeLink();
