@@ -39,8 +39,10 @@ void AddFault(std::mt19937& random, Transfer& t) {
   const AreaShape& shape = ShapeOf(t.kind);
   // Requests a transfer sends about: identification, speed, lock, two per unit, closing.
   const int requests = 6 + 4 + 2 * t.count + 6;
-  // A calculator that keeps a written unit wrong is found only by reading it back.
-  if (t.verify && Chance(random, 20)) {
+  // A calculator that keeps a written unit wrong is found only by reading it
+  // back, so it comes alone: a write cut short by another fault is never verified.
+  if (has("--corrupt-write")) return;
+  if (t.verify && t.faults.empty() && Chance(random, 20)) {
     const int unit = t.FirstTarget() + Uniform(random, 0, t.count - 1);
     add("corrupted writes", {"--corrupt-write", std::to_string(shape.area) + "," + std::to_string(unit) + "," +
                                                    std::to_string(Uniform(random, 0, shape.calculatorBytes - 1))});

@@ -45,6 +45,7 @@ TEST(SoakPlanTest, TransfersFitTheirAreaAndZqsimTakesTheirFaults) {
     // A unit kept wrong is only planned where the write reads it back.
     if (options->faults.corruptUnit >= 0) {
       EXPECT_TRUE(t.verify);
+      EXPECT_EQ(t.faults.size(), 1u);
       EXPECT_EQ(options->faults.corruptArea, s.area);
       EXPECT_GE(options->faults.corruptUnit, t.FirstTarget());
       EXPECT_LT(options->faults.corruptUnit, t.FirstTarget() + t.count);
