@@ -19,7 +19,7 @@ OPTIONAL_TEST_PACKAGES := imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-all bench sanitize fuzz clean
+.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean
 
 all: build
 
@@ -136,8 +136,20 @@ windows-build-test:
 	WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
 
+# Reads and writes through zq against zqsim with faults switched on at random, for
+# SOAK_MINUTES (SOAK_SEED repeats a run); not part of `make test`.
+SOAK_MINUTES ?= 30
+SOAK_SEED ?=
+
+soak:
+	$(call install-missing,$(RUN_PACKAGES))
+	@[ -f build-soak/build.ninja ] || cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZQ_SOAK=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF
+	cmake --build build-soak -j $(JOBS) --target zq-soak
+	./build-soak/zq-soak --minutes $(SOAK_MINUTES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
 clean:
-	rm -rf $(BUILD) build-bench build-asan
+	rm -rf $(BUILD) build-bench build-asan build-soak
 
 # The programs, icons and desktop entry under PREFIX (default /usr/local).
 PREFIX ?= /usr/local

@@ -98,6 +98,22 @@ TEST_F(ZqsimTest, LineSpeedIsFollowedBothWays) {
   EXPECT_EQ(RequestStatus(link, 0), kNoReply);
 }
 
+TEST_F(ZqsimTest, StateOnExitTellsSpeedAndKeyboard) {
+  const std::string folder = Folder();
+  {
+    ZqsimProcess sim({"--net", "3,4", "--state", folder + "/state"});
+    CSerialLink link = Link(sim.Path());
+    ASSERT_EQ(RequestLockKeyboard(link, 4), 0);
+    ASSERT_EQ(RequestLineSpeed(link, 3, SpeedCode(19200)), 0);
+    ASSERT_EQ(sim.Stop(), 0);
+    EXPECT_EQ(framework::ReadFilePrefix(folder + "/state", 1000).value_or(""),
+              "net 3 speed 19200 keyboard unlocked\nnet 4 speed 9600 keyboard locked\n");
+  }
+  // A folder that cannot hold the file is an error on exit.
+  ZqsimProcess sim({"--state", folder + "/none/state"});
+  EXPECT_EQ(sim.Stop(), 1);
+}
+
 TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   struct Row {
