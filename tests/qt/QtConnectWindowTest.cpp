@@ -10,7 +10,9 @@ namespace zq::qt::testing {
 namespace {
 
 bool SearchOver(QtDriver& d) {
-  return WaitFor([&] { return d.Text(kConnectLogId).find("Поиск завершен\r\n"_cp) != std::string::npos; });
+  const bool over = WaitFor([&] { return d.Text(kConnectLogId).find("Поиск завершен\r\n"_cp) != std::string::npos; });
+  d.Settle();  // the handler that wrote it may still have lines and the progress to set
+  return over;
 }
 
 TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {

@@ -40,7 +40,9 @@ TEST(QtPortRefusal, TheStatusBarSaysWhyWhileTheWindowIsUp) {
   ASSERT_TRUE(bench.RunCommand(command::kLinkConnect, [&](QtDriver& d) {
     ASSERT_TRUE(d.Choose(kConnectPortListId, 1));
     ASSERT_TRUE(d.Click(kConnectCheckId));
-    ASSERT_TRUE(WaitFor([&] { return d.Text(kConnectLogId).find("Поиск завершен"_cp) != std::string::npos; }));
+    // The search's last line comes after "Поиск завершен", from the same handler.
+    ASSERT_TRUE(WaitFor([&] { return d.Text(kConnectLogId).find("ZQ отсутствует"_cp) != std::string::npos; }));
+    d.Settle();
     EXPECT_EQ(d.Text(kConnectLogId),
               "Порт COM1 не обнаружен\r\nПоиск завершен\r\nZQ отсутствует\r\n"_cp);
     EXPECT_TRUE(StatusShowsAdvice(bench));
