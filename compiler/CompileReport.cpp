@@ -80,7 +80,8 @@ CompileReport BuildReport(const CompileContext& context, CellStore& cells, int p
     case 4: DumpPage(cells, true, report); break;
     case 5:
       if (renderListing) {
-        FileImage image;
+        // Just the program's bytes: the listing grows what it reads.
+        FileImage image{{}, 0};
         StoreProgramCells(cells, image);
         report.text = renderListing(image);
       }
