@@ -1,5 +1,6 @@
 // CompileDocument of any source text, then every report page (the listing page
 // through the program renderer, as zq compile shows it) and the program file.
+// The context and the cell store are reused: compiling resets them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -12,11 +13,12 @@
 #include "document/Render.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto context = std::make_unique<zq::CompileContext>();
-  auto cells = std::make_unique<zq::CellStore>();
+  static auto* context = new zq::CompileContext;
+  static auto* cells = new zq::CellStore;
+  static auto* stores = new zq::Stores;
   zq::CompileDocument(*context, std::string_view(reinterpret_cast<const char*>(data), size), *cells);
   auto listing = [](zq::FileImage& image) {
-    auto stores = std::make_unique<zq::Stores>();
+    stores->cells = {};  // the listing reads the program's pages only
     return zq::Render(zq::RenderInput{zq::kKindProgram, zq::kViewText, image, *stores});
   };
   for (int page = -1; page <= 6; ++page) {
