@@ -13,6 +13,7 @@
 #include "core/FileKind.h"
 #include "core/Stores.h"
 #include "document/Render.h"
+#include "fuzz/ReusedStores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -24,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned choice = data[0];
   const zq::FileKind kind = (choice & 0x40) ? zq::KindFromFileName(kNames[choice & 7]) : kKinds[choice & 7];
   zq::FileImage image{std::vector<std::uint8_t>(data + 1, data + size), size - 1};
-  auto stores = std::make_unique<zq::Stores>();
+  zq::Stores* stores = &zq::fuzz::ReusedStores();
   zq::RenderInput input{kind, (choice & 8) ? zq::kViewHtml : zq::kViewText, image, *stores};
   std::ostringstream out, err;
   const int status = zq::cli::PrintDocumentText({out, err}, zq::Render(input), (choice & 0x10) != 0);

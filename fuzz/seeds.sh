@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Seed corpora for the fuzz targets: seeds.sh CORPUS_ROOT [MAKE_SEEDS] (one
-# folder per target below CORPUS_ROOT). The examples, small hand-made inputs,
+# folder per target below CORPUS_ROOT, and the full-size seeds in full/). The examples, small hand-made inputs,
 # and every kind at its full size (a 100-page program, all 1000 decimal and
 # 4096 binary registers, the whole text area, a full notepad, the screen, a
 # source of 4 MB); MAKE_SEEDS (fuzz/make_seeds.cpp, built beside the targets)
@@ -34,9 +34,11 @@ while [ "$(stat -c %s "$full/source.zql")" -lt 4190000 ]; do cat "$ex/demo.zql" 
 head -c 4194300 "$full/source.zql" > "$full/source4m.zql" && mv "$full/source4m.zql" "$full/source.zql"
 kinds="program:0 source:1 decimal:2 binary:3 text:4 notepad:5 screen:6"
 
-for f in "$ex"/*.zql; do cp "$f" "$root/compile/"; done
-printf '.ORG 0\nL1: GOTO L1\n.DB 1,2,0FFh\n.TEXT "AB"\n.NUM 1,5E-3\n.ENDP\n' > "$root/compile/small.zql"
-cp "$full/source.zql" "$root/compile/full-4m.zql"
+# Compile: the report page byte (0..8: pages -1..7), then the source.
+for f in "$ex"/*.zql; do for p in 1 6; do prefixed "$p" "$f" "$root/compile/$(basename "$f" .zql)-page$((p - 1))"; done; done
+printf '\006.ORG 0\nL1: GOTO L1\n.DB 1,2,0FFh\n.TEXT "AB"\n.NUM 1,5E-3\n.ENDP\n' > "$root/compile/small.zql"
+prefixed 6 "$full/source.zql" "$root/compile/full-4m-listing"
+prefixed 1 "$full/source.zql" "$root/compile/full-4m-messages"
 for k in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
   prefixed "$k" "$ex/demo.zqp" "$root/render/demo-$k"
 done
@@ -73,6 +75,11 @@ printf '\000R0 1,5\r\nR12 -7,5E-2\r\n999\t1E99\r\n' > "$root/convert/decimal"
 printf '\001R1000 255\r\n5095 7\r\n' > "$root/convert/binary"
 printf '\002ABC\r\nline two\r\n' > "$root/convert/text"
 printf '\0030 1 2 3 4\r\n16383 1,5 -2 0 9E-9\r\n' > "$root/convert/notepad"
+# Full-size listings: every decimal and binary register, the whole text area, all notepad groups.
+{ printf '\000'; awk 'BEGIN { for (i = 0; i < 1000; ++i) printf "R%d %d,%dE%d\r\n", i, i % 9 + 1, i, i % 40 - 20 }'; } > "$root/convert/full-decimal"
+{ printf '\001'; awk 'BEGIN { for (i = 1000; i < 5096; ++i) printf "R%d %d\r\n", i, i % 256 }'; } > "$root/convert/full-binary"
+{ printf '\002'; awk 'BEGIN { for (i = 0; i < 128; ++i) printf "Line %03d of the text area....\r\n", i }'; } > "$root/convert/full-text"
+{ printf '\003'; awk 'BEGIN { for (i = 0; i < 16384; ++i) printf "%d %d -%d,5 0 %dE-9\r\n", i, i, i % 97, i % 7 }'; } > "$root/convert/full-notepad"
 printf '1,5E-3 12 0FFh 101b 7,25 -9E99' > "$root/numbers/mixed"
 printf '[Exchange]\r\nRInter=40\r\n[Devices]\r\nPort1=/dev/ttyS0\r\n' > "$root/profile/ini"
 
@@ -102,14 +109,27 @@ LINES
 # zqsim: the area kind, the flags (bit 0: build the line), the command line, the file.
 sim_seed() { args $3 > "$5.args"; local n; n=$(stat -c %s "$5.args")
   { printf '%s' "$1"; octal "$2"; octal $((n & 255)); octal $((n >> 8)); cat "$5.args" "$4"; } > "$5"; rm "$5.args"; }
-sim_seed P 1 "--net 1,2 --program f" "$full/program.zqp" "$root/zqsim/program"
-sim_seed D 0 "--seed 5 --decimal f --silent-after 3" "$full/decimal.zqd" "$root/zqsim/decimal"
-sim_seed B 0 "--binary f --bad-checksum" "$full/binary.zqb" "$root/zqsim/binary"
-sim_seed T 0 "--text f --pad-reply 3" "$full/text.zqt" "$root/zqsim/text"
-sim_seed N 1 "--notepad f --net 4" "$full/notepad.zqn" "$root/zqsim/notepad"
-sim_seed I 0 "--screen f --busy 2" "$full/screen.zqi" "$root/zqsim/screen"
-sim_seed E 0 "--main-screen f --cut-reply 5 --not-zq" "$full/screen.zqi" "$root/zqsim/main-screen"
+sim_seed P 1 "--net 1,2 --program f" "$full/program.zqp" "$root/zqsim/full-program"
+sim_seed D 0 "--seed 5 --decimal f --silent-after 3" "$full/decimal.zqd" "$root/zqsim/full-decimal"
+sim_seed B 0 "--binary f --bad-checksum" "$full/binary.zqb" "$root/zqsim/full-binary"
+sim_seed T 0 "--text f --pad-reply 3" "$full/text.zqt" "$root/zqsim/full-text"
+sim_seed N 1 "--notepad f --net 4" "$full/notepad.zqn" "$root/zqsim/full-notepad"
+sim_seed I 0 "--screen f --busy 2" "$full/screen.zqi" "$root/zqsim/full-screen"
+sim_seed E 0 "--main-screen f --cut-reply 5 --not-zq" "$full/screen.zqi" "$root/zqsim/full-main-screen"
+head -c 41 "$full/program.zqp" > "$full/short.zqp"
+sim_seed P 0 "--net 1,2 --program f --error 16,0,0,3" "$full/short.zqp" "$root/zqsim/program"
+sim_seed N 1 "--notepad f --fail-select 136,2 --fail-lock" "$ex/demo.zqp" "$root/zqsim/notepad"
+sim_seed D 0 "--dump d --log l --line-time --reply-net 3 --silent" "$ex/demo.zqp" "$root/zqsim/options"
+sim_seed X 0 "--help" "$ex/demo.zqp" "$root/zqsim/help"
 
 if [ -n "$make_seeds" ]; then
   ASAN_OPTIONS=detect_leaks=0 "$make_seeds" "$root"
 fi
+
+# The full-size seeds apart, in full/<target>: each costs up to a tenth of a
+# second, and among the inputs the fuzzer mutates they would take most of its
+# time; a campaign runs them once and fuzzes from the others.
+for t in $targets; do
+  mkdir -p "$root/full/$t"
+  for f in "$root/$t"/*full*; do [ -e "$f" ] && mv "$f" "$root/full/$t/"; done
+done
