@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // Absolute, for the targets that work in a scratch folder of their own.
+  for (fs::path& file : files) file = fs::absolute(file);
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     std::ifstream in(file, std::ios::binary);

@@ -8,6 +8,8 @@
 # Exit status 1 when anything failed.
 set -u
 build=$1 corpus=$2 target=$3 seconds=$4 jobs=${5:-1}
+# Absolute paths: the targets for zq and zqsim work in a scratch folder of their own.
+build=$(cd "$build" && pwd) corpus=$(mkdir -p "$corpus" && cd "$corpus" && pwd)
 case $target in
   compile | render | show | document | document_files) max_len=4194400 ;;  # a 4 MB source, a full notepad
   read_dialog) max_len=1048576 ;;   # the replies of a whole notepad read
