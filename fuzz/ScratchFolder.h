@@ -16,6 +16,9 @@ inline const std::string& ScratchFolder() {
   static const std::string folder = [] {
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp && access("/dev/shm", W_OK) != 0) base = tmp;
+    // A campaign names a folder of its own and removes it afterwards: the
+    // processes of -fork are ended without running their exit handlers.
+    if (const char* own = std::getenv("ZQ_FUZZ_SCRATCH"); own && *own) base = own;
     std::string pattern = base + "/zq-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::atexit([] {

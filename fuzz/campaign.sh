@@ -19,6 +19,9 @@ case $target in
   *) max_len=65536 ;;
 esac
 mkdir -p "$build/artifacts" "$corpus/$target"
+ZQ_FUZZ_SCRATCH=$(mktemp -d "$( [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/zq-fuzz-campaign-XXXXXX")
+export ZQ_FUZZ_SCRATCH
+trap 'rm -rf "$ZQ_FUZZ_SCRATCH"' EXIT
 log=$build/artifacts/$target.log
 # The full-size seeds once (they must pass as every input does), then the campaign.
 if [ -d "$corpus/full/$target" ] && [ -n "$(ls -A "$corpus/full/$target")" ]; then
