@@ -96,21 +96,23 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS, seeded from examples/.
+# Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS with
+# FUZZ_JOBS processes (-fork), seeded by fuzz/seeds.sh; one line of figures per target.
+# FUZZ_TARGETS narrows the run (e.g. FUZZ_TARGETS="link sim").
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 
 fuzz:
 	$(call install-missing,$(FUZZ_PACKAGES))
 	@[ -f build-fuzz/build.ninja ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build build-fuzz -j $(JOBS)
-	bash fuzz/seeds.sh build-fuzz/corpus
-	@mkdir -p build-fuzz/artifacts; for f in build-fuzz/fuzz/fuzz_*; do \
-	  t=$${f##*/fuzz_}; echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	  "$$f" build-fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	    -artifact_prefix=build-fuzz/artifacts/$$t- -print_final_stats=1 > build-fuzz/artifacts/$$t.log 2>&1; \
-	  rc=$$?; tail -n 12 build-fuzz/artifacts/$$t.log; [ $$rc = 0 ] || exit 1; \
-	done
+	bash fuzz/seeds.sh build-fuzz/corpus build-fuzz/fuzz/make_seeds
+	@targets="$(FUZZ_TARGETS)"; [ -n "$$targets" ] || targets=$$(cd build-fuzz/fuzz && ls fuzz_* | sed 's/^fuzz_//'); \
+	status=0; for t in $$targets; do \
+	  bash fuzz/campaign.sh build-fuzz build-fuzz/corpus $$t $(FUZZ_SECONDS) $(FUZZ_JOBS) || status=1; \
+	done; exit $$status
 
 # The engine, zq and the tests cross-built for Windows with mingw-w64 and run under wine, in a wine
 # prefix of their own; zq.exe also reads and writes through a COM port mapped onto zqsim of $(BUILD).

@@ -39,9 +39,13 @@ struct Line {
 
 /// The end a line is written back with. Lines are split at LF alone, so an end without one (the
 /// last line, or a lone CR closing the file) becomes `eol`: kept as it stood, it would join the
-/// lines written after it onto this one.
+/// lines written after it onto this one. A line that still ends in a CR (the file closed with two)
+/// takes CR LF, since that CR before a bare LF would read as part of the line end and the line as
+/// another one (an unclosed "[Exchange" section header).
 std::string_view EndOf(const Line& line, std::string_view eol) {
-  return line.end.find('\n') == std::string_view::npos ? eol : line.end;
+  if (line.end.find('\n') != std::string_view::npos) return line.end;
+  if (!line.body.empty() && line.body.back() == '\r') return "\r\n";
+  return eol;
 }
 
 std::vector<Line> SplitLines(std::string_view text) {
