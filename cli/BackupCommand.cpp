@@ -49,16 +49,10 @@ std::string UtcNow() {
 }  // namespace
 
 int BackupCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   LinkOptions link;
   TransferOptions options;
   std::optional<std::string> dir;
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
-      return 0;
-    }
+  auto take = [&link, &options, &dir](std::string_view arg, ArgReader& reader) {
     if (arg == "--raw") {
       options.raw = true;
     } else if (arg == "--quiet") {
@@ -67,10 +61,12 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
     } else if (!arg.starts_with("-") && !dir) {
       dir = std::string(arg);
     } else {
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq backup --help)");
+      reader.SetError(UnknownArgument(arg, "backup"));
     }
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  };
+  const std::string usage =
+      std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage) + std::string(kQuietUsage);
+  if (auto end = ReadArguments(args, usage, io, take)) return *end;
   if (!dir || dir->empty()) return Fail(io, "backup needs a folder DIR");
 
   // The folder must take files before the first request.

@@ -77,14 +77,8 @@ std::string Check(ReadArgs& a) {
 }  // namespace
 
 int ReadCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   ReadArgs a;
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
-      return 0;
-    }
+  auto take = [&a](std::string_view arg, ArgReader& reader) {
     if (arg == "--raw") {
       a.options.raw = true;
     } else if (arg == "--quiet") {
@@ -108,10 +102,12 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
     } else if (arg == "-o" || arg == "--output") {
       a.output = reader.Value(arg);
     } else if (!TakeLinkOption(arg, reader, a.link)) {
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq read --help)");
+      reader.SetError(UnknownArgument(arg, "read"));
     }
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  };
+  const std::string usage =
+      std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage) + std::string(kQuietUsage);
+  if (auto end = ReadArguments(args, usage, io, take)) return *end;
   if (std::string problem = Check(a); !problem.empty()) return Fail(io, problem);
   // Before the first request: a read of minutes must not end in an output
   // that cannot take it. The main screen is written as a graphic-screen file.

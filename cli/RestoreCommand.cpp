@@ -41,18 +41,12 @@ const BackupArea* AreaOf(char kind) {
 }  // namespace
 
 int RestoreCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   LinkOptions link;
   TransferOptions options;
   options.verify = true;
   std::optional<std::string> dir;
   std::string only(kRestoreOrder);
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
-      return 0;
-    }
+  auto take = [&link, &options, &dir, &only](std::string_view arg, ArgReader& reader) {
     if (arg == "--raw") {
       options.raw = true;
     } else if (arg == "--quiet") {
@@ -74,10 +68,12 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
     } else if (!arg.starts_with("-") && !dir) {
       dir = std::string(arg);
     } else {
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq restore --help)");
+      reader.SetError(UnknownArgument(arg, "restore"));
     }
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  };
+  const std::string usage =
+      std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage) + std::string(kQuietUsage);
+  if (auto end = ReadArguments(args, usage, io, take)) return *end;
   if (!dir || dir->empty()) return Fail(io, "restore needs a backup folder DIR");
 
   const std::string indexPath = (fs::path(*dir) / kBackupIndex).string();
