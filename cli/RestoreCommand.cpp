@@ -11,10 +11,9 @@
 #include "cli/BackupFiles.h"
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
-#include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
+#include "cli/TransferArguments.h"
 #include "core/FileImage.h"
-#include "framework/IniProfile.h"
 
 namespace zq::cli {
 
@@ -47,10 +46,7 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
   std::optional<std::string> dir;
   std::string only(kRestoreOrder);
   auto take = [&link, &options, &dir, &only](std::string_view arg, ArgReader& reader) {
-    if (arg == "--raw") {
-      options.raw = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
+    if (TakeTransferOption(arg, reader, link, options)) {
     } else if (arg == "--only") {
       if (auto v = reader.Value(arg)) {
         only.clear();
@@ -64,16 +60,13 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
         }
         if (only.empty()) reader.SetError("--only needs at least one kind");
       }
-    } else if (TakeLinkOption(arg, reader, link)) {
     } else if (!arg.starts_with("-") && !dir) {
       dir = std::string(arg);
     } else {
       reader.SetError(UnknownArgument(arg, "restore"));
     }
   };
-  const std::string usage =
-      std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage) + std::string(kQuietUsage);
-  if (auto end = ReadArguments(args, usage, io, take)) return *end;
+  if (auto end = ReadArguments(args, TransferUsage(kUsage), io, take)) return *end;
   if (!dir || dir->empty()) return Fail(io, "restore needs a backup folder DIR");
 
   const std::string indexPath = (fs::path(*dir) / kBackupIndex).string();
@@ -100,17 +93,12 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
     if (Crc32(*bytes) != listed->second) return Fail(io, path + " does not match its checksum in " + indexPath);
     items.push_back({path, std::move(*bytes)});
   }
-  FinishLinkOptions(link);
-  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
-
-  framework::IniProfile profile(link.profilePath);
-  SharedState shared;
-  LoadSharedState(profile, shared);
-  ApplyLinkOptions(link, shared);
-  const PortOpener opener = MakePortOpener(link, &profile);
+  if (!StartTransferOptions(link, options, io)) return kUsageError;
+  TransferLink run(link);
   int failures = 0;
   for (Item& item : items) {
-    const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, profile, shared, opener, io, options);
+    const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, run.profile, run.shared, run.opener, io,
+                                options);
     if (status != 0) {
       ++failures;
       io.err << "zq: restore: " << item.path << " was not restored\n";
