@@ -19,7 +19,7 @@ OPTIONAL_TEST_PACKAGES := imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-all bench sanitize fuzz clean
+.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean
 
 all: build
 
@@ -74,6 +74,8 @@ run:
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if $(WINDOWS_TOOLS_PRESENT); then $(MAKE) --no-print-directory windows-build-test; \
+	else echo "Windows tests skipped: no wine or mingw-w64 cross compiler (make windows-test installs them)"; fi
 
 # Every test with the tools of the optional ones installed too.
 test-all:
@@ -110,8 +112,44 @@ fuzz:
 	  rc=$$?; tail -n 12 build-fuzz/artifacts/$$t.log; [ $$rc = 0 ] || exit 1; \
 	done
 
+# The engine, zq and the tests cross-built for Windows with mingw-w64 and run under wine, in a wine
+# prefix of their own; zq.exe also reads and writes through a COM port mapped onto zqsim of $(BUILD).
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine googletest
+WINDOWS_BUILD    ?= build-win
+WINDOWS_PREFIX   := $(abspath $(WINDOWS_BUILD))/wineprefix
+WINDOWS_TOOLS_PRESENT := command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && command -v wine >/dev/null 2>&1
+
+.PHONY: windows-deps windows-test windows-build-test
+
+windows-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+windows-test: windows-deps build
+	@$(MAKE) --no-print-directory windows-build-test
+
+windows-build-test:
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim >/dev/null
+	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
+	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.
+	@WINEPREFIX=$(WINDOWS_PREFIX) wineserver -p60 || true  # (already running: it stays)
+	WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+
+# Reads and writes through zq against zqsim with faults switched on at random, for
+# SOAK_MINUTES (SOAK_SEED repeats a run); not part of `make test`.
+SOAK_MINUTES ?= 30
+SOAK_SEED ?=
+
+soak:
+	$(call install-missing,$(RUN_PACKAGES))
+	@[ -f build-soak/build.ninja ] || cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZQ_SOAK=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF
+	cmake --build build-soak -j $(JOBS) --target zq-soak
+	./build-soak/zq-soak --minutes $(SOAK_MINUTES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
+
 clean:
-	rm -rf $(BUILD) build-bench build-asan
+	rm -rf $(BUILD) build-bench build-asan build-soak
 
 # The programs, icons and desktop entry under PREFIX (default /usr/local).
 PREFIX ?= /usr/local
