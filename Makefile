@@ -74,6 +74,8 @@ run:
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if $(WINDOWS_TOOLS_PRESENT); then $(MAKE) --no-print-directory windows-build-test; \
+	else echo "Windows tests skipped: no wine or mingw-w64 cross compiler (make windows-test installs them)"; fi
 
 # Every test with the tools of the optional ones installed too.
 test-all:
@@ -109,6 +111,30 @@ fuzz:
 	    -artifact_prefix=build-fuzz/artifacts/$$t- -print_final_stats=1 > build-fuzz/artifacts/$$t.log 2>&1; \
 	  rc=$$?; tail -n 12 build-fuzz/artifacts/$$t.log; [ $$rc = 0 ] || exit 1; \
 	done
+
+# The engine, zq and the tests cross-built for Windows with mingw-w64 and run under wine, in a wine
+# prefix of their own; zq.exe also reads and writes through a COM port mapped onto zqsim of $(BUILD).
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine googletest
+WINDOWS_BUILD    ?= build-win
+WINDOWS_PREFIX   := $(abspath $(WINDOWS_BUILD))/wineprefix
+WINDOWS_TOOLS_PRESENT := command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && command -v wine >/dev/null 2>&1
+
+.PHONY: windows-deps windows-test windows-build-test
+
+windows-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+windows-test: windows-deps build
+	@$(MAKE) --no-print-directory windows-build-test
+
+windows-build-test:
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim >/dev/null
+	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
+	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.
+	@WINEPREFIX=$(WINDOWS_PREFIX) wineserver -p60 || true  # (already running: it stays)
+	WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan

@@ -4,6 +4,7 @@
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
 #include "app/FileTypeRegistration.h"
+#include "app/PortRefusalNotice.h"
 #include "core/Cp1251.h"
 #include "link/ReadWriteCommands.h"
 
@@ -43,7 +44,10 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   platformStorage_ = std::make_unique<AppPlatform>(platform);
   platform_ = platformStorage_.get();
   const AppPlatform& p = *platform_;
-  PortOpener opener = p.opener ? p.opener : SystemPortOpener(&p.profile);
+  // A refused port is told in the status bar as soon as an exchange meets it; the exchange runs
+  // off the window's thread in the window, so the host carries the status text over.
+  PortOpener opener = NoticeRefusals(p.opener ? p.opener : SystemPortOpener(&p.profile),
+                                     [this](const std::string& reason) { ShowPortRefusal(reason); });
 
   // The one document and view, the frame's logic and the global dialogs on them.
   document_ = std::make_unique<CTarnDoc>(p.view, p.prompts, p.profile, this);
@@ -267,21 +271,35 @@ std::string CTarnApp::DocumentPathName() const {
   return Utf8ToCp1251(path);
 }
 
+void CTarnApp::ShowPortRefusal(const std::string& reason) {
+  const std::string text = Utf8ToCp1251(reason);
+  platform_->host.RunOnWindowThread([this, &text] {
+    if (text == shownRefusal_) return;  // a search meets the same port again and again
+    shownRefusal_ = text;
+    platform_->frame.SetStatusText(text);
+  });
+}
+
 void CTarnApp::ShowOpenHint(const CSerialLink& link) {
-  if (!link.openHint.empty()) platform_->frame.SetStatusText(Utf8ToCp1251(link.openHint));
+  const std::string hint = Utf8ToCp1251(link.openHint);
+  if (!hint.empty() && hint != shownRefusal_) platform_->frame.SetStatusText(hint);
+  shownRefusal_.clear();
 }
 
 void CTarnApp::OnLinkRead() {
+  shownRefusal_.clear();
   ReadFileCommand(*document_, shared_, *readDlg_, platform_->host);
   ShowOpenHint(readDlg_->link);
 }
 
 void CTarnApp::OnLinkWrite() {
+  shownRefusal_.clear();
   WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host, platform_->prompts);
   ShowOpenHint(writeDlg_->link);
 }
 
 void CTarnApp::OnLinkConnect() {
+  shownRefusal_.clear();
   platform_->host.RunModal(*connectDlg_);
   ShowOpenHint(connectDlg_->link);
 }

@@ -121,7 +121,10 @@ class CTarnApp final : public DocumentShell {
   void OnLinkWrite();
   void OnLinkConnect();
   void OnLinkExchangeParams();
+  /// Shown after an exchange dialog ends: why the last exchange could not open its port.
   void ShowOpenHint(const CSerialLink& link);
+  /// A port refused during an exchange (permission, another program), in the status bar at once.
+  void ShowPortRefusal(const std::string& reason);
   /// The window title, the recent files and the command states after anything changed.
   void Changed();
 
@@ -131,6 +134,7 @@ class CTarnApp final : public DocumentShell {
   framework::ShellRegistry* registry_ = nullptr;
   std::string executable_;
   std::string pathName_;  // the file the framework opened last
+  std::string shownRefusal_;  // the refusal the status bar shows since the dialog opened
 
   SharedState shared_;
   WindowState window_;

@@ -16,6 +16,14 @@ function(zq_library name)
   endif()
 endfunction()
 
+# Every program of ours on Windows runs with UTF-8 as its code page, so that its path bytes, command
+# line and environment are UTF-8 there as on Linux (framework/NativePath.h relies on it).
+function(zq_program target)
+  if(WIN32)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/windows/Utf8CodePage.rc)
+  endif()
+endfunction()
+
 # One GoogleTest program per test folder: test_<folder>, from every .cpp in it.
 function(zq_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -24,6 +32,7 @@ function(zq_test name)
     return()
   endif()
   add_executable(test_${name} ${sources})
+  zq_program(test_${name})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     ZQ_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"

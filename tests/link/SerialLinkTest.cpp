@@ -2,6 +2,7 @@
 // device that answers each request with bytes the test chooses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct DeviceRecord {
   int markerDuringWrite = -1;
   std::vector<std::string> writes;
   std::vector<std::size_t> readSizes;
+  // Faults of the port itself.
+  bool failSetLine = false;
+  bool failSetTimeouts = false;
+  std::size_t writeLimit = SIZE_MAX;
 };
 
 using Responder = std::function<std::string(const std::string& request)>;
@@ -40,8 +45,14 @@ class ScriptedDevice : public framework::SerialDevice {
     ++record_.opens;
   }
   ~ScriptedDevice() override { Close(); }
-  bool SetLine(int baud) override { record_.baud = baud; return true; }
-  bool SetTimeouts(const framework::SerialTimeouts& t) override { record_.timeouts = t; return true; }
+  bool SetLine(int baud) override {
+    record_.baud = baud;
+    return !record_.failSetLine;
+  }
+  bool SetTimeouts(const framework::SerialTimeouts& t) override {
+    record_.timeouts = t;
+    return !record_.failSetTimeouts;
+  }
   bool SetQueues(int in, int out) override {
     record_.inputQueue = in;
     record_.outputQueue = out;
@@ -52,7 +63,7 @@ class ScriptedDevice : public framework::SerialDevice {
     record_.writes.push_back(request);
     record_.markerDuringWrite = state_.portInUse;
     pending_ += respond_(request);
-    return size;
+    return std::min(size, record_.writeLimit);
   }
   std::size_t Read(std::uint8_t* data, std::size_t size) override {
     record_.readSizes.push_back(size);
@@ -105,6 +116,38 @@ class SerialLinkTest : public ::testing::Test {
   DeviceRecord record;
   Responder respond = [](const std::string&) { return std::string(); };
 };
+
+TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExchange) {
+  respond = [](const std::string&) { return Reply(0, 'A', 0, 0, "ok"); };
+  struct Case {
+    bool failSetLine;
+    bool failSetTimeouts;
+    std::size_t writeLimit;
+    int result;
+    bool written;
+    const char* why;
+  } cases[] = {
+      {true, false, SIZE_MAX, kPortFailed, false, "cannot be set to 9600"},
+      {false, true, SIZE_MAX, kPortFailed, false, "time-outs cannot be set"},
+      {false, false, 3, kNoReply, true, "only 3 of the request's 8 bytes"},
+      {false, false, SIZE_MAX, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    record = DeviceRecord{};
+    record.failSetLine = c.failSetLine;
+    record.failSetTimeouts = c.failSetTimeouts;
+    record.writeLimit = c.writeLimit;
+    CSerialLink link = MakeLink();
+    link.port = 1;
+    EXPECT_EQ(link.Transact(0, 16, 0, 0, 0), c.result);
+    EXPECT_EQ(record.writes.size(), c.written ? 1u : 0u);
+    EXPECT_NE(link.failure.find(c.why), std::string::npos) << link.failure;
+    EXPECT_EQ(record.closes, record.opens);  // the port is closed whatever failed
+    EXPECT_EQ(state.portInUse, 0);
+    EXPECT_EQ(state.handle, nullptr);
+  }
+}
 
 TEST_F(SerialLinkTest, RequestFramesCarryLengthAndChecksum) {
   CSerialLink link = MakeLink();
