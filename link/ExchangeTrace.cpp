@@ -1,13 +1,15 @@
-#include "cli/TraceLog.h"
+#include "link/ExchangeTrace.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <memory>
 
-#include "cli/WriteCheck.h"
 #include "link/Requests.h"
+#include "link/WriteCheck.h"
 
-namespace zq::cli {
+namespace zq {
 namespace {
 
 std::string Hex(std::span<const std::uint8_t> bytes) {
@@ -115,4 +117,4 @@ std::function<void(const ExchangeRecord&)> OpenTrace(const std::string& path, st
   };
 }
 
-}  // namespace zq::cli
+}  // namespace zq
