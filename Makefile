@@ -16,7 +16,7 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
 # An optional test: ImageMagick's identify checks zq bmp's pictures (skipped
 # without it); `make test-all` installs it.
 OPTIONAL_TEST_PACKAGES := imagemagick
-BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils
+BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
 .PHONY: all deps configure build run test test-all bench sanitize fuzz clean
@@ -56,15 +56,21 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# zq alone: a build that already holds everything is used as it is.
+# The window with a sample program. Without a display (or when the window cannot start) it says
+# so and shows the same sample's listing in the terminal, so the command works on any machine.
+# A build that already holds everything is used as it is; otherwise zq and zq-gui alone are built.
+RUN_SAMPLE := examples/demo.zqp
 run:
-	$(call install-missing,$(RUN_PACKAGES))
-	@if [ ! -f $(BUILD)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_TESTS=OFF -DZQ_GUI=OFF && \
-	  echo "-DZQ_TESTS=OFF -DZQ_GUI=OFF" > $(BUILD)/.zq-options; \
+	$(call install-missing,$(RUN_PACKAGES) $(GUI_PACKAGES))
+	@if [ ! -f $(BUILD)/build.ninja ] || grep -q -- "-DZQ_GUI=OFF" $(BUILD)/.zq-options 2>/dev/null; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_TESTS=OFF -DZQ_GUI=ON && \
+	  echo "-DZQ_TESTS=OFF -DZQ_GUI=ON" > $(BUILD)/.zq-options; \
 	fi
-	cmake --build $(BUILD) -j $(JOBS) --target zq
-	$(BUILD)/zq show examples/demo.zqp
+	cmake --build $(BUILD) -j $(JOBS) --target zq zq-gui
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && ./$(BUILD)/zq-gui $(RUN_SAMPLE); then :; else \
+	  echo "zq-gui needs a display (X11 or Wayland); the listing of $(RUN_SAMPLE) instead:"; \
+	  ./$(BUILD)/zq show $(RUN_SAMPLE); \
+	fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -79,6 +85,7 @@ bench:
 	@[ -f build-bench/build.ninja ] || cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_BENCH=ON
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+	bash bench/compare_link.sh build-bench
 	bash bench/compare.sh build-bench
 
 # Every test once under AddressSanitizer and UndefinedBehaviorSanitizer.

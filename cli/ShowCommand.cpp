@@ -68,7 +68,7 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
   // the size of the kind, instead of clearing the whole capacity first.
   FileImage image{std::vector<std::uint8_t>(bytes->begin(), bytes->end()), bytes->size()};
   bytes.reset();
-  auto stores = std::make_unique<Stores>();
+  StoresPtr stores = MakeStores();
   RenderInput input{kind.value_or(KindFromFileName(path)), html ? kViewHtml : kViewText, image,
                     *stores};
   std::string text = Render(input);

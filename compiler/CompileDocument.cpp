@@ -35,7 +35,14 @@ void Reset(CompileContext& context, CellStore& cells) {
 void CompileDocument(CompileContext& context, std::string_view text, CellStore& cells) {
   Reset(context, cells);
   SourceLineReader reader(text);
-  while (reader.Next(context.lineText)) {
+  for (;;) {
+    // A comment line only counts: compiled, it would leave an empty line.
+    if (reader.SkipCommentLine()) {
+      ++context.lineNumber;
+      context.lineText.clear();
+      continue;
+    }
+    if (!reader.Next(context.lineText)) break;
     ++context.lineNumber;
     if (CompileLine(context)) break;
   }

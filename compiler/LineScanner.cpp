@@ -115,6 +115,24 @@ bool SourceLineReader::Next(std::string& line) {
   return true;
 }
 
+bool SourceLineReader::SkipCommentLine() {
+  const char* begin = text_.data() + position_;
+  const std::size_t rest = text_.size() - position_;
+  // The ";" must stand among the first 255 characters: in a longer line the
+  // 256th place holds the line's last character instead.
+  const std::size_t limit = std::min(rest, kLineLength - 1);
+  std::size_t i = 0;
+  while (i < limit && (begin[i] == ' ' || begin[i] == '\t')) ++i;
+  if (i == limit || begin[i] != ';') return false;
+  // The rest of the line is the comment: a bare ";" line ends at once, a
+  // longer one at the line feed that memchr finds.
+  std::size_t at = i + 1;
+  if (at < rest && begin[at] == '\r') ++at;
+  if (at < rest && begin[at] != '\n') at = Find(begin, at, rest, '\n');
+  position_ += at < rest ? at + 1 : rest;
+  return true;
+}
+
 void UpperCaseLine(std::string& line) {
   bool quoted = false;
   bool escaped = false;

@@ -20,6 +20,11 @@ class SourceLineReader {
   /// The next line into `line`; false at the end of the text (a text that
   /// ends on an empty line gives no further line).
   bool Next(std::string& line);
+  /// Passes over the next line when it is a comment line: blanks (spaces and
+  /// tabs) and then a ";" among the characters a line keeps from its start.
+  /// Such a line compiles to nothing, so it need not be cut out; true when one
+  /// was passed.
+  bool SkipCommentLine();
 
  private:
   std::string_view text_;

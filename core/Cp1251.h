@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,36 @@ constexpr int Cp1251FromCodePoint(char32_t c) {
     if (kCp1251High[i] == c) return static_cast<int>(0x80 + i);
   return -1;
 }
+
+/// The UTF-8 form of one cp1251 byte: `size` (1..3) bytes of `bytes`.
+struct Utf8Of1251 {
+  char bytes[3] = {};
+  std::uint8_t size = 0;
+};
+
+/// The UTF-8 form of every cp1251 byte, so that a text converts byte by byte
+/// through one look-up.
+inline constexpr std::array<Utf8Of1251, 256> kUtf8Of1251 = [] {
+  std::array<Utf8Of1251, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) {
+    const char32_t c = b < 0x80 ? static_cast<char32_t>(b) : kCp1251High[b - 0x80];
+    Utf8Of1251& e = table[b];
+    if (c < 0x80) {
+      e.bytes[0] = static_cast<char>(c);
+      e.size = 1;
+    } else if (c < 0x800) {
+      e.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
+      e.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
+      e.size = 2;
+    } else {
+      e.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
+      e.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      e.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
+      e.size = 3;
+    }
+  }
+  return table;
+}();
 
 namespace detail {
 

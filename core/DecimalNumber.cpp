@@ -1,6 +1,8 @@
 #include "core/DecimalNumber.h"
 
 #include <algorithm>  // std::min
+#include <array>
+#include <cstdint>
 #include <string>
 
 namespace zq {
@@ -14,7 +16,19 @@ constexpr int kMaxExponent = 99;
 constexpr int kMinExponent = -99;
 constexpr int kLastFixedExponent = 7;       // 1..7 are written without "E"
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+// What each character means to the scan of a number, looked up once per character.
+enum class ScanClass : std::uint8_t { Other, End, Blank, Minus, Digit, Comma, Exponent };
+
+constexpr std::array<ScanClass, 256> kScanClass = [] {
+  std::array<ScanClass, 256> classes{};
+  classes['\r'] = classes['\n'] = classes[';'] = ScanClass::End;
+  classes[' '] = classes['\t'] = ScanClass::Blank;
+  classes['-'] = ScanClass::Minus;
+  for (char d = '0'; d <= '9'; ++d) classes[static_cast<unsigned char>(d)] = ScanClass::Digit;
+  classes[','] = ScanClass::Comma;
+  classes['E'] = classes['e'] = ScanClass::Exponent;
+  return classes;
+}();
 
 }  // namespace
 
@@ -57,28 +71,33 @@ ParsedDecimal ParseDecimal(std::string_view text, std::size_t position, bool bla
 
   std::size_t p = std::min(position, text.size());
   for (; p < text.size(); ++p) {
-    char ch = text[p];
-    if (ch == '\r' || ch == '\n' || ch == ';') break;
-    if (ch == ' ' || ch == '\t') {
-      if (seen) break;
-    } else if (ch == '-') {
-      (inExponent ? exponentNegative : mantissaNegative) = true;
-      seen = true;
-    } else if (IsDigit(ch)) {
-      if (inExponent) {
-        if (exponentLength < kExponentLimit) {
-          exponentDigits = exponentDigits * 10 + (ch - '0');
-          ++exponentLength;
+    const char ch = text[p];
+    const ScanClass kind = kScanClass[static_cast<unsigned char>(ch)];
+    if (kind == ScanClass::End || (kind == ScanClass::Blank && seen)) break;
+    switch (kind) {
+      case ScanClass::Minus:
+        (inExponent ? exponentNegative : mantissaNegative) = true;
+        seen = true;
+        break;
+      case ScanClass::Digit:
+        if (inExponent) {
+          if (exponentLength < kExponentLimit) {
+            exponentDigits = exponentDigits * 10 + (ch - '0');
+            ++exponentLength;
+          }
+        } else if (mantissaLength < kMantissaLimit) {
+          mantissa[mantissaLength++] = ch;
         }
-      } else if (mantissaLength < kMantissaLimit) {
-        mantissa[mantissaLength++] = ch;
-      }
-      if (blankEndsNumber) seen = true;
-    } else if (ch == ',') {
-      if (mantissaLength < kMantissaLimit) mantissa[mantissaLength++] = ch;
-    } else if (ch == 'E' || ch == 'e') {
-      inExponent = true;
-      seen = true;
+        if (blankEndsNumber) seen = true;
+        break;
+      case ScanClass::Comma:
+        if (mantissaLength < kMantissaLimit) mantissa[mantissaLength++] = ch;
+        break;
+      case ScanClass::Exponent:
+        inExponent = true;
+        seen = true;
+        break;
+      default: break;  // a blank before the number, or a character it ignores
     }
   }
 

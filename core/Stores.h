@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace zq {
 
@@ -65,5 +66,16 @@ struct Stores {
   bool textFormatted = false;  // the text area is laid out as 128 lines of 24
   bool screenLoaded = false;   // the screen store holds a rendered screen
 };
+
+/// Frees the stores that MakeStores made.
+struct StoresDeleter {
+  void operator()(Stores* stores) const;
+};
+using StoresPtr = std::unique_ptr<Stores, StoresDeleter>;
+
+/// Stores as Stores{} leaves them, on the heap, in memory that the system hands
+/// out already zero-filled: a one-shot command touches only the pages of the
+/// store it fills, not the whole half megabyte.
+StoresPtr MakeStores();
 
 }  // namespace zq

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>  // std::memcpy
+#include <utility>  // std::move
 
 #include "core/Cp1251.h"
 
@@ -34,6 +36,13 @@ std::size_t SequenceLength(std::string_view s, std::size_t at) {
 bool IsUtf8WithHighBytes(std::string_view bytes) {
   bool high = false;
   for (std::size_t i = 0; i < bytes.size();) {
+    // Plain ASCII, the most of most texts, eight bytes at a time.
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (std::uint64_t w; i + 8 <= bytes.size(); i += 8) {
+      std::memcpy(&w, bytes.data() + i, 8);
+      if ((w & kHighBits) != 0) break;
+    }
+    if (i >= bytes.size()) break;
     if (static_cast<std::uint8_t>(bytes[i]) < 0x80) {
       ++i;
       continue;
@@ -86,6 +95,13 @@ TextInput TakeTextInput(std::string_view bytes) {
       column = 0;
     }
   }
+  return result;
+}
+
+TextInput TakeOwnedTextInput(std::string&& bytes) {
+  if (IsUtf8WithHighBytes(bytes)) return TakeTextInput(std::string_view(bytes));
+  TextInput result;
+  result.text = std::move(bytes);
   return result;
 }
 

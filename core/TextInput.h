@@ -23,6 +23,8 @@ struct TextInput {
 
 /// The cp1251 text of `bytes`, or the first character that cp1251 lacks.
 TextInput TakeTextInput(std::string_view bytes);
+/// The same, taking over `bytes` as the text when they need no conversion.
+TextInput TakeOwnedTextInput(std::string&& bytes);
 
 /// "line L, column C: U+XXXX has no place in code page 1251", for an error line.
 std::string DescribeTextInputError(const TextInput& input);

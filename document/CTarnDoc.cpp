@@ -130,12 +130,22 @@ void CTarnDoc::OnFileOpen() {
 }
 
 bool CTarnDoc::ReadImage(const std::string& path) {
-  auto bytes = framework::ReadFilePrefix(path, FileImage::kCapacity);
+  // One byte beyond the capacity tells a file that does not fit from one that just fills it.
+  auto bytes = framework::ReadFilePrefix(path, FileImage::kCapacity + 1);
   if (!bytes) {
     prompts_.Beep(framework::Sound::Asterisk);
     prompts_.Message({std::string("Файл не найден!"_cp), std::string("Ошибка чтения"_cp),
                       Buttons::Ok, Icon::Error, 1});
     return false;
+  }
+  if (bytes->size() > FileImage::kCapacity) {
+    // Only the start of the file is held. Saving it under its own name would cut the file on
+    // disk, so the document forgets that name: "Сохранить" then asks for one.
+    bytes->resize(FileImage::kCapacity);
+    savePath.clear();
+    prompts_.Message({std::string("Файл длиннее 4194300 байт: открыто только его начало. "
+                                  "Сохраните его под другим именем, чтобы не потерять остальное."_cp),
+                      std::string("ZQ"), Buttons::Ok, Icon::Warning, 1});
   }
   image.Assign(*bytes);
   return true;

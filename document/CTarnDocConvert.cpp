@@ -25,15 +25,13 @@ void CTarnDoc::OnConvert() {
 void CTarnDoc::ConvertText() {
   switch (kind) {
     case kKindScreen: BuildBmp(); return;
-    case kKindDecimal: ConvertDecimalListing(text, stores.decimal, image); break;
-    case kKindText: ConvertTextArea(text, stores, image); break;
-    case kKindBinary: ConvertBinaryListing(text, stores.binary, image); break;
-    case kKindNotepad: ConvertNotepadListing(text, stores.notepad, image); break;
     case kKindSource: CompileDocument(); return;
     case kKindProgram: Decompile(); return;
-    default: return;
+    default:
+      // The data kinds: the image rebuilt from the text, then the text from the image.
+      if (ConvertDataListing(kind, text, stores, image)) Render();
+      return;
   }
-  Render();
 }
 
 void CTarnDoc::CompileDocument() {

@@ -110,4 +110,14 @@ void ConvertNotepadListing(std::string_view text, NotepadStore& store, FileImage
   image.length = 4 + groupBytes;
 }
 
+bool ConvertDataListing(FileKind kind, std::string_view text, Stores& stores, FileImage& image) {
+  switch (kind) {
+    case kKindDecimal: ConvertDecimalListing(text, stores.decimal, image); return true;
+    case kKindText: ConvertTextArea(text, stores, image); return true;
+    case kKindBinary: ConvertBinaryListing(text, stores.binary, image); return true;
+    case kKindNotepad: ConvertNotepadListing(text, stores.notepad, image); return true;
+    default: return false;
+  }
+}
+
 }  // namespace zq

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/FileImage.h"
+#include "core/FileKind.h"
 #include "core/Stores.h"
 
 namespace zq {
@@ -24,5 +25,9 @@ void ConvertNotepadListing(std::string_view text, NotepadStore& store, FileImage
 /// Characters into 128 lines of 24 in the calculator's code page; sets the text-formatted marker.
 /// Image: 3072 bytes.
 void ConvertTextArea(std::string_view text, Stores& stores, FileImage& image);
+
+/// The parse of the data kind `kind` (D, B, T or N) into its store and the image; false, with
+/// nothing changed, for any other kind.
+bool ConvertDataListing(FileKind kind, std::string_view text, Stores& stores, FileImage& image);
 
 }  // namespace zq

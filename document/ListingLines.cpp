@@ -4,23 +4,29 @@ namespace zq {
 
 ListingLines::ListingLines(std::string_view text) : text_(text.substr(0, text.find('\0'))) {}
 
+namespace {
+
+char UpperLatin(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+
+}  // namespace
+
 bool ListingLines::Next(std::string_view& line) {
-  while (pos_ < text_.size()) {
-    std::size_t end = text_.find_first_of("\r\n", pos_);
-    if (end == std::string_view::npos) end = text_.size();
-    std::string_view raw = text_.substr(pos_, end - pos_);
+  const char* text = text_.data();
+  const std::size_t size = text_.size();
+  while (pos_ < size) {
+    // One look at each character: the line's end, then its copy upper-cased.
+    const std::size_t start = pos_;
+    std::size_t end = start;
+    while (end < size && text[end] != '\r' && text[end] != '\n') ++end;
     pos_ = end + 1;
-    if (raw.empty()) continue;
-    std::size_t kept = raw.size();
-    if (kept > kListingLineLength) {
-      kept = kListingLineLength;
-      raw = raw.substr(0, kListingLineLength - 1);
-      buffer_[kListingLineLength - 1] = text_[end - 1];
-    }
-    for (std::size_t i = 0; i < raw.size(); ++i) buffer_[i] = raw[i];
-    for (std::size_t i = 0; i < kept; ++i)
-      if (buffer_[i] >= 'a' && buffer_[i] <= 'z') buffer_[i] = static_cast<char>(buffer_[i] - 32);
-    line = std::string_view(buffer_.data(), kept);
+    const std::size_t length = end - start;
+    if (length == 0) continue;
+    // A longer line keeps its first 255 characters and its last.
+    const bool cut = length > kListingLineLength;
+    const std::size_t copied = cut ? kListingLineLength - 1 : length;
+    for (std::size_t i = 0; i < copied; ++i) buffer_[i] = UpperLatin(text[start + i]);
+    if (cut) buffer_[kListingLineLength - 1] = UpperLatin(text[end - 1]);
+    line = std::string_view(buffer_.data(), cut ? kListingLineLength : length);
     return true;
   }
   return false;

@@ -1,5 +1,6 @@
 #include "framework/FileIo.h"
 
+#include <algorithm>  // std::min
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -112,7 +113,11 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
     return std::nullopt;
   }
   std::string bytes;
+  // Room for the whole file at once, so that a large one is not copied as the
+  // buffer grows (a file that grows meanwhile is still read to the limit).
   constexpr std::size_t kChunk = 1 << 16;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (!ec) bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size + kChunk, limit)));
   while (bytes.size() < limit) {
     std::size_t want = std::min(kChunk, limit - bytes.size());
     std::size_t old = bytes.size();

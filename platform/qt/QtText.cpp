@@ -5,25 +5,31 @@
 namespace zq::qt {
 
 QString FromCp1251(std::string_view text) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(text.size()));
+  QString out(static_cast<qsizetype>(text.size()), Qt::Uninitialized);
+  QChar* to = out.data();
   for (char ch : text) {
     const auto byte = static_cast<unsigned char>(ch);
-    out.append(byte < 0x80 ? QChar(byte) : QChar(kCp1251High[byte - 0x80]));
+    *to++ = QChar(byte < 0x80 ? char16_t(byte) : kCp1251High[byte - 0x80]);
   }
   return out;
 }
 
-std::string ToCp1251(const QString& text) {
+int Cp1251Byte(char16_t c) {
+  if (c < 0x80) return c;
+  if (c >= 0x0410 && c <= 0x044F) return c - 0x0410 + 0xC0;  // the alphabet, the common case
+  return Cp1251FromCodePoint(c);
+}
+
+std::string ToCp1251(QStringView text) {
   std::string out;
   out.reserve(static_cast<std::size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t c = text[i].unicode();
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      c = QChar::surrogateToUcs4(text[i], text[i + 1]);
+      out.push_back('?');  // outside the BMP, so outside cp1251
       ++i;
+      continue;
     }
-    const int byte = Cp1251FromCodePoint(c);
+    const int byte = Cp1251Byte(text[i].unicode());
     out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
   }
   return out;

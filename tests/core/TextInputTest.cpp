@@ -25,6 +25,11 @@ TEST(TextInput, Utf8IsConvertedAndAnythingElseKeptAsCp1251) {
       {"\xED\xA0\x80", "\xED\xA0\x80", false},                        // a surrogate
       {"Сумма \xFF", "Сумма \xFF", false},  // one stray byte: all taken as cp1251 bytes
       {"", "", false},
+      // Long ASCII runs are looked at eight bytes at a time: what follows them counts.
+      {"0123456789ABCDEF Сумма", "0123456789ABCDEF " + std::string("Сумма"_cp), true},
+      {"0123456789ABCDEFG" + std::string("Сумма"_cp), "0123456789ABCDEFG" + std::string("Сумма"_cp), false},
+      {"01234567Ё01234567\xFF", "01234567Ё01234567\xFF", false},
+      {"0123456789ABCDEFGHIJKLMNOPQRSTU", "0123456789ABCDEFGHIJKLMNOPQRSTU", false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.in);
@@ -32,6 +37,11 @@ TEST(TextInput, Utf8IsConvertedAndAnythingElseKeptAsCp1251) {
     EXPECT_TRUE(t.ok);
     EXPECT_EQ(t.text, row.out);
     EXPECT_EQ(t.converted, row.converted);
+    // Handed over, the bytes give the same text.
+    TextInput owned = TakeOwnedTextInput(std::string(row.in));
+    EXPECT_TRUE(owned.ok);
+    EXPECT_EQ(owned.text, row.out);
+    EXPECT_EQ(owned.converted, row.converted);
   }
 }
 

@@ -226,6 +226,27 @@ TEST_F(DocumentTest, OpenFailureShowsTheErrorBox) {
   EXPECT_FALSE(doc->typedChange);
 }
 
+TEST_F(DocumentTest, AFileLongerThanTheImageIsOpenedCutWithAWarningAndNotSavedOverItself) {
+  const std::string fits = Put("fits.zql", std::string(FileImage::kCapacity, 'y'));
+  const std::string longer = Put("long.zql", std::string(FileImage::kCapacity + 1, 'x'));
+  for (const std::string& path : {fits, longer}) {
+    SCOPED_TRACE(path);
+    prompts.messages.clear();
+    prompts.openChoices.push_back(framework::FileChoice{path, 2});
+    doc->OnFileOpen();
+    EXPECT_EQ(doc->image.length, FileImage::kCapacity);
+    if (path == fits) {
+      EXPECT_TRUE(prompts.messages.empty());
+      EXPECT_EQ(doc->savePath, fits);
+    } else {
+      ASSERT_EQ(prompts.messages.size(), 1u);
+      EXPECT_EQ(prompts.messages[0].icon, Icon::Warning);
+      EXPECT_NE(prompts.messages[0].text.find("4194300"), std::string::npos);
+      EXPECT_EQ(doc->savePath, "");  // "Сохранить" asks for another name
+    }
+  }
+}
+
 TEST_F(DocumentTest, OpenByNameTakesTheKindFromTheName) {
   std::string big(FileImage::kCapacity + 10, 'x');
   std::string path = Put("BIG.ZQL", big);

@@ -1,0 +1,182 @@
+#include "platform/qt/QtTextView.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QUrl>
+#include <algorithm>
+
+#include "platform/qt/QtText.h"
+#include "platform/qt/ViewTextEdge.h"
+
+namespace zq::qt {
+
+namespace {
+
+constexpr int kDefaultTwips = 200;  // 10 pt, for a size the caller could not give
+constexpr int kMaxTwips = 200 * 20;  // 200 pt
+
+}  // namespace
+
+QtTextView::QtTextView(QWidget* parent) : QPlainTextEdit(parent) {
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setAccessibleName(QStringLiteral("Текст документа"));
+  setAccessibleDescription(QStringLiteral("Листинг открытого файла"));
+  setAcceptDrops(true);
+}
+
+std::string QtTextView::Text() const { return DocumentTextFromView(*document()); }
+
+void QtTextView::SetText(std::string_view text) {
+  const bool modified = Modified();
+  QTextDocument& doc = *document();
+  const bool untouched = !shownValid_ || doc.revision() == shownRevision_;
+  // A listing shown while it is written (the notepad's, once per 1024 groups) comes again
+  // and again, each time longer: the lines already in the widget stay and only the new tail
+  // goes in. A tail that would split a CR LF, or a text the user has edited since, is set anew.
+  const bool extends = shownValid_ && untouched && text.size() >= shown_.size() &&
+                       (shown_.empty() || shown_.back() != '\r') &&
+                       text.compare(0, shown_.size(), shown_) == 0;
+  if (extends) {
+    doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo or redo
+    if (text.size() > shown_.size()) {
+      const std::string_view tail = text.substr(shown_.size());
+      QTextCursor end(&doc);
+      end.movePosition(QTextCursor::End);
+      end.insertText(ViewTextFromDocument(tail));
+      shown_.append(tail);
+    }
+    doc.setUndoRedoEnabled(true);
+    // Caret and scroll at the start, as for a new text.
+    if (textCursor().position() != 0 || textCursor().hasSelection()) setTextCursor(QTextCursor(&doc));
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+  } else {
+    setPlainText(ViewTextFromDocument(text));
+    shown_.assign(text);
+  }
+  shownValid_ = true;
+  shownRevision_ = doc.revision();
+  SetModified(modified);
+}
+
+bool QtTextView::Modified() const { return document()->isModified(); }
+
+void QtTextView::SetModified(bool modified) { document()->setModified(modified); }
+
+framework::TextRange QtTextView::Selection() const {
+  const QTextCursor cursor = textCursor();
+  return {DocumentOffset(*document(), cursor.selectionStart()),
+          DocumentOffset(*document(), cursor.selectionEnd())};
+}
+
+void QtTextView::SetSelection(framework::TextRange range) {
+  QTextCursor cursor(document());
+  cursor.setPosition(ViewPosition(*document(), range.start));
+  cursor.setPosition(ViewPosition(*document(), std::max(range.end, range.start)),
+                     QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+int QtTextView::FirstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
+
+void QtTextView::LineScroll(int lines) {
+  QScrollBar* bar = verticalScrollBar();
+  bar->setValue(bar->value() + lines);
+}
+
+void QtTextView::SetFont(std::string_view faceName, int sizeTwips) {
+  QFont font(FromCp1251(faceName));
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  const int twips = sizeTwips > 0 ? std::min(sizeTwips, kMaxTwips) : kDefaultTwips;
+  font.setPointSizeF(twips / 20.0);
+  if (!ShowsListings(font)) font.setFamily(FixedCyrillicFamily());
+  if (font != this->font()) setFont(font);
+}
+
+bool ShowsListings(const QFont& font) {
+  const QFontInfo info(font);
+  return info.fixedPitch() &&
+         QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic);
+}
+
+QString FixedCyrillicFamily() {
+  const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+  if (ShowsListings(QFont(system))) return system;
+  for (const QString& family : QFontDatabase::families(QFontDatabase::Cyrillic))
+    if (QFontDatabase::isFixedPitch(family)) return family;
+  return system;  // the system has none: its fixed font without the letters
+}
+
+bool TypesCharacter(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+  if (mods != Qt::NoModifier) return false;  // shortcuts and edit commands
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+      return true;
+    default:
+      break;
+  }
+  const QString text = event.text();
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+}
+
+void QtTextView::keyPressEvent(QKeyEvent* event) {
+  if (guard_ && TypesCharacter(*event) && !guard_()) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void QtTextView::inputMethodEvent(QInputMethodEvent* event) {
+  if (guard_ && !event->commitString().isEmpty() && !guard_()) {
+    event->accept();
+    return;
+  }
+  QPlainTextEdit::inputMethodEvent(event);
+}
+
+QStringList DroppedFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+
+void QtTextView::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFiles(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+  else
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void QtTextView::dragMoveEvent(QDragMoveEvent* event) {
+  if (!DroppedFiles(event->mimeData()).isEmpty())
+    event->acceptProposedAction();
+  else
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void QtTextView::dropEvent(QDropEvent* event) {
+  const QStringList files = DroppedFiles(event->mimeData());
+  if (files.isEmpty()) {
+    QPlainTextEdit::dropEvent(event);
+    return;
+  }
+  event->acceptProposedAction();
+  emit filesDropped(files);
+}
+
+}  // namespace zq::qt
