@@ -170,7 +170,9 @@ TEST(VerifiedWriteTest, ACorruptedByteIsNamedByUnitAndByte) {
     const std::string path = b.h.scratch.Put(row.file, original);
     ASSERT_EQ(b.Start({path}), StartResult::kRun);
     ASSERT_TRUE(b.h.app->OnCommand(c::kVerifyWrites));
-    if (row.file.ends_with(".zql")) ASSERT_TRUE(b.h.app->OnCommand(c::kConvert));  // compiled first
+    if (row.file.ends_with(".zql")) {
+      ASSERT_TRUE(b.h.app->OnCommand(c::kConvert));  // compiled first
+    }
     b.calculator.Faults().corruptArea = row.area;
     b.calculator.Faults().corruptUnit = row.unit;
     b.calculator.Faults().corruptByte = row.byte;
