@@ -19,7 +19,7 @@ OPTIONAL_TEST_PACKAGES := imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-all bench sanitize fuzz clean
+.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean
 
 all: build
 
@@ -74,6 +74,8 @@ run:
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@if $(WINDOWS_TOOLS_PRESENT); then $(MAKE) --no-print-directory windows-build-test; \
+	else echo "Windows tests skipped: no wine or mingw-w64 cross compiler (make windows-test installs them)"; fi
 
 # Every test with the tools of the optional ones installed too.
 test-all:
@@ -94,24 +96,62 @@ sanitize: deps
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-# Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS, seeded from examples/.
+# Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS with
+# FUZZ_JOBS processes (-fork), seeded by fuzz/seeds.sh; one line of figures per target.
+# FUZZ_TARGETS narrows the run (e.g. FUZZ_TARGETS="link sim").
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
 
 fuzz:
 	$(call install-missing,$(FUZZ_PACKAGES))
 	@[ -f build-fuzz/build.ninja ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build build-fuzz -j $(JOBS)
-	bash fuzz/seeds.sh build-fuzz/corpus
-	@mkdir -p build-fuzz/artifacts; for f in build-fuzz/fuzz/fuzz_*; do \
-	  t=$${f##*/fuzz_}; echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	  "$$f" build-fuzz/corpus/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
-	    -artifact_prefix=build-fuzz/artifacts/$$t- -print_final_stats=1 > build-fuzz/artifacts/$$t.log 2>&1; \
-	  rc=$$?; tail -n 12 build-fuzz/artifacts/$$t.log; [ $$rc = 0 ] || exit 1; \
-	done
+	bash fuzz/seeds.sh build-fuzz/corpus build-fuzz/fuzz/make_seeds
+	@targets="$(FUZZ_TARGETS)"; [ -n "$$targets" ] || targets=$$(cd build-fuzz/fuzz && ls fuzz_* | sed 's/^fuzz_//'); \
+	status=0; for t in $$targets; do \
+	  bash fuzz/campaign.sh build-fuzz build-fuzz/corpus $$t $(FUZZ_SECONDS) $(FUZZ_JOBS) || status=1; \
+	done; exit $$status
+
+# The engine, zq and the tests cross-built for Windows with mingw-w64 and run under wine, in a wine
+# prefix of their own; zq.exe also reads and writes through a COM port mapped onto zqsim of $(BUILD).
+WINDOWS_PACKAGES := g++-mingw-w64-x86-64-posix wine64 wine googletest
+WINDOWS_BUILD    ?= build-win
+WINDOWS_PREFIX   := $(abspath $(WINDOWS_BUILD))/wineprefix
+WINDOWS_TOOLS_PRESENT := command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 && command -v wine >/dev/null 2>&1
+
+.PHONY: windows-deps windows-test windows-build-test
+
+windows-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+
+windows-test: windows-deps build
+	@$(MAKE) --no-print-directory windows-build-test
+
+windows-build-test:
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim >/dev/null
+	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
+	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.
+	@WINEPREFIX=$(WINDOWS_PREFIX) wineserver -p60 || true  # (already running: it stays)
+	WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+
+# Reads and writes through zq against zqsim with faults switched on at random, for
+# SOAK_MINUTES (SOAK_SEED repeats a run); not part of `make test`.
+SOAK_MINUTES ?= 30
+SOAK_SEED ?=
+
+soak:
+	$(call install-missing,$(RUN_PACKAGES))
+	@[ -f build-soak/build.ninja ] || cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZQ_SOAK=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF
+	cmake --build build-soak -j $(JOBS) --target zq-soak
+	./build-soak/zq-soak --minutes $(SOAK_MINUTES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
 clean:
-	rm -rf $(BUILD) build-bench build-asan
+	rm -rf $(BUILD) build-bench build-asan build-soak
 
 # The programs, icons and desktop entry under PREFIX (default /usr/local).
 PREFIX ?= /usr/local

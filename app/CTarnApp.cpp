@@ -8,8 +8,10 @@
 #include "app/CommandLine.h"
 #include "app/FileTypeRegistration.h"
 #include "app/VerifyMessages.h"
+#include "app/PortRefusalNotice.h"
 #include "core/Cp1251.h"
 #include "framework/DataFolder.h"
+#include "framework/NativePath.h"
 #include "link/ExchangeTrace.h"
 #include "link/ReadWriteCommands.h"
 
@@ -49,7 +51,10 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   platformStorage_ = std::make_unique<AppPlatform>(platform);
   platform_ = platformStorage_.get();
   const AppPlatform& p = *platform_;
-  PortOpener opener = p.opener ? p.opener : SystemPortOpener(&p.profile);
+  // A refused port is told in the status bar as soon as an exchange meets it; the exchange runs
+  // off the window's thread in the window, so the host carries the status text over.
+  PortOpener opener = NoticeRefusals(p.opener ? p.opener : SystemPortOpener(&p.profile),
+                                     [this](const std::string& reason) { ShowPortRefusal(reason); });
 
   // The one document and view, the frame's logic and the global dialogs on them.
   document_ = std::make_unique<CTarnDoc>(p.view, p.prompts, p.profile, this);
@@ -284,17 +289,30 @@ std::string CTarnApp::DocumentPathName() const {
   return Utf8ToCp1251(path);
 }
 
+void CTarnApp::ShowPortRefusal(const std::string& reason) {
+  const std::string text = Utf8ToCp1251(reason);
+  platform_->host.RunOnWindowThread([this, &text] {
+    if (text == shownRefusal_) return;  // a search meets the same port again and again
+    shownRefusal_ = text;
+    platform_->frame.SetStatusText(text);
+  });
+}
+
 void CTarnApp::ShowOpenHint(const CSerialLink& link) {
-  if (!link.openHint.empty()) platform_->frame.SetStatusText(Utf8ToCp1251(link.openHint));
+  const std::string hint = Utf8ToCp1251(link.openHint);
+  if (!hint.empty() && hint != shownRefusal_) platform_->frame.SetStatusText(hint);
+  shownRefusal_.clear();
 }
 
 void CTarnApp::OnLinkRead() {
+  shownRefusal_.clear();
   ReadFileCommand(*document_, shared_, *readDlg_, platform_->host);
   ShowOpenHint(readDlg_->link);
 }
 
 void CTarnApp::OnLinkWrite() {
   sentUnits_ = {};
+  shownRefusal_.clear();
   const bool ran =
       WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host, platform_->prompts);
   ShowOpenHint(writeDlg_->link);
@@ -307,6 +325,7 @@ void CTarnApp::VerifyWrite() {
   readBackDlg_->range = ReadBackRange(sentUnits_);
   // The read-back reads into its own image; the kind the exchanges share stays the document's.
   const FileKind kind = shared_.currentKind;
+  shownRefusal_.clear();
   platform_->host.RunModal(*readBackDlg_);
   shared_.currentKind = kind;
   ShowOpenHint(readBackDlg_->link);
@@ -346,7 +365,7 @@ std::string CTarnApp::ExchangeLogPath() const {
   std::string folder = platform_ && !platform_->dataFolder.empty() ? platform_->dataFolder
                                                                    : framework::UserDataFolder();
   if (folder.empty()) return {};
-  return (std::filesystem::path(folder) / kExchangeLogFile).string();
+  return framework::PathBytes(framework::NativePath(folder) / framework::NativePath(kExchangeLogFile));
 }
 
 bool CTarnApp::OpenExchangeLog(bool tell) {
@@ -354,7 +373,7 @@ bool CTarnApp::OpenExchangeLog(bool tell) {
   std::string error;
   if (!path.empty()) {
     std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    std::filesystem::create_directories(framework::NativePath(path).parent_path(), ec);
     exchangeLog_ = OpenTrace(path, error);
   }
   if (!exchangeLog_) {
@@ -376,6 +395,7 @@ void CTarnApp::ObserveExchanges(CSerialLink& link, UnitRecorder* recorder) {
 }
 
 void CTarnApp::OnLinkConnect() {
+  shownRefusal_.clear();
   platform_->host.RunModal(*connectDlg_);
   ShowOpenHint(connectDlg_->link);
 }

@@ -130,6 +130,7 @@ class CTarnApp final : public DocumentShell {
   void OnLinkWrite();
   void OnLinkConnect();
   void OnLinkExchangeParams();
+  /// Shown after an exchange dialog ends: why the last exchange could not open its port.
   void ShowOpenHint(const CSerialLink& link);
   /// After a write that ended with its end line: reads the units sent back and compares them.
   void VerifyWrite();
@@ -141,6 +142,8 @@ class CTarnApp final : public DocumentShell {
   bool OpenExchangeLog(bool tell);
   /// Every exchange of the link dialogs: into the recorders of a checked write, into the log.
   void ObserveExchanges(CSerialLink& link, UnitRecorder* recorder);
+  /// A port refused during an exchange (permission, another program), in the status bar at once.
+  void ShowPortRefusal(const std::string& reason);
   /// The window title, the recent files and the command states after anything changed.
   void Changed();
 
@@ -150,6 +153,7 @@ class CTarnApp final : public DocumentShell {
   framework::ShellRegistry* registry_ = nullptr;
   std::string executable_;
   std::string pathName_;  // the file the framework opened last
+  std::string shownRefusal_;  // the refusal the status bar shows since the dialog opened
 
   SharedState shared_;
   WindowState window_;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/NativePath.h"
+
 namespace zq {
 
 namespace {
@@ -13,9 +15,9 @@ std::string KeyOf(int index) { return "File" + std::to_string(index + 1); }
 /// The same file is listed once, however it was named (relative, with "." or ".." parts).
 std::string Absolute(std::string_view path) {
   std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(std::filesystem::path(path), ec);
+  std::filesystem::path p = std::filesystem::absolute(framework::NativePath(path), ec);
   if (ec) return std::string(path);
-  return p.lexically_normal().string();
+  return framework::PathBytes(p.lexically_normal());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "cli/CliSupport.h"
 #include "framework/FileIo.h"
+#include "framework/NativePath.h"
 
 namespace zq::cli {
 
@@ -92,7 +93,7 @@ bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::str
   // A new name with the kind's extension, so the kept file opens as its kind:
   // beside a regular file, else (and when that folder takes nothing) in the
   // temporary folder.
-  const fs::path wanted(stream ? "zq-read" : path);
+  const fs::path wanted = framework::NativePath(stream ? "zq-read" : path);
   const bool beside = !stream && framework::OutputWayOf(path) == framework::OutputWay::kReplace;
   std::error_code ec;
   std::vector<fs::path> folders;
@@ -100,11 +101,11 @@ bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::str
   folders.push_back(fs::temp_directory_path(ec));
   for (const fs::path& folder : folders) {
     for (int n = 1; n <= 100 && !folder.empty(); ++n) {
-      const fs::path kept =
-          folder / (wanted.stem().string() + ".kept" + (n > 1 ? std::to_string(n) : "") + std::string(extension));
+      const fs::path kept = folder / framework::NativePath(framework::PathBytes(wanted.stem()) + ".kept" +
+                                                           (n > 1 ? std::to_string(n) : "") + std::string(extension));
       if (fs::exists(kept, ec) || ec) continue;
-      if (framework::WriteOutputPath(kept.string(), bytes)) {
-        Fail(io, "cannot write " + path + ": " + error + "; what was read is kept in " + kept.string());
+      if (framework::WriteOutputPath(framework::PathBytes(kept), bytes)) {
+        Fail(io, "cannot write " + path + ": " + error + "; what was read is kept in " + framework::PathBytes(kept));
         return false;
       }
       break;  // this folder takes nothing: the next one

@@ -19,8 +19,15 @@ volatile std::sig_atomic_t interrupted = 0;
 extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 // The signals that end a run: Ctrl-C, a kill, and a terminal closed or an ssh
-// connection dropped.
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// connection dropped (POSIX), or Ctrl-Break (a Windows console).
+constexpr int kStopSignals[] = {SIGINT, SIGTERM,
+#ifdef SIGHUP
+                                SIGHUP,
+#endif
+#ifdef SIGBREAK
+                                SIGBREAK,
+#endif
+};
 
 // Installs the handlers for one transfer and puts the old ones back after it.
 class InterruptGuard {

@@ -6,6 +6,13 @@
 #ifdef _WIN32
 #include <fcntl.h>  // _O_BINARY
 #include <io.h>     // _setmode
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>  // GetConsoleOutputCP, SetConsoleOutputCP
 #endif
 
 #include "Version.h"
@@ -33,12 +40,35 @@ int PrintVersion(zq::cli::Streams io) {
   return zq::cli::FlushOutput(io) ? 0 : zq::cli::kUsageError;
 }
 
+#ifdef _WIN32
+// The text for people is UTF-8: a console shows it as such while zq runs, and
+// gets its own code page back afterwards.
+class ConsoleShowsUtf8 {
+ public:
+  ConsoleShowsUtf8() : old_(GetConsoleOutputCP()) {
+    if (old_ != 0 && old_ != CP_UTF8) SetConsoleOutputCP(CP_UTF8);
+  }
+  ~ConsoleShowsUtf8() {
+    if (old_ != 0 && old_ != CP_UTF8) SetConsoleOutputCP(old_);
+  }
+  ConsoleShowsUtf8(const ConsoleShowsUtf8&) = delete;
+  ConsoleShowsUtf8& operator=(const ConsoleShowsUtf8&) = delete;
+
+ private:
+  UINT old_;  // 0 without a console
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-  // The system's bytes go out as they are: no CR added before LF.
+  const ConsoleShowsUtf8 console;
+  // The system's bytes pass as they are: no CR added before LF on the way out, and
+  // on the way in (zq show -) no CR LF taken for LF and no Ctrl-Z for the end.
+  _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const zq::cli::Streams io{std::cout, std::cerr};

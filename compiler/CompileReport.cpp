@@ -87,7 +87,8 @@ CompileReport BuildReport(const CompileContext& context, CellStore& cells, int p
       // compiler's cells. Which store they come from is left open by the rules;
       // this keeps what the text view shows for the same program file.
       if (renderListing) {
-        FileImage image;
+        // Just the program's bytes: the listing grows what it reads.
+        FileImage image{{}, 0};
         StoreProgramCells(cells, image);
         report.text = renderListing(image);
       }

@@ -6,8 +6,14 @@
 namespace zq {
 
 void FileImage::Assign(std::string_view data) {
-  bytes.resize(kCapacity);  // a caller may have swapped the buffer out
   std::size_t n = std::min(data.size(), kCapacity);
+  if (bytes.size() < kCapacity) {
+    // A lean buffer stays lean: just the file's bytes, which the padding code
+    // grows (zero-filled) when a kind needs more.
+    bytes.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
+    length = n;
+    return;
+  }
   if (n > 0) std::memcpy(bytes.data(), data.data(), n);
   // Bytes behind the new length read as zero, whatever an earlier file left.
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(n), bytes.end(), std::uint8_t{0});

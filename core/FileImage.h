@@ -19,7 +19,9 @@ struct FileImage {
   std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kCapacity, 0);
   std::size_t length = 0;
 
-  /// Replaces the contents with (at most the capacity of) `data`.
+  /// Replaces the contents with (at most the capacity of) `data`. A full
+  /// buffer stays full with zeros behind the data; a lean one becomes exactly
+  /// the data.
   void Assign(std::string_view data);
   /// Grows a lean buffer, zero-filled, to hold at least `size` bytes (at most
   /// the capacity); the length stays. Returns the bytes.

@@ -1,18 +1,18 @@
 #include "framework/DataFolder.h"
 
 #include <cstdlib>
-#include <filesystem>
+
+#include "framework/NativePath.h"
 
 namespace zq::framework {
 
 std::string UserDataFolder() {
-  namespace fs = std::filesystem;
 #ifdef _WIN32
-  if (const char* appData = std::getenv("APPDATA"); appData && *appData) return (fs::path(appData) / "zq").string();
+  if (const char* appData = std::getenv("APPDATA"); appData && *appData) return PathBytes(NativePath(appData) / "zq");
 #else
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return (fs::path(xdg) / "zq").string();
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return PathBytes(NativePath(xdg) / "zq");
   if (const char* home = std::getenv("HOME"); home && *home)
-    return (fs::path(home) / ".local" / "share" / "zq").string();
+    return PathBytes(NativePath(home) / ".local" / "share" / "zq");
 #endif
   return {};
 }

@@ -1,6 +1,8 @@
 // Runs dialogs: modally (the caller waits until the dialog ends) or modelessly.
 #pragma once
 
+#include <functional>
+
 #include "framework/Dialog.h"
 
 namespace zq::framework {
@@ -26,6 +28,12 @@ class DialogHost {
   virtual bool IsVisible(const Dialog& dialog) const = 0;
   /// Destroys a modeless dialog's window (nothing when it has none).
   virtual void Destroy(Dialog& dialog) = 0;
+
+  /// Runs `work` where the windows live and returns when it has run. A host
+  /// that runs a modal dialog's handlers off the window's thread carries the
+  /// work over, so a handler may reach another window (the main window's
+  /// status bar); elsewhere the work runs at once.
+  virtual void RunOnWindowThread(const std::function<void()>& work) { work(); }
 };
 
 }  // namespace zq::framework

@@ -9,6 +9,8 @@
 #include <optional>
 #include <random>
 
+#include "framework/NativePath.h"
+
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
@@ -50,9 +52,9 @@ std::optional<int> DescriptorOf(std::string_view path) {
 std::filesystem::path ReplaceTarget(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path target = fs::canonical(path, ec);
+  fs::path target = fs::canonical(NativePath(path), ec);
   if (!ec) return target;
-  target = path;
+  target = NativePath(path);
   if (fs::is_symlink(target, ec)) {  // a link to a name not yet made
     fs::path linked = fs::read_symlink(target, ec);
     if (!ec) target = linked.is_absolute() ? linked : target.parent_path() / linked;
@@ -80,7 +82,7 @@ int WriteAll(int fd, std::string_view bytes) {
 bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* error) {
   std::optional<int> descriptor = DescriptorOf(path);
 #ifdef _WIN32
-  int fd = descriptor ? *descriptor : ::_open(path.c_str(), _O_WRONLY | _O_BINARY);
+  int fd = descriptor ? *descriptor : ::_wopen(NativePath(path).c_str(), _O_WRONLY | _O_BINARY);
 #else
   int fd = descriptor ? *descriptor : ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
 #endif
@@ -103,11 +105,12 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* 
 std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit,
                                           std::string* error) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  const std::filesystem::path file = NativePath(path);
+  if (std::filesystem::is_directory(file, ec)) {
     SetError(error, "is a directory");
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     SetError(error, std::strerror(errno));
     return std::nullopt;
@@ -157,7 +160,7 @@ std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::strin
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error) {
   namespace fs = std::filesystem;
-  fs::path target(path);
+  fs::path target = NativePath(path);
   std::error_code linkError;
   // A link is written through, so that the file it names is replaced, not the link.
   if (fs::is_symlink(target, linkError)) {
@@ -168,7 +171,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   const bool exists = fs::exists(target, statError);
   // An existing file that may not be written stays as it is, as a direct write would fail.
 #ifdef _WIN32
-  if (exists && _access(target.string().c_str(), 2) != 0) {
+  if (exists && _waccess(target.c_str(), 2) != 0) {
 #else
   if (exists && ::access(target.c_str(), W_OK) != 0) {
 #endif
@@ -178,13 +181,13 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::random_device rd;
-  std::string tempName = target.filename().string();
+  std::string tempName = PathBytes(target.filename());
   tempName.insert(tempName.begin(), '.');
   tempName.append(".").append(std::to_string(rd())).append(".tmp");
-  fs::path temp = folder / tempName;
+  const fs::path temp = folder / NativePath(tempName);
 
 #ifdef _WIN32
-  std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+  std::FILE* f = _wfopen(temp.c_str(), L"wb");
   if (!f) {
     SetError(error, std::strerror(errno));
     return false;
@@ -236,7 +239,7 @@ OutputWay OutputWayOf(const std::string& path) {
   namespace fs = std::filesystem;
   if (DescriptorOf(path)) return OutputWay::kInPlace;
   std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
+  const fs::file_status status = fs::status(NativePath(path), ec);
   if (fs::is_directory(status)) return OutputWay::kDirectory;
   if (fs::exists(status) && !fs::is_regular_file(status)) return OutputWay::kInPlace;
   return OutputWay::kReplace;
@@ -244,7 +247,7 @@ OutputWay OutputWayOf(const std::string& path) {
 
 bool SameFile(const std::string& a, const std::string& b) {
   std::error_code ec;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
+  return std::filesystem::equivalent(NativePath(a), NativePath(b), ec) && !ec;
 }
 
 bool CheckOutputPath(const std::string& path, std::string* error) {
@@ -263,7 +266,7 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
     return false;
   }
 #ifdef _WIN32
-  if (fs::exists(target, ec) && _access(target.string().c_str(), 2) != 0) {
+  if (fs::exists(target, ec) && _waccess(target.c_str(), 2) != 0) {
 #else
   if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0) {
 #endif
@@ -271,9 +274,12 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
     return false;
   }
   // The folder takes a new file only if one can be made there now.
-  const fs::path probe = folder / ("." + target.filename().string() + "." + std::to_string(std::random_device{}()) + ".probe");
+  std::string probeName = PathBytes(target.filename());
+  probeName.insert(probeName.begin(), '.');
+  probeName.append(".").append(std::to_string(std::random_device{}())).append(".probe");
+  const fs::path probe = folder / NativePath(probeName);
 #ifdef _WIN32
-  int fd = ::_open(probe.string().c_str(), _O_WRONLY | _O_CREAT | _O_EXCL, 0666);
+  int fd = ::_wopen(probe.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL, 0666);
 #else
   int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
@@ -296,7 +302,7 @@ bool WriteOutputPath(const std::string& path, std::string_view bytes, std::strin
     case OutputWay::kInPlace: return WriteInPlace(path, bytes, error);
     case OutputWay::kReplace: break;
   }
-  return WriteFileAtomically(ReplaceTarget(path).string(), bytes, error);
+  return WriteFileAtomically(PathBytes(ReplaceTarget(path)), bytes, error);
 }
 
 }  // namespace zq::framework

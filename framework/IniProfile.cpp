@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/FileIo.h"
+#include "framework/NativePath.h"
 
 namespace zq::framework {
 
@@ -38,9 +39,13 @@ struct Line {
 
 /// The end a line is written back with. Lines are split at LF alone, so an end without one (the
 /// last line, or a lone CR closing the file) becomes `eol`: kept as it stood, it would join the
-/// lines written after it onto this one.
+/// lines written after it onto this one. A line that still ends in a CR (the file closed with two)
+/// takes CR LF, since that CR before a bare LF would read as part of the line end and the line as
+/// another one (an unclosed "[Exchange" section header).
 std::string_view EndOf(const Line& line, std::string_view eol) {
-  return line.end.find('\n') == std::string_view::npos ? eol : line.end;
+  if (line.end.find('\n') != std::string_view::npos) return line.end;
+  if (!line.body.empty() && line.body.back() == '\r') return "\r\n";
+  return eol;
 }
 
 std::vector<Line> SplitLines(std::string_view text) {
@@ -135,12 +140,12 @@ std::string IniProfile::DefaultPath() {
   namespace fs = std::filesystem;
 #ifdef _WIN32
   if (const char* appData = std::getenv("APPDATA"); appData && *appData)
-    return (fs::path(appData) / "zq" / "zq.ini").string();
+    return PathBytes(NativePath(appData) / "zq" / "zq.ini");
 #else
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-    return (fs::path(xdg) / "zq" / "zq.ini").string();
+    return PathBytes(NativePath(xdg) / "zq" / "zq.ini");
   if (const char* home = std::getenv("HOME"); home && *home)
-    return (fs::path(home) / ".config" / "zq" / "zq.ini").string();
+    return PathBytes(NativePath(home) / ".config" / "zq" / "zq.ini");
 #endif
   return "zq.ini";
 }
@@ -181,7 +186,7 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
 
   std::string old;
   std::error_code ec;
-  if (std::filesystem::exists(path_, ec)) {
+  if (std::filesystem::exists(NativePath(path_), ec)) {
     auto text = ReadProfileFile(path_);
     if (!text) return false;  // unreadable or not ours: never overwrite it
     old = std::move(*text);
@@ -226,7 +231,7 @@ bool IniProfile::WriteString(std::string_view section, std::string_view key,
     }
   }
 
-  std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  std::filesystem::path folder = NativePath(path_).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   return WriteFileAtomically(path_, out);
 }

@@ -11,6 +11,11 @@
 
 #include <cerrno>
 #include <cstring>
+#else
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>  // CreateFileA
 #endif
 
 namespace zq::framework {
@@ -61,8 +66,18 @@ AccessVerdict JudgeAccess(const AccessFacts& f) {
 
 AccessVerdict JudgeDeviceAccess(const std::string& path) {
 #ifdef _WIN32
-  (void)path;
-  return {true, {}, {}};
+  // Windows grants a COM port to whoever opens it first: try it, and let go at once.
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h != INVALID_HANDLE_VALUE) {
+    CloseHandle(h);
+    return {true, {}, {}};
+  }
+  switch (const DWORD code = GetLastError()) {
+    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: return {false, "no such device", {}};
+    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION:
+      return {false, "in use by another program", "close the program that holds it"};
+    default: return {false, "error " + std::to_string(code), {}};
+  }
 #else
   struct stat info {};
   if (::stat(path.c_str(), &info) != 0) return {false, std::strerror(errno), {}};

@@ -4,7 +4,36 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef _WIN32
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>  // QueryDosDeviceA
+#endif
+
 namespace zq::framework {
+
+#ifdef _WIN32
+
+// A COM port is a name in the system's device namespace ("\\.\COM3" stands for
+// "\Device\Serial0", a USB adapter's driver gives its own); there is no tty class.
+std::string DescribePortKind(const std::string& devicePath, std::string_view) {
+  std::string name = devicePath;
+  if (name.rfind("\\\\.\\", 0) == 0) name.erase(0, 4);
+  char target[1024] = {};
+  if (!name.empty() && QueryDosDeviceA(name.c_str(), target, sizeof target) != 0)
+    return "serial port " + std::string(target);
+  // Not in the namespace's list (wine leaves out a COM link made after its start) but
+  // there all the same: it opens, or another program holds it.
+  HANDLE h = CreateFileA(devicePath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD code = h == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  return code == ERROR_SUCCESS || code == ERROR_ACCESS_DENIED || code == ERROR_SHARING_VIOLATION ? "serial port"
+                                                                                                 : "not a device";
+}
+
+#else
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -44,5 +73,7 @@ std::string DescribePortKind(const std::string& devicePath, std::string_view sys
   if (!ec && fs::is_character_file(status)) return "character device";
   return "not a device";
 }
+
+#endif
 
 }  // namespace zq::framework

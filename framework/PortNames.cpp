@@ -59,6 +59,11 @@ bool IsSerialDevice(const fs::path& entry) {
 }  // namespace
 
 std::vector<std::string> SystemSerialDevices(std::string_view sysRoot, std::string_view devRoot) {
+#ifdef _WIN32
+  // No tty class here (under wine the Linux one would show through): ports go by their COM number.
+  (void)sysRoot, (void)devRoot;
+  return {};
+#endif
   std::vector<DeviceName> found;
   std::error_code ec;
   fs::directory_iterator it(fs::path(sysRoot), ec), end;

@@ -16,7 +16,10 @@ class SystemSteadyClock final : public Clock {
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
   }
   void SleepUntilMs(std::int64_t when) override {
-    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(std::chrono::milliseconds(when)));
+    // A system sleep may end a little early (Windows counts in scheduler ticks): sleep again
+    // for what is left, so that the clock has reached `when` on return.
+    for (std::int64_t now = NowMs(); now < when; now = NowMs())
+      std::this_thread::sleep_for(std::chrono::milliseconds(when - now));
   }
 };
 

@@ -1,5 +1,7 @@
-// CompileDocument of any source text, then every report page (the listing page
-// through the program renderer, as zq compile shows it) and the program file.
+// CompileDocument of any source text, then one report page (the first byte
+// picks it; the listing page goes through the program renderer, as zq compile
+// shows it) and the program file. The context and the cell store are reused:
+// compiling resets them.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,19 +12,19 @@
 #include "compiler/CompileReport.h"
 #include "core/ProgramCells.h"
 #include "document/Render.h"
+#include "fuzz/ReusedStores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  auto context = std::make_unique<zq::CompileContext>();
-  auto cells = std::make_unique<zq::CellStore>();
-  zq::CompileDocument(*context, std::string_view(reinterpret_cast<const char*>(data), size), *cells);
+  static auto* context = new zq::CompileContext;
+  static auto* cells = new zq::CellStore;
+  if (size == 0) return 0;
+  const int page = data[0] % 9 - 1;  // -1 .. 7: the six pages and two that are none
+  zq::CompileDocument(*context, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), *cells);
   auto listing = [](zq::FileImage& image) {
-    auto stores = std::make_unique<zq::Stores>();
-    return zq::Render(zq::RenderInput{zq::kKindProgram, zq::kViewText, image, *stores});
+    return zq::Render(zq::RenderInput{zq::kKindProgram, zq::kViewText, image, zq::fuzz::ReusedStores()});
   };
-  for (int page = -1; page <= 6; ++page) {
-    zq::CompileReport report = zq::BuildReport(*context, *cells, page, listing);
-    if (report.text.size() > zq::kReportTextCapacity) __builtin_trap();
-  }
+  zq::CompileReport report = zq::BuildReport(*context, *cells, page, listing);
+  if (report.text.size() > zq::kReportTextCapacity) __builtin_trap();
   zq::FileImage image{{}, 0};
   zq::StoreProgramCells(*cells, image);
   if (image.length > image.bytes.size()) __builtin_trap();

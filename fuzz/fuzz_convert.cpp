@@ -6,11 +6,12 @@
 #include <string_view>
 
 #include "document/ConvertListing.h"
+#include "fuzz/ReusedStores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-  auto stores = std::make_unique<zq::Stores>();
+  zq::Stores* stores = &zq::fuzz::ReusedStores();
   // A lean image: the conversions grow it to the size of the kind.
   zq::FileImage image{{}, 0};
   switch (data[0] & 3) {

@@ -1,6 +1,6 @@
 // Decompile of any program file image after LoadProgramCells; the first byte
 // marks cells as hex or text data (as a compiled program leaves them), the
-// rest is the image.
+// rest is the image, held at its exact size.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reference->BuildRegisterReference();
     return reference;
   }();
+  static auto* cells = new zq::CellStore;
   const unsigned marks = data[0];
   zq::FileImage image{{}, 0};
   image.Assign(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-  auto cells = std::make_unique<zq::CellStore>();
+  *cells = {};  // cells outside the file's pages stay as they were: start from empty ones
   zq::LoadProgramCells(image, *cells);
   if (marks != 0) {
     // Every (marks)-th cell becomes data: hex for odd cells, text for even.

@@ -7,44 +7,11 @@
 // and the edited text begins (in 1/255ths of the rest).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <map>
-#include <memory>
-#include <string>
 #include <string_view>
 
-#include "document/CTarnDoc.h"
-#include "framework/HeadlessPrompts.h"
-#include "framework/HeadlessTextView.h"
+#include "fuzz/DocumentBench.h"
 
 namespace {
-
-// Settings kept in memory, so that no run depends on another's files.
-class MemoryProfile final : public zq::framework::Profile {
- public:
-  int ReadInt(std::string_view section, std::string_view key, int defaultValue) const override {
-    auto it = values_.find(Key(section, key));
-    return it == values_.end() ? defaultValue : std::atoi(it->second.c_str());
-  }
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view defaultValue) const override {
-    auto it = values_.find(Key(section, key));
-    return it == values_.end() ? std::string(defaultValue) : it->second;
-  }
-  bool WriteInt(std::string_view section, std::string_view key, int value) override {
-    return WriteString(section, key, std::to_string(value));
-  }
-  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override {
-    values_[Key(section, key)] = std::string(value);
-    return true;
-  }
-
- private:
-  static std::string Key(std::string_view section, std::string_view key) {
-    return std::string(section) + '\n' + std::string(key);
-  }
-  std::map<std::string, std::string> values_;
-};
 
 constexpr zq::FileKind kKinds[] = {zq::kKindProgram, zq::kKindSource, zq::kKindDecimal,
                                    zq::kKindBinary,  zq::kKindText,   zq::kKindNotepad,
@@ -57,22 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::size_t split = rest.size() * data[1] / 255;
 
-  zq::framework::HeadlessTextView view;
-  zq::framework::HeadlessPrompts prompts;
-  MemoryProfile profile;
-  auto doc = std::make_unique<zq::CTarnDoc>(view, prompts, profile);
-  doc->OnNewDocument();
-  doc->kind = kKinds[data[0] & 7];
-  doc->viewMode = (data[0] & 8) ? zq::kViewHtml : zq::kViewText;
-  doc->image.Assign(rest.substr(0, split));
-  doc->Render();
-  doc->ShowText();
+  zq::fuzz::DocumentBench& bench = zq::fuzz::DocumentBench::Get();
+  zq::CTarnDoc& doc = bench.Reset();
+  doc.kind = kKinds[data[0] & 7];
+  doc.viewMode = (data[0] & 8) ? zq::kViewHtml : zq::kViewText;
+  doc.image.Assign(rest.substr(0, split));
+  doc.Render();
+  doc.ShowText();
 
-  view.Type(rest.substr(split));  // the user's edit
-  doc->OnConvert();
-  doc->OnViewHtml();
-  doc->OnViewText();
-  doc->OnSetKind(kKinds[(data[0] >> 4) & 7]);
-  if (doc->text.size() > zq::kDocumentTextCapacity) __builtin_trap();
+  bench.view.Type(rest.substr(split));  // the user's edit
+  doc.OnConvert();
+  doc.OnViewHtml();
+  doc.OnViewText();
+  doc.OnSetKind(kKinds[(data[0] >> 4) & 7]);
+  if (doc.text.size() > zq::kDocumentTextCapacity) __builtin_trap();
   return 0;
 }

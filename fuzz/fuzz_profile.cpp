@@ -1,22 +1,19 @@
 // The INI profile reader and writer on a mangled file: the fuzz bytes are the
 // file; reads, a write and a read of what was written.
-#include <unistd.h>
-
 #include <cstddef>
-#include <cstdio>
-#include <cstdlib>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "framework/FileIo.h"
 #include "framework/IniProfile.h"
+#include "fuzz/ScratchFolder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = [] {
-    std::atexit([] { std::remove(("/tmp/zq-fuzz-profile-" + std::to_string(getpid()) + ".ini").c_str()); });
-    return "/tmp/zq-fuzz-profile-" + std::to_string(getpid()) + ".ini";
-  }();
+  // In the scratch folder, in memory where the system has it: the profile
+  // replaces its file atomically, and an fsync on a disk would cost each input
+  // milliseconds.
+  static const std::string path = zq::fuzz::ScratchFolder() + "/zq.ini";
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   if (!zq::framework::WriteFileAtomically(path, bytes)) return 0;
   zq::framework::IniProfile profile(path);

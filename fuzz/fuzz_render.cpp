@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "document/Render.h"
+#include "fuzz/ReusedStores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A lean image, as zq show hands in: padding grows it to the kind's size.
   zq::FileImage image{{}, 0};
   image.Assign(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
-  auto stores = std::make_unique<zq::Stores>();
+  zq::Stores* stores = &zq::fuzz::ReusedStores();
   std::size_t partial = 0;
   std::string text = zq::Render(zq::RenderInput{kind, mode, image, *stores,
                                                 [&partial](std::string_view t) { partial = t.size(); }});

@@ -326,12 +326,15 @@ void CReadDlg::DataStep() {
   }
   int result = k.readSub == kSubMainScreen ? RequestReadMainScreenLine(link, address)
                                            : RequestReadUnit(link, address, k.area);
+  // A reply without the whole unit did not bring it (an error reply with code
+  // 0 passes for success and carries one byte): the unit is not read.
+  if (result == 0 && link.ReplyPayloadSize() < k.unitBytes) result = kBadReply;
   if (result != 0) {
     FailUnit(k.readFailure, number, k.readFailureEnd);
     return;
   }
 
-  // The unit's bytes; the reply buffer beyond a short reply reads as zeros.
+  // The unit's bytes (a longer reply's rest is not the unit's).
   const std::uint8_t* from = link.ReplyPayload();
   std::uint8_t* to = image_.bytes.data() + k.imageBase + static_cast<std::size_t>(k.imageStride) * unit;
   if (kind == kKindProgram) {

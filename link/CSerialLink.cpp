@@ -135,14 +135,37 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   // A reply body is read only when its length is below the limit; the limit
   // is kept within the reply buffer whatever a caller set.
   const int limit = std::clamp(replyLimit, 0, kPacketBufferSize - 4);
-  device.SetLine(BaudForLineSpeed(state_.lineSpeed));
-  device.SetTimeouts(EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600
-                                                                           : state_.timeoutsGeneral));
-  device.SetQueues(limit + 8, limit + 8);
   reply.fill(0);
   replyLength = 0;
+  auto closePort = [this] {
+    state_.handle->Close();
+    state_.handle.reset();
+    state_.portInUse = 0;
+  };
+  // A port whose speed or time-outs cannot be set would send at a wrong speed, or wait for ever:
+  // the exchange fails before anything is sent. (The queue sizes are only advice to the driver.)
+  const int baud = BaudForLineSpeed(state_.lineSpeed);
+  if (!device.SetLine(baud)) {
+    closePort();
+    failure = "COM" + std::to_string(port) + ": the line cannot be set to " + std::to_string(baud) + " bit/s";
+    return kPortFailed;
+  }
+  if (!device.SetTimeouts(EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600
+                                                                                : state_.timeoutsGeneral))) {
+    closePort();
+    failure = "COM" + std::to_string(port) + ": the port's time-outs cannot be set";
+    return kPortFailed;
+  }
+  device.SetQueues(limit + 8, limit + 8);
 
-  device.Write(request.data(), static_cast<std::size_t>(requestLength));
+  const std::size_t written = device.Write(request.data(), static_cast<std::size_t>(requestLength));
+  if (written != static_cast<std::size_t>(requestLength)) {
+    // The calculator cannot answer a request it did not get whole; no reply is waited for.
+    closePort();
+    failure = "only " + std::to_string(written) + " of the request's " + std::to_string(requestLength) +
+              " bytes could be sent";
+    return kNoReply;
+  }
   received = device.Read(reply.data(), 4);
   const int replyBody = reply[2] | (reply[3] << 8);
   if (replyBody > 0 && replyBody < limit) {

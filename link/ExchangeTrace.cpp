@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "framework/NativePath.h"
 #include "link/Requests.h"
 #include "link/WriteCheck.h"
 
@@ -106,7 +107,7 @@ std::string DescribeExchange(const ExchangeRecord& r) {
 }
 
 std::function<void(const ExchangeRecord&)> OpenTrace(const std::string& path, std::string& error) {
-  auto file = std::make_shared<std::ofstream>(path, std::ios::app | std::ios::binary);
+  auto file = std::make_shared<std::ofstream>(framework::NativePath(path), std::ios::app | std::ios::binary);
   if (!*file) {
     error = "cannot open the trace " + path;
     return {};

@@ -61,6 +61,7 @@ std::string_view SimUsage() {
          "  --screen FILE           --screen and --main-screen .zqi\n"
          "  --dump FOLDER         on exit write every area as files net<N>.zq?\n"
          "  --log FILE            append one line per request received\n"
+         "  --state FILE          on exit write each calculator's line speed and keyboard\n"
          "  --link PATH           make PATH a symbolic link to the device before printing\n"
          "                          its path; removed at exit\n"
          "  --line-time           take as long as the bytes need at the line speed\n"
@@ -179,10 +180,11 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       o.faults.corruptByte = static_cast<int>((*list)[2]);
       continue;
     }
-    if (a == "--dump" || a == "--log" || a == "--link") {
+    if (a == "--dump" || a == "--log" || a == "--link" || a == "--state") {
       auto v = value();
       if (!v || v->empty()) return bad();
-      (a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : o.linkPath) = std::string(*v);
+      std::string& path = a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : a == "--link" ? o.linkPath : o.statePath;
+      path = std::string(*v);
       continue;
     }
     bool file = false;
@@ -242,6 +244,14 @@ bool DumpLine(SimLine& line, const std::string& folder, std::string* error) {
     }
   }
   return true;
+}
+
+std::string StateLines(SimLine& line) {
+  std::string out;
+  for (auto& c : line.Calculators())
+    out += "net " + std::to_string(c->NetworkNumber()) + " speed " + std::to_string(c->LineSpeed()) +
+           (c->KeyboardLocked() ? " keyboard locked\n" : " keyboard unlocked\n");
+  return out;
 }
 
 std::string RequestLogLine(const SimRequest& r) {

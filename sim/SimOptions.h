@@ -20,6 +20,7 @@ struct SimOptions {
   std::vector<std::pair<char, std::string>> files;  // area kind, file of that kind
   std::string dumpFolder;
   std::string logPath;
+  std::string statePath;  // on exit: each calculator's line speed and keyboard
   std::string linkPath;  // a symbolic link to the pseudo-terminal while zqsim runs
   SimFaults faults;
   bool lineTime = false;
@@ -46,6 +47,9 @@ bool CheckDumpFolder(const std::string& folder, std::string* error);
 /// Writes every area of every calculator into `folder` as files of their kind,
 /// named net<N> and the kind's extension; false with `error` on failure.
 bool DumpLine(SimLine& line, const std::string& folder, std::string* error);
+
+/// What each calculator is left in, one line each: "net 0 speed 9600 keyboard unlocked".
+std::string StateLines(SimLine& line);
 
 /// One line of the request log: "net 5 cmd 48 b 128 c 1 len 1 speed 9600 sent 9600 answered".
 std::string RequestLogLine(const SimRequest& request);

@@ -1,17 +1,30 @@
-// The in-process stand-in for a serial port with simulated calculators behind
-// it: what is written goes to a SimLine, its answer is what a read returns.
+// The in-process stand-in for a serial port, the one fake device of the
+// project: what is written goes to whatever stands behind the port (simulated
+// calculators on a SimLine, or a test's own answers), its answer is what a
+// read returns. Everything the link did with the port is counted for tests.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "framework/SerialDevice.h"
-#include "link/CSerialLink.h"
 #include "sim/SimLine.h"
 
 namespace zq::sim {
 
-/// Counts of what the link did with the fake port, for tests.
+/// Faults of the port itself, which a test switches on.
+struct SimPortFaults {
+  bool failSetLine = false;      // the line settings are refused
+  bool failSetTimeouts = false;  // the time-outs are refused
+  std::size_t writeLimit = SIZE_MAX;  // a write takes at most this many bytes
+};
+
+/// Counts of what the link did with the fake port, over all its openings,
+/// and the port's faults.
 struct SimPortLog {
   int opens = 0;
   int closes = 0;
@@ -19,12 +32,25 @@ struct SimPortLog {
   framework::SerialTimeouts lastTimeouts;
   int lastInputQueue = 0;
   int lastOutputQueue = 0;
-  std::string written;  // every byte written, all exchanges
+  std::string written;              // every byte written, all exchanges
+  std::vector<std::string> writes;  // each write on its own
+  std::vector<std::size_t> readSizes;
+  SimPortFaults faults;
 };
+
+/// What stands behind the port: takes the bytes of one write, sent at `baud`,
+/// and returns the bytes that come back.
+using SimResponder = std::function<std::string(std::string_view written, int baud)>;
+
+/// A port opener for CSerialLink (the same type as its PortOpener).
+using SimOpener = std::function<framework::SerialOpenResult(int port)>;
 
 class SimSerialDevice : public framework::SerialDevice {
  public:
+  /// A port with the calculators of `line` behind it.
   SimSerialDevice(SimLine& line, SimPortLog* log);
+  /// A port with `respond` behind it (nothing behind it: a silent line).
+  explicit SimSerialDevice(SimResponder respond, SimPortLog* log = nullptr);
   ~SimSerialDevice() override;
 
   bool SetLine(int baud) override;
@@ -35,7 +61,8 @@ class SimSerialDevice : public framework::SerialDevice {
   void Close() override;
 
  private:
-  SimLine& line_;
+  SimResponder respond_;
+  SimLine* line_ = nullptr;  // forgets its partial frame when the port closes
   SimPortLog* log_;
   int baud_ = 0;
   std::string incoming_;
@@ -45,7 +72,10 @@ class SimSerialDevice : public framework::SerialDevice {
 
 /// A port opener for CSerialLink: the ports in `ports` open onto `line`, the
 /// others fail as missing, the ones in `busy` as held by another program.
-PortOpener SimPortOpener(SimLine& line, std::set<int> ports, SimPortLog* log = nullptr,
-                         std::set<int> busy = {});
+SimOpener SimPortOpener(SimLine& line, std::set<int> ports, SimPortLog* log = nullptr, std::set<int> busy = {});
+
+/// The same with `respond` behind every port in `ports`.
+SimOpener SimPortOpener(SimResponder respond, std::set<int> ports, SimPortLog* log = nullptr,
+                        std::set<int> busy = {});
 
 }  // namespace zq::sim

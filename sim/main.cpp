@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "framework/FileIo.h"
 #include "sim/PtyLink.h"
 #include "sim/PtyServer.h"
 #include "sim/SimOptions.h"
@@ -92,6 +93,11 @@ int main(int argc, char** argv) {
   waiter.join();
 
   link.Remove();
+  if (!options->statePath.empty() &&
+      !zq::framework::WriteFileAtomically(options->statePath, StateLines(line), &error)) {
+    std::cerr << "zqsim: " << error << "\n";
+    return 1;
+  }
   if (!options->dumpFolder.empty() && !DumpLine(line, options->dumpFolder, &error)) {
     std::cerr << "zqsim: " << error << "\n";
     return 1;

@@ -86,4 +86,6 @@ bool QtDialogHost::IsVisible(const framework::Dialog& dialog) const {
 
 void QtDialogHost::Destroy(framework::Dialog& dialog) { Forget(dialog); }
 
+void QtDialogHost::RunOnWindowThread(const std::function<void()>& work) { RunOnGuiThread(work); }
+
 }  // namespace zq::qt

@@ -36,6 +36,8 @@ class QtDialogHost final : public framework::DialogHost {
   void Show(framework::Dialog& dialog, bool show) override;
   bool IsVisible(const framework::Dialog& dialog) const override;
   void Destroy(framework::Dialog& dialog) override;
+  /// Through RunOnGuiThread: the work waits for the window's thread.
+  void RunOnWindowThread(const std::function<void()>& work) override;
 
   /// Opens a dialog's window as a modal run would (handlers on the worker)
   /// but returns at once, the window shown, for a test to drive; it stays

@@ -107,7 +107,29 @@ DialogFont MakeDialogFont(const framework::DialogResource& resource) {
   const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   out.baseX = std::max(1, (letters / 26 + 1) / 2);
   out.baseY = std::max(1, metrics.height());
+  out.baseX = WidestCaptionBase(resource, metrics, out.baseX);
   return out;
+}
+
+int WidestCaptionBase(const framework::DialogResource& resource, const QFontMetrics& metrics, int baseX) {
+  // The resources were laid out for a narrow Windows face; a desktop face with wider letters would
+  // cut captions off. The whole dialog grows instead (every control keeps its place relative to the
+  // others), by at most half, so that each caption fits its control.
+  int needed = baseX;
+  for (const ControlResource& c : resource.controls) {
+    int margin = 0;
+    switch (c.kind) {
+      case ControlKind::kLabel: margin = 1; break;
+      case ControlKind::kPushButton:
+      case ControlKind::kDefaultButton: margin = 10; break;
+      case ControlKind::kGroupBox: margin = 14; break;
+      default: continue;
+    }
+    if (c.text.empty() || c.rect.width <= 0) continue;
+    const int text = metrics.horizontalAdvance(WithoutMnemonic(FromCp1251(c.text))) + margin;
+    needed = std::max(needed, (text * 4 + c.rect.width - 1) / c.rect.width);
+  }
+  return std::min(needed, baseX + baseX / 2);
 }
 
 Rect ToPixels(Rect units, const DialogFont& font) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QString>
 #include <span>
 
@@ -26,6 +27,10 @@ struct DialogFont {
 /// desktop's own dialog face at the resource's size, so that a missing
 /// Windows face still gives a readable dialog.
 DialogFont MakeDialogFont(const framework::DialogResource& resource);
+
+/// The smallest average character width (at most half again `baseX`) at which every caption of
+/// a label, button or group box fits its control in `metrics`' font.
+int WidestCaptionBase(const framework::DialogResource& resource, const QFontMetrics& metrics, int baseX);
 
 /// Pixels of a rectangle in dialog units.
 framework::Rect ToPixels(framework::Rect units, const DialogFont& font);

@@ -408,8 +408,9 @@ void QtDialogWindow::SetItemText(int id, std::string_view text) {
       const bool grows = text.size() > c->log.size() && text.starts_with(c->log) &&
                          !(c->log.ends_with('\r') && text[c->log.size()] == '\n');
       if (grows) {
-        // A log that grows takes only its new lines, and stays at its end if it was there.
-        const bool atEnd = bar->value() == bar->maximum();
+        // A log that grows takes only its new lines, and stays at its end if it was there. A text
+        // put into an empty control (a help page, a report) is read from its start.
+        const bool atEnd = !c->log.empty() && bar->value() == bar->maximum();
         QTextCursor end(edit->document());
         end.movePosition(QTextCursor::End);
         end.insertText(FromCp1251(CrLfToLf(text.substr(c->log.size()))));

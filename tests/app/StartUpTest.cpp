@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "core/Cp1251.h"
+#include "sim/SimSerialDevice.h"
 #include "tests/app/AppHarness.h"
 
 namespace zq {
@@ -15,21 +16,6 @@ std::string OnePageProgram() {
   for (int i = 0; i < 100; ++i) image += std::string{'\x50', '\0'};
   return image;
 }
-
-/// A device that counts its closes.
-class CountingDevice final : public framework::SerialDevice {
- public:
-  explicit CountingDevice(int& closes) : closes_(closes) {}
-  bool SetLine(int) override { return true; }
-  bool SetTimeouts(const framework::SerialTimeouts&) override { return true; }
-  bool SetQueues(int, int) override { return true; }
-  std::size_t Write(const std::uint8_t*, std::size_t size) override { return size; }
-  std::size_t Read(std::uint8_t*, std::size_t) override { return 0; }
-  void Close() override { ++closes_; }
-
- private:
-  int& closes_;
-};
 
 TEST(CommandLineTest, FlagsAndNames) {
   struct Case {
@@ -155,11 +141,11 @@ TEST(ShutDownTest, ExitClosesOnlyAPortStillInUse) {
   EXPECT_EQ(h.app->Shared().line.portInUse, 0);
 
   // A port left marked in use (an exchange cut short) is closed and unmarked.
-  int closes = 0;
-  h.app->Shared().line.handle = std::make_unique<CountingDevice>(closes);
+  sim::SimPortLog port;
+  h.app->Shared().line.handle = std::make_unique<sim::SimSerialDevice>(nullptr, &port);
   h.app->Shared().line.portInUse = 1;
   h.app->ExitInstance();
-  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(port.closes, 1);
   EXPECT_EQ(h.app->Shared().line.portInUse, 0);
   EXPECT_EQ(h.app->Shared().line.handle, nullptr);
 }

@@ -2,6 +2,8 @@
 // of every area, a calculator that corrupts what it is sent, a backup cut short.
 #include <gtest/gtest.h>
 
+#include "tests/support/PseudoTerminal.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +26,11 @@ ZqRun Link(const ZqsimProcess& sim, const TransferFolder& folder, std::vector<st
 const char* const kWritten[] = {"program.zqp", "decimal.zqd", "binary.zqb", "text.zqt", "notepad.zqn"};
 const char* const kDumped[] = {"net0.zqp", "net0.zqd", "net0.zqb", "net0.zqt", "net0.zqn"};
 
+#endif
+
 TEST(BackupRestore, EveryAreaRoundTripsByteForByteIntoAnotherCalculator) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("backup-roundtrip");
   const std::string dir = folder.File("bk");
   {
@@ -54,9 +60,12 @@ TEST(BackupRestore, EveryAreaRoundTripsByteForByteIntoAnotherCalculator) {
     ASSERT_FALSE(backedUp.empty());
     EXPECT_TRUE(ReadWholeFile(fs::path(dumps) / kDumped[i]) == backedUp);
   }
+#endif
 }
 
 TEST(BackupRestore, ACalculatorThatCorruptsAByteFailsVerificationNamingUnitAndByte) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("verify-corrupt");
   std::string decimal(8000, '\0');
   for (std::size_t i = 0; i < decimal.size(); ++i) decimal[i] = static_cast<char>(i % 7 + 1);
@@ -94,9 +103,12 @@ TEST(BackupRestore, ACalculatorThatCorruptsAByteFailsVerificationNamingUnitAndBy
   ZqRun restore = Link(corrupting, folder, {"restore", dir, "--only", "d"});
   EXPECT_EQ(restore.status, 1);
   EXPECT_NE(restore.err.find("decimal.zqd: decimal registers unit 17, byte 3"), std::string::npos) << restore.err;
+#endif
 }
 
 TEST(BackupRestore, ABackupCutShortBySilenceKeepsThePreviousBackup) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("backup-silent");
   const std::string dir = folder.File("bk");
   fs::create_directories(dir);
@@ -113,8 +125,8 @@ TEST(BackupRestore, ABackupCutShortBySilenceKeepsThePreviousBackup) {
   EXPECT_EQ(ReadWholeFile(fs::path(dir) / "program.zqp"), "old program");
   EXPECT_EQ(ReadWholeFile(fs::path(dir) / "incomplete" / "program.zqp").size(), 20001u);
   EXPECT_FALSE(fs::exists(fs::path(dir) / "decimal.zqd"));
-}
 #endif
+}
 
 TEST(BackupRestore, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {

@@ -2,6 +2,8 @@
 // user may open and two it may not (run as an ordinary user when root).
 #include <gtest/gtest.h>
 
+#include "tests/support/PseudoTerminal.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
@@ -61,7 +63,11 @@ ZqRun RunPortsAsUser(const std::string& profile, const std::string& outPath) {
   return run;
 }
 
+#endif
+
 TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   ScratchFolder folder("zq-ports");
   ::chmod(folder.Dir().c_str(), 0755);
   Pty open, rootOnly, dialout;
@@ -97,8 +103,8 @@ TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
     EXPECT_NE(r.out.find("mode 0000"), std::string::npos) << r.out;
   }
   EXPECT_EQ(r.out.find("COM3 "), std::string::npos) << r.out;  // no such entry, and no system device under it
-}
 #endif
+}
 
 TEST(PortsCommand, UsageErrors) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"ports", "--bogus"}, {"ports", "--profile"}}) {

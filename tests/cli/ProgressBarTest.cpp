@@ -2,6 +2,8 @@
 // a pipe or a file and with --quiet; the log on stdout the same either way.
 #include <gtest/gtest.h>
 
+#include "tests/support/PseudoTerminal.h"
+
 #ifndef _WIN32
 #include <fcntl.h>
 #include <pty.h>
@@ -58,7 +60,11 @@ ZqRun RunZqOnTerminal(const std::vector<std::string>& args, const std::string& o
   return run;
 }
 
+#endif
+
 TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("progress");
   ZqsimProcess sim({});
   const std::vector<std::string> read = {"read", "--kind", "D", "-o", folder.File("r.zqd"), "--device",
@@ -80,8 +86,8 @@ TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
   ZqRun silenced = RunZqOnTerminal(quiet, folder.File("out.txt"));
   EXPECT_EQ(silenced.status, 0);
   EXPECT_EQ(silenced.err.find("units"), std::string::npos) << silenced.err;
-}
 #endif
+}
 
 }  // namespace
 }  // namespace zq::cli

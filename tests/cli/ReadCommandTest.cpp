@@ -8,12 +8,12 @@
 
 #include "core/Cp1251.h"
 #include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/RunZq.h"
 
 namespace zq::cli {
 namespace {
 
-#ifndef _WIN32
 
 ZqRun Read(const ZqsimProcess& sim, const TransferFolder& folder, std::vector<std::string> args) {
   args.insert(args.begin(), {"read", "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()});
@@ -28,6 +28,7 @@ std::string Pattern(std::size_t size, int salt) {
 }
 
 TEST(ReadCommand, ReadsEveryKindIntoAFileOfItsKind) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("read-kinds");
   // The calculator's areas come from files, so the file read back can be known exactly.
   std::string program(1 + 2 * 10000, '\0');
@@ -79,6 +80,7 @@ TEST(ReadCommand, ReadsEveryKindIntoAFileOfItsKind) {
 }
 
 TEST(ReadCommand, SwitchesTheRealLineSpeedAndBack) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("read-speed", "Speed=57600\r\n");
   ZqsimProcess sim({});
   ZqRun run = Read(sim, folder, {"--kind", "B", "-o", folder.File("b.zqb"), "--raw"});
@@ -93,6 +95,7 @@ TEST(ReadCommand, SwitchesTheRealLineSpeedAndBack) {
 }
 
 TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("read-fail", "Speed=19200\r\n");
   struct Case {
     std::vector<std::string> sim, args;
@@ -139,6 +142,7 @@ TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
 }
 
 TEST(ReadCommand, CtrlCStopsTheTransferAndUnlocksTheCalculator) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("read-interrupt", "PRead9600=20\r\n");
   ZqsimProcess sim({});
   const std::string out = folder.File("run.out");
@@ -162,7 +166,6 @@ TEST(ReadCommand, AMissingDeviceIsNoConnectionWithTheReasonOnStderr) {
   EXPECT_NE(run.err.find("/nonexistent/tty"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists(folder.File("d")));
 }
-#endif
 
 TEST(ReadCommand, UsageErrorsSayWhyAndPrintNothing) {
   const std::string out = (std::filesystem::temp_directory_path() / "zq-read-usage.zqp").string();

@@ -2,13 +2,13 @@
 // pseudo-terminal, and a profile with short periods for the transfers.
 #pragma once
 
-#ifndef _WIN32
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "framework/FileIo.h"
 #include "tests/support/RunZq.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ZqsimProcess.h"
 
 namespace zq::cli {
@@ -44,5 +44,3 @@ class TransferFolder {
 };
 
 }  // namespace zq::cli
-
-#endif

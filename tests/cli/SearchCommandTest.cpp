@@ -8,13 +8,13 @@
 #include "cli/LinkOptions.h"
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/RunZq.h"
 #include "tests/support/ZqsimProcess.h"
 
 namespace zq::cli {
 namespace {
 
-#ifndef _WIN32
 class SearchCommandTest : public ::testing::Test {
  protected:
   // A profile with a short search period and read time-out (ms): a silent number costs that much.
@@ -44,6 +44,7 @@ std::string Found(int port, int number) {
 }
 
 TEST_F(SearchCommandTest, OneNumberFoundIsLoggedAndStored) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   ZqsimProcess sim({"--net", "3,7"});
   ASSERT_FALSE(sim.Path().empty());
   ZqRun run = Search(sim, {"--net", "7"});
@@ -59,6 +60,7 @@ TEST_F(SearchCommandTest, OneNumberFoundIsLoggedAndStored) {
 }
 
 TEST_F(SearchCommandTest, EveryNumberIsTriedAndTheFirstFoundIsCurrent) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   SetReadTimeout(10);  // 256 numbers, 254 of them silent
   ZqsimProcess sim({"--net", "1,5"});
   ZqRun run = Search(sim, {});
@@ -68,6 +70,7 @@ TEST_F(SearchCommandTest, EveryNumberIsTriedAndTheFirstFoundIsCurrent) {
 }
 
 TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   struct Case {
     std::vector<std::string> sim;
     std::vector<std::string> args;
@@ -88,6 +91,7 @@ TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
 }
 
 TEST_F(SearchCommandTest, InterruptStopsTheSearchAndLeavesThePortUsable) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   ZqsimProcess sim({"--silent"});
   const std::string outPath = profile_ + ".out";
   // Once the search is under way (its first line is out), interrupt it.
@@ -107,7 +111,6 @@ TEST_F(SearchCommandTest, AMissingDeviceIsReportedInTheLogAndWhyOnStderr) {
   EXPECT_EQ(run.out, "Порт COM2 не обнаружен\nПоиск завершен\nZQ отсутствует\n");
   EXPECT_NE(run.err.find("zq: /nonexistent/tty"), std::string::npos) << run.err;
 }
-#endif
 
 TEST(SearchCommand, UsageErrorsSayWhyAndPrintNothing) {
   const std::vector<std::vector<std::string>> cases = {

@@ -61,6 +61,17 @@ TEST_F(ShowCommandTest, RawBytesAndPeoplesText) {
   EXPECT_NE(people.out.find("; Контрольная сумма ADD"), std::string::npos);
 }
 
+TEST_F(ShowCommandTest, StandardInputIsTakenByteForByte) {
+  // CR LF, a lone LF and Ctrl-Z: what a text-mode stream would change or stop at.
+  std::string program(1, '\0');
+  for (char c : std::string("\x0D\x0A\x1A\x41\x0A\x0D\x1A\x1A", 8)) program += std::string{c, '\0'};
+  const std::string path = Write("crlf.zqp", program);
+  cli::ZqRun fromStdin = RunZq({"show", "-", "--kind", "P", "--raw"}, path);
+  EXPECT_EQ(fromStdin.status, 0) << fromStdin.err;
+  EXPECT_EQ(fromStdin.out, Rendered(kKindProgram, program, kViewText));
+  EXPECT_EQ(fromStdin.out, RunZq({"show", path, "--raw"}).out);
+}
+
 TEST_F(ShowCommandTest, KindFromTheNameOrTheOption) {
   const std::string bytes("\x00\x15\x00\x00\x00\x00\x00\x00", 8);
   struct Case {

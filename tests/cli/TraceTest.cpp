@@ -2,6 +2,8 @@
 // time-out shown as such; the log on stdout as without a trace.
 #include <gtest/gtest.h>
 
+#include "tests/support/PseudoTerminal.h"
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,11 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+#endif
+
 TEST(Trace, ReadsDecodedWithBadChecksumAndTimeOut) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("trace");
   struct Row {
     std::vector<std::string> sim;
@@ -58,8 +64,8 @@ TEST(Trace, ReadsDecodedWithBadChecksumAndTimeOut) {
   }
   EXPECT_EQ(RunZq({"read", "--kind", "B", "-o", folder.File("b.zqb"), "--trace", folder.File("no/such/t.txt")}).status,
             kUsageError);
-}
 #endif
+}
 
 }  // namespace
 }  // namespace zq::cli

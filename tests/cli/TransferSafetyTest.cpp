@@ -5,6 +5,8 @@
 // calculator got.
 #include <gtest/gtest.h>
 
+#include "tests/support/PseudoTerminal.h"
+
 #ifndef _WIN32
 
 #include <fcntl.h>
@@ -117,7 +119,11 @@ std::string SlowProfile(const TransferFolder& folder, int periodMs, int speed = 
                                     "\r\nPWrite9600=" + period + "\r\nPWrite=" + period + "\r\n");
 }
 
+#endif
+
 TEST(TransferSafety, EverySignalThatEndsAWriteRunsItsClosingSteps) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   // A slow write at 19200: the calculator locked and switched when the signal comes.
   TransferFolder folder("safety-signal");
   const std::string profile = SlowProfile(folder, 30, 19200);
@@ -143,9 +149,12 @@ TEST(TransferSafety, EverySignalThatEndsAWriteRunsItsClosingSteps) {
               (std::vector<std::string>{kUnlock, kPoll, kSpeed}));
     for (const std::string& r : requests) EXPECT_NE(r, "48/129/129");
   }
+#endif
 }
 
 TEST(TransferSafety, AClosedStandardOutputStillUnlocksTheCalculator) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   // zq write ... | head -4: the reader goes after four lines of the log.
   TransferFolder folder("safety-pipe", "Speed=19200\r\n");
   const std::string file = folder.Put("d.zqd", std::string(8000, '\x22'));
@@ -163,9 +172,12 @@ TEST(TransferSafety, AClosedStandardOutputStillUnlocksTheCalculator) {
   ASSERT_GE(requests.size(), 3u);
   EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
             (std::vector<std::string>{kUnlock, kPoll, kSpeed}));
+#endif
 }
 
 TEST(TransferSafety, ASecondProgramOnTheCalculatorIsRefusedBeforeItSendsAnything) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("safety-lock");
   const std::string profile = SlowProfile(folder, 12);
   const std::string file = folder.Put("d.zqd", std::string(8000, '\x33'));
@@ -211,9 +223,12 @@ TEST(TransferSafety, ASecondProgramOnTheCalculatorIsRefusedBeforeItSendsAnything
   ZqRun after = RunZq({"read", "--kind", "T", "-o", folder.File("t.zqt"), "--device", again.Path(), "--net", "0",
                        "--profile", folder.Profile()});
   EXPECT_EQ(after.status, 0) << after.err;
+#endif
 }
 
 TEST(TransferSafety, StderrSaysWhyThereWasNoConnection) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("safety-why");
   struct Case {
     std::vector<std::string> sim;
@@ -245,9 +260,12 @@ TEST(TransferSafety, StderrSaysWhyThereWasNoConnection) {
                      "--profile", folder.Profile()});
   EXPECT_NE(run.out.find("Номер блока 3 не установлен\n"), std::string::npos) << run.out;
   EXPECT_NE(run.err.find("answered with error code 3"), std::string::npos) << run.err;
+#endif
 }
 
 TEST(TransferSafety, AMissingPortOrNumberSaysHowToGiveIt) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   TransferFolder folder("safety-missing");
   const std::string fresh = folder.Put("fresh.ini", "");
   const std::string file = folder.Put("d.zqd", std::string(8000, '\x44'));
@@ -274,7 +292,10 @@ TEST(TransferSafety, AMissingPortOrNumberSaysHowToGiveIt) {
     EXPECT_NE(run.out.find(c.line), std::string::npos) << run.out;
     EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
   }
+#endif
 }
+
+#ifndef _WIN32
 
 }  // namespace
 }  // namespace zq::cli

@@ -10,13 +10,13 @@
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
 #include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/RunZq.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace zq::cli {
 namespace {
 
-#ifndef _WIN32
 const std::string kLocked = "Скорость 9600 бит/с \nБлокировка клавиатуры ZQ\n";
 const std::string kSavedAndDone =
     "Запись в энергонезависимую память\nЗапись завершена\nБлокировка клавиатуры ZQ снята\nПередача завершена\n";
@@ -37,6 +37,7 @@ std::string Pattern(std::size_t size, int salt) {
 char DumpedCell(const std::string& dump, int cell) { return dump[1 + 2 * static_cast<std::size_t>(cell)]; }
 
 TEST(WriteCommand, SendsAProgramToTheStartPageAsked) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-program");
   std::string program(1, '\x03');  // pages 3 and 4, with marks the calculator never sees
   for (int i = 0; i < 200; ++i) program += std::string{static_cast<char>(i + 17), static_cast<char>(i % 3)};
@@ -54,6 +55,7 @@ TEST(WriteCommand, SendsAProgramToTheStartPageAsked) {
 }
 
 TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-data");
   const std::string decimal = Pattern(8000, 1), binary = Pattern(4096, 2);
   const std::string text = "HELLO ZQ";  // a short text area: laid out in lines of blanks
@@ -89,6 +91,7 @@ TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
 }
 
 TEST(WriteCommand, CompilesASourceTextFirst) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-source");
   const std::string source = folder.Put("s.zql", ".ORG 0\r\n        CX\r\n        R/S\r\n");
   ASSERT_EQ(RunZq({"compile", source, "-o", folder.File("s.zqp")}).status, 0);
@@ -105,6 +108,7 @@ TEST(WriteCommand, CompilesASourceTextFirst) {
 }
 
 TEST(WriteCommand, AUtf8SourceIsSentAsItsCp1251Twin) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-utf8");
   const std::string cp1251 = folder.Put("c.zql", std::string(".ORG 0\r\n.TEXT \"Сумма\"\r\n"_cp));
   const std::string utf8 = folder.Put("u.zql", "\xEF\xBB\xBF.ORG 0\n.TEXT \"Сумма\"\n");
@@ -120,6 +124,7 @@ TEST(WriteCommand, AUtf8SourceIsSentAsItsCp1251Twin) {
 }
 
 TEST(WriteCommand, TheCalculatorGetsTheRequestsInTheirOrderAndAtTheirSpeeds) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-requests", "Speed=38400\r\n");
   ZqsimProcess sim({"--log", folder.File("requests.log")});
   const std::string file = folder.Put("n.zqn", std::string("\x2C\x01\x2D\x01", 4) + Pattern(64, 9));
@@ -139,6 +144,7 @@ TEST(WriteCommand, TheCalculatorGetsTheRequestsInTheirOrderAndAtTheirSpeeds) {
 }
 
 TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-refused");
   struct Case {
     std::vector<std::string> sim;
@@ -164,7 +170,6 @@ TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
     EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
   }
 }
-#endif
 
 TEST(WriteCommand, AnEmptyOrCutFileIsNotSentUnlessForced) {
   ScratchFolder folder("zq-write-cut");

@@ -5,6 +5,8 @@
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 
+#include <string>
+
 namespace zq {
 namespace {
 
@@ -80,6 +82,22 @@ TEST(FileImage, AssignKeepsAtMostTheCapacityAndClearsTheRest) {
 
   image.Assign({});
   EXPECT_EQ(image.length, 0u);
+}
+
+TEST(FileImage, ALeanImageTakesJustTheDataAndGrowsZeroFilled) {
+  FileImage image{{}, 0};
+  image.Assign(std::string(5000, 'x'));
+  EXPECT_EQ(image.bytes.size(), 5000u);
+  image.Assign("abc");
+  EXPECT_EQ(image.View(), "abc");
+  ASSERT_EQ(image.bytes.size(), 3u);  // nothing of the longer file behind it
+  const std::uint8_t* room = image.MakeRoom(10);
+  EXPECT_EQ(std::string(room, room + 10), std::string("abc") + std::string(7, '\0'));
+  EXPECT_EQ(image.length, 3u);
+
+  image.Assign(std::string(FileImage::kCapacity + 10, 'y'));
+  EXPECT_EQ(image.length, FileImage::kCapacity);
+  EXPECT_EQ(image.bytes.size(), FileImage::kCapacity);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "framework/HeadlessPrompts.h"
 #include "framework/HeadlessTextView.h"
 #include "framework/IniProfile.h"
+#include "framework/NativePath.h"
 
 namespace zq {
 
@@ -44,9 +45,12 @@ class DocumentTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  std::string Path(const std::string& name) const {
+    return framework::PathBytes(dir / framework::NativePath(name));
+  }
   std::string Put(const std::string& name, std::string_view bytes) const {
-    std::ofstream(Path(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(dir / framework::NativePath(name), std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return Path(name);
   }
   static std::string Get(const std::string& path) {

@@ -3,6 +3,8 @@
 // is told; a child process plays the other program.
 #include <gtest/gtest.h>
 
+#include "tests/support/PseudoTerminal.h"
+
 #ifndef _WIN32
 
 #include <sys/wait.h>
@@ -73,7 +75,11 @@ class OtherHolder {
   bool held_ = false;
 };
 
+#endif
+
 TEST(DeviceLockTest, TheLockFileNamesThisProcessUntilReleased) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   ScratchFolder folder("device-lock");
   const std::string lockFile = folder.Path(LockFileName(pty.path));
@@ -92,9 +98,12 @@ TEST(DeviceLockTest, TheLockFileNamesThisProcessUntilReleased) {
   held.lock->Release();
   EXPECT_FALSE(std::filesystem::exists(lockFile));
   EXPECT_NE(OpenSerialDevice(pty.path).device, nullptr);
+#endif
 }
 
 TEST(DeviceLockTest, AnotherProgramIsRefusedAndNamed) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   ScratchFolder folder("device-lock");
   // With the lock file, and with flock alone (a lock folder that takes no file).
@@ -121,9 +130,12 @@ TEST(DeviceLockTest, AnotherProgramIsRefusedAndNamed) {
   // The other program has let go: the device is free again.
   DeviceLockResult free = LockDevice(pty.path, folder.Dir().string());
   EXPECT_NE(free.lock, nullptr) << free.reason;
+#endif
 }
 
 TEST(DeviceLockTest, StaleLockFilesAreCleared) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   ScratchFolder folder("device-lock");
   const std::string lockFile = folder.Path(LockFileName(pty.path));
@@ -135,9 +147,12 @@ TEST(DeviceLockTest, StaleLockFilesAreCleared) {
     ASSERT_NE(held.lock, nullptr) << held.reason;
     EXPECT_EQ(ReadWholeFile(lockFile), TenDigits(static_cast<int>(::getpid())));
   }
+#endif
 }
 
 TEST(DeviceLockTest, ALiveHolderOfTheLockFileAloneIsRespected) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   ScratchFolder folder("device-lock");
   const std::string lockFile = folder.Path(LockFileName(pty.path));
@@ -156,9 +171,12 @@ TEST(DeviceLockTest, ALiveHolderOfTheLockFileAloneIsRespected) {
   WriteWholeFile(lockFile, TenDigits(1));
   held.lock->Release();
   EXPECT_EQ(ReadWholeFile(lockFile), TenDigits(1));
+#endif
 }
 
 TEST(DeviceLockTest, EveryPathToTheDeviceNamesOneLock) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   ScratchFolder folder("device-lock");
   const std::string link = folder.Path("calculator");
@@ -167,7 +185,10 @@ TEST(DeviceLockTest, EveryPathToTheDeviceNamesOneLock) {
   OtherHolder other(link, folder.Dir().string());
   ASSERT_TRUE(other.Held());
   EXPECT_EQ(LockDevice(pty.path, folder.Dir().string()).error, SerialOpenError::kBusy);
+#endif
 }
+
+#ifndef _WIN32
 
 TEST(DeviceLockTest, AMissingDeviceIsNotFound) {
   ScratchFolder folder("device-lock");

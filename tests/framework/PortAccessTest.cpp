@@ -51,6 +51,9 @@ TEST(PortAccess, DecidedByTheUsersClassAndTheFixNamesWhatHelps) {
 }
 
 TEST(PortKind, UsbAdapterWithIdsOnBoardPortAndWhatIsNoDevice) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the kernel's tty classes are Linux's, and the fixture needs symbolic links";
+#endif
   namespace fs = std::filesystem;
   ScratchFolder folder("zq-portkind");
   const fs::path root = folder.Dir();
@@ -81,6 +84,16 @@ TEST(PortKind, UsbAdapterWithIdsOnBoardPortAndWhatIsNoDevice) {
 #ifndef _WIN32
   EXPECT_EQ(DescribePortKind("/dev/null", sys), "character device");
 #endif
+}
+
+TEST(PortKind, APortTheSystemLacksIsNoDeviceAndCannotBeOpened) {
+  for (const char* path : {"\\\\.\\COM250", "/dev/zq-no-such-port"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(DescribePortKind(path), "not a device");
+    const AccessVerdict verdict = JudgeDeviceAccess(path);
+    EXPECT_FALSE(verdict.canOpen);
+    EXPECT_FALSE(verdict.reason.empty());
+  }
 }
 
 }  // namespace

@@ -98,6 +98,8 @@ TEST_F(ProfileTest, WritesInPlaceKeepingEveryOtherLine) {
        "[Port]\n\n[File]\nIndex=8\n"},
       {"a lone carriage return after an unclosed section", "[Exchange\r", "Exchange", "RInter", "41",
        "[Exchange\nRInter=41\n"},
+      {"two carriage returns after an unclosed section", "[Exchange\r\r", "Exchange", "RInter", "41",
+       "[Exchange\r\r\n\n[Exchange]\nRInter=41\n"},
       {"blanks kept by quotes", "", "Font", "FaceName", " Courier ",
        "[Font]\nFaceName=\" Courier \"\n"},
       {"a line break cannot start a line of its own", "", "Font", "FaceName",
@@ -109,6 +111,15 @@ TEST_F(ProfileTest, WritesInPlaceKeepingEveryOtherLine) {
     IniProfile p(path_);
     ASSERT_TRUE(p.WriteString(c.section, c.key, c.value)) << c.name;
     EXPECT_EQ(Get(), c.after) << c.name;
+  }
+}
+
+TEST_F(ProfileTest, AValueWrittenAfterCarriageReturnsClosingTheFileReadsBack) {
+  for (const char* before : {"[Exchange\r\r", "[Exchange\r", "[Exchange]\r\r", "x=1\r\r\r", "[A]\r\n[Exchange\r\r"}) {
+    Put(before);
+    IniProfile p(path_);
+    ASSERT_TRUE(p.WriteString("Exchange", "RInter", "41")) << before;
+    EXPECT_EQ(p.ReadInt("Exchange", "RInter", 0), 41) << before;
   }
 }
 

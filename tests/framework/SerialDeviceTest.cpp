@@ -2,6 +2,8 @@
 // line at every speed, the Windows meaning of the time-outs; and port naming.
 #include <gtest/gtest.h>
 
+#include "tests/support/PseudoTerminal.h"
+
 #ifndef _WIN32  // pseudo-terminals and POSIX processes
 
 #include <fcntl.h>
@@ -18,9 +20,12 @@
 #include "framework/PosixLineSettings.h"
 #include "framework/SerialDevice.h"
 #include "tests/framework/TestPty.h"
+#endif
 
 namespace zq::framework {
 namespace {
+
+#ifndef _WIN32
 
 TEST(SerialDeviceTest, OpenFailuresSayWhy) {
   auto missing = OpenSerialDevice("/dev/zq-no-such-port");
@@ -39,7 +44,11 @@ TEST(SerialDeviceTest, OpenFailuresSayWhy) {
   EXPECT_EQ(contents, "x");
 }
 
+#endif
+
 TEST(SerialDeviceTest, HeldExclusivelyUntilClosed) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   ASSERT_GE(pty.holder, 0);
   auto first = OpenSerialDevice(pty.path);
@@ -56,9 +65,12 @@ TEST(SerialDeviceTest, HeldExclusivelyUntilClosed) {
   EXPECT_EQ(exclusive, 0);  // otherwise only root could open the port again
   auto again = OpenSerialDevice(pty.path);
   EXPECT_NE(again.device, nullptr) << again.reason;
+#endif
 }
 
 TEST(SerialDeviceTest, EverySpeedIsSetOnTheLine) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   auto opened = OpenSerialDevice(pty.path);
   ASSERT_NE(opened.device, nullptr) << opened.reason;
@@ -67,9 +79,12 @@ TEST(SerialDeviceTest, EverySpeedIsSetOnTheLine) {
     EXPECT_EQ(LineSpeedOf(pty.holder), baud);
     EXPECT_EQ(LineSpeedOf(pty.master), baud);  // the calculator's side sees it too
   }
+#endif
 }
 
 TEST(SerialDeviceTest, BytesPassUnchangedBothWays) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   auto opened = OpenSerialDevice(pty.path);
   ASSERT_NE(opened.device, nullptr) << opened.reason;
@@ -83,9 +98,12 @@ TEST(SerialDeviceTest, BytesPassUnchangedBothWays) {
   std::uint8_t got[10] = {};
   EXPECT_EQ(d.Read(got, 10), 10u);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(got), 10), bytes);
+#endif
 }
 
 TEST(SerialDeviceTest, StaleInputIsDiscardedAtOpen) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   Pty pty;
   ASSERT_EQ(::write(pty.master, "late", 4), 4);
   ::usleep(10000);
@@ -94,9 +112,12 @@ TEST(SerialDeviceTest, StaleInputIsDiscardedAtOpen) {
   opened.device->SetTimeouts({0, 0, 50, 0, 0});
   std::uint8_t got[4];
   EXPECT_EQ(opened.device->Read(got, 4), 0u);
+#endif
 }
 
 TEST(SerialDeviceTest, TimeoutsEndReadsAsOnWindows) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
   using Clock = std::chrono::steady_clock;
   Pty pty;
   auto opened = OpenSerialDevice(pty.path);
@@ -120,8 +141,10 @@ TEST(SerialDeviceTest, TimeoutsEndReadsAsOnWindows) {
   // The multiplier counts per byte asked: 16 × 2 ms + 0.
   d.SetTimeouts({0, 2, 0, 0, 0});
   EXPECT_EQ(d.Read(got, 16), 0u);
+#endif
 }
 
+#ifndef _WIN32
 // A fixture of the kernel's tty class: entries with and without a device.
 class PortNamesTest : public ::testing::Test {
  protected:
@@ -177,7 +200,7 @@ TEST_F(PortNamesTest, ProfileNamesAPortElseTheNthDevice) {
   EXPECT_EQ(PortDevicePath(20, &profile), "/dev/ttyX");
 }
 
+#endif
+
 }  // namespace
 }  // namespace zq::framework
-
-#endif

@@ -382,6 +382,10 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
        "Номер группы 301 не установлен\r\n"_s},
       {"main screen", 6, [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 132, f.errorC = 33, f.errorCode = 2; }, 0,
        "Строка экрана 0 не считана\r\n"_s},
+      // An error reply with code 0 passes for success but brings no unit: the
+      // block is not read, not filled from an empty buffer.
+      {"error code 0", 1, [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 129, f.errorC = 17, f.errorCode = 0; }, 0,
+       "Блок данных 0 не считан\r\n"_s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -104,7 +104,7 @@ TEST(PortHold, ASearchHoldsEachPortWhileItTriesItsNumbers) {
   LockBook book;
   book.refused = {2};
   testing::MemoryProfile profile;
-  PortOpener opener(sim::SimPortOpener(bench.line, {1, 2, 3}).open, nullptr);
+  PortOpener opener(PortOpener(sim::SimPortOpener(bench.line, {1, 2, 3})).open, nullptr);
   opener.lock = book.Opener(bench).lock;
   CConnectDlg connect(bench.shared, profile, opener);
   HeadlessWindow& w = bench.host.Open(connect);

@@ -70,7 +70,7 @@ TEST(SerialLinkFailure, ARefusedLockSendsNothingUntilReleased) {
   line.Add(5);
   LinkLineState state;
   int locks = 0;
-  PortOpener opener(sim::SimPortOpener(line, {1, 2}).open, [&locks](int port) {
+  PortOpener opener(PortOpener(sim::SimPortOpener(line, {1, 2})).open, [&locks](int port) {
     ++locks;
     framework::DeviceLockResult refused;
     refused.error = framework::SerialOpenError::kBusy;

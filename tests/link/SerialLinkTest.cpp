@@ -1,13 +1,16 @@
-// The frame, the checksum and every result of one exchange, on a scripted
-// device that answers each request with bytes the test chooses.
+// The frame, the checksum and every result of one exchange, on the fake
+// device answering each request with bytes the test chooses.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "link/CSerialLink.h"
 #include "link/Requests.h"
+#include "sim/SimSerialDevice.h"
 
 namespace zq {
 namespace {
@@ -18,62 +21,8 @@ std::string Bytes(std::initializer_list<int> values) {
   return s;
 }
 
-// What the link did with the port, over all exchanges.
-struct DeviceRecord {
-  int opens = 0;
-  int closes = 0;
-  int baud = 0;
-  framework::SerialTimeouts timeouts;
-  int inputQueue = 0;
-  int outputQueue = 0;
-  int markerDuringWrite = -1;
-  std::vector<std::string> writes;
-  std::vector<std::size_t> readSizes;
-};
-
+// What the calculator side answers to each request written.
 using Responder = std::function<std::string(const std::string& request)>;
-
-class ScriptedDevice : public framework::SerialDevice {
- public:
-  ScriptedDevice(DeviceRecord& record, const Responder& respond, const LinkLineState& state)
-      : record_(record), respond_(respond), state_(state) {
-    ++record_.opens;
-  }
-  ~ScriptedDevice() override { Close(); }
-  bool SetLine(int baud) override { record_.baud = baud; return true; }
-  bool SetTimeouts(const framework::SerialTimeouts& t) override { record_.timeouts = t; return true; }
-  bool SetQueues(int in, int out) override {
-    record_.inputQueue = in;
-    record_.outputQueue = out;
-    return true;
-  }
-  std::size_t Write(const std::uint8_t* data, std::size_t size) override {
-    std::string request(reinterpret_cast<const char*>(data), size);
-    record_.writes.push_back(request);
-    record_.markerDuringWrite = state_.portInUse;
-    pending_ += respond_(request);
-    return size;
-  }
-  std::size_t Read(std::uint8_t* data, std::size_t size) override {
-    record_.readSizes.push_back(size);
-    std::size_t n = std::min(size, pending_.size() - at_);
-    std::copy_n(pending_.begin() + static_cast<std::ptrdiff_t>(at_), n, data);
-    at_ += n;
-    return n;
-  }
-  void Close() override {
-    if (!closed_) ++record_.closes;
-    closed_ = true;
-  }
-
- private:
-  DeviceRecord& record_;
-  const Responder& respond_;
-  const LinkLineState& state_;
-  std::string pending_;
-  std::size_t at_ = 0;
-  bool closed_ = false;
-};
 
 // A reply frame with a correct checksum unless `checksumDelta` spoils it.
 std::string Reply(int address, int kind, int b, int c, const std::string& payload,
@@ -88,23 +37,53 @@ std::string Reply(int address, int kind, int b, int c, const std::string& payloa
 
 class SerialLinkTest : public ::testing::Test {
  protected:
+  // Port 1 (or `ports`) opens onto the test's `respond`; the port-in-use
+  // marker is noted at each write.
   CSerialLink MakeLink(std::vector<int> ports = {1}) {
-    return CSerialLink(state, [this, ports](int port) {
-      framework::SerialOpenResult r;
-      if (std::find(ports.begin(), ports.end(), port) == ports.end()) {
-        r.error = framework::SerialOpenError::kNotFound;
-        r.reason = "COM" + std::to_string(port) + ": no such device";
-      } else {
-        r.device = std::make_unique<ScriptedDevice>(record, respond, state);
-      }
-      return r;
-    });
+    sim::SimResponder answer = [this](std::string_view request, int) {
+      markerDuringWrite = state.portInUse;
+      return respond(std::string(request));
+    };
+    return CSerialLink(state, sim::SimPortOpener(answer, std::set<int>(ports.begin(), ports.end()), &record));
   }
 
   LinkLineState state;
-  DeviceRecord record;
+  sim::SimPortLog record;
+  int markerDuringWrite = -1;
   Responder respond = [](const std::string&) { return std::string(); };
 };
+
+TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExchange) {
+  respond = [](const std::string&) { return Reply(0, 'A', 0, 0, "ok"); };
+  struct Case {
+    bool failSetLine;
+    bool failSetTimeouts;
+    std::size_t writeLimit;
+    int result;
+    bool written;
+    const char* why;
+  } cases[] = {
+      {true, false, SIZE_MAX, kPortFailed, false, "cannot be set to 9600"},
+      {false, true, SIZE_MAX, kPortFailed, false, "time-outs cannot be set"},
+      {false, false, 3, kNoReply, true, "only 3 of the request's 8 bytes"},
+      {false, false, SIZE_MAX, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    record = sim::SimPortLog{};
+    record.faults.failSetLine = c.failSetLine;
+    record.faults.failSetTimeouts = c.failSetTimeouts;
+    record.faults.writeLimit = c.writeLimit;
+    CSerialLink link = MakeLink();
+    link.port = 1;
+    EXPECT_EQ(link.Transact(0, 16, 0, 0, 0), c.result);
+    EXPECT_EQ(record.writes.size(), c.written ? 1u : 0u);
+    EXPECT_NE(link.failure.find(c.why), std::string::npos) << link.failure;
+    EXPECT_EQ(record.closes, record.opens);  // the port is closed whatever failed
+    EXPECT_EQ(state.portInUse, 0);
+    EXPECT_EQ(state.handle, nullptr);
+  }
+}
 
 TEST_F(SerialLinkTest, RequestFramesCarryLengthAndChecksum) {
   CSerialLink link = MakeLink();
@@ -217,16 +196,15 @@ TEST_F(SerialLinkTest, PortIsOpenedMarkedAndClosedInEveryExchange) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), 0);
   EXPECT_EQ(record.opens, 3);
   EXPECT_EQ(record.closes, 3);
-  EXPECT_EQ(record.markerDuringWrite, 3);
+  EXPECT_EQ(markerDuringWrite, 3);
   EXPECT_EQ(state.portInUse, 0);
   EXPECT_EQ(state.handle, nullptr);
-  EXPECT_EQ(record.inputQueue, 264);
-  EXPECT_EQ(record.outputQueue, 264);
+  EXPECT_EQ(record.lastInputQueue, 264);
+  EXPECT_EQ(record.lastOutputQueue, 264);
 }
 
 TEST_F(SerialLinkTest, ClosePortInUseReleasesAHeldDevice) {
-  const Responder none = [](const std::string&) { return std::string(); };
-  state.handle = std::make_unique<ScriptedDevice>(record, none, state);
+  state.handle = std::make_unique<sim::SimSerialDevice>(nullptr, &record);
   state.portInUse = 2;
   ClosePortInUse(state);
   EXPECT_EQ(record.closes, 1);
@@ -251,13 +229,13 @@ TEST_F(SerialLinkTest, LineSpeedChoosesBaudAndTimeoutSet) {
     SCOPED_TRACE(r.lineSpeed);
     state.lineSpeed = r.lineSpeed;
     link.Transact(0, 16, 160, 0, 0);
-    EXPECT_EQ(record.baud, r.baud);
+    EXPECT_EQ(record.lastBaud, r.baud);
     const framework::SerialTimeouts& want = r.set9600 ? state.timeouts9600 : state.timeoutsGeneral;
-    EXPECT_EQ(record.timeouts.readInterval, want.readInterval);
-    EXPECT_EQ(record.timeouts.readTotalMultiplier, want.readTotalMultiplier);
-    EXPECT_EQ(record.timeouts.readTotalConstant, want.readTotalConstant);
-    EXPECT_EQ(record.timeouts.writeTotalMultiplier, want.writeTotalMultiplier);
-    EXPECT_EQ(record.timeouts.writeTotalConstant, want.writeTotalConstant);
+    EXPECT_EQ(record.lastTimeouts.readInterval, want.readInterval);
+    EXPECT_EQ(record.lastTimeouts.readTotalMultiplier, want.readTotalMultiplier);
+    EXPECT_EQ(record.lastTimeouts.readTotalConstant, want.readTotalConstant);
+    EXPECT_EQ(record.lastTimeouts.writeTotalMultiplier, want.writeTotalMultiplier);
+    EXPECT_EQ(record.lastTimeouts.writeTotalConstant, want.writeTotalConstant);
   }
 }
 
@@ -281,11 +259,11 @@ TEST_F(SerialLinkTest, ReadWithoutTotalTimeoutStillEnds) {
     SCOPED_TRACE(r.set.readTotalConstant);
     state.timeouts9600 = r.set;
     EXPECT_EQ(link.Transact(0, 16, 160, 0, 0), kNoReply);
-    EXPECT_EQ(record.timeouts.readInterval, r.sent.readInterval);
-    EXPECT_EQ(record.timeouts.readTotalMultiplier, r.sent.readTotalMultiplier);
-    EXPECT_EQ(record.timeouts.readTotalConstant, r.sent.readTotalConstant);
-    EXPECT_EQ(record.timeouts.writeTotalMultiplier, r.sent.writeTotalMultiplier);
-    EXPECT_EQ(record.timeouts.writeTotalConstant, r.sent.writeTotalConstant);
+    EXPECT_EQ(record.lastTimeouts.readInterval, r.sent.readInterval);
+    EXPECT_EQ(record.lastTimeouts.readTotalMultiplier, r.sent.readTotalMultiplier);
+    EXPECT_EQ(record.lastTimeouts.readTotalConstant, r.sent.readTotalConstant);
+    EXPECT_EQ(record.lastTimeouts.writeTotalMultiplier, r.sent.writeTotalMultiplier);
+    EXPECT_EQ(record.lastTimeouts.writeTotalConstant, r.sent.writeTotalConstant);
   }
 }
 
@@ -328,7 +306,7 @@ TEST_F(IdentifyTest, SixRequestsFillTheTexts) {
   EXPECT_EQ(link.Identify(4, 9), 0);
   EXPECT_EQ(link.port, 4);
   EXPECT_EQ(state.lineSpeed, 9600);
-  EXPECT_EQ(record.baud, 9600);
+  EXPECT_EQ(record.lastBaud, 9600);
   ASSERT_EQ(record.writes.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(static_cast<unsigned char>(record.writes[static_cast<std::size_t>(i)][4]), 16);

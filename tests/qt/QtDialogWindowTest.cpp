@@ -6,13 +6,22 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
 
+#include "app/AboutDlgResource.h"
+#include "app/CAboutDlg.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
+#include "core/FunctionRegisterReference.h"
+#include "framework/HeadlessPrompts.h"
+#include "framework/IniProfile.h"
+#include "link/CConnectDlg.h"
+#include "link/CExchangeParamsDlg.h"
 #include "link/CReadDlg.h"
+#include "link/CWriteDlg.h"
 #include "link/ReadDlgResource.h"
 #include "platform/qt/QtMonoPicture.h"
 #include "tests/qt/QtTestDriver.h"
@@ -111,6 +120,52 @@ TEST(QtDialogWindow, AGrowingLogTakesOnlyItsTailAndStaysAtItsEnd) {
   EXPECT_EQ(log->document()->firstBlock().revision(), firstBlock);
   EXPECT_EQ(log->verticalScrollBar()->value(), log->verticalScrollBar()->maximum());
   EXPECT_TRUE(log->toPlainText().endsWith(QStringLiteral("line 199\nПоиск завершен\n")));
+}
+
+TEST(QtDialogWindow, EveryCaptionFitsItsControlInTheDesktopFont) {
+  // The tables were laid out for a narrower face than the desktop's: no caption may be cut off.
+  SharedState shared;
+  framework::IniProfile profile("/nonexistent/zq.ini");
+  framework::HeadlessPrompts prompts;
+  auto image = std::make_unique<FileImage>();
+  auto notepad = std::make_unique<NotepadStore>();
+  auto stores = std::make_unique<Stores>();
+  auto registers = std::make_unique<FunctionRegisterReference>();
+  CReadDlg read(shared, *image, *notepad, DevicePathOpener("/nonexistent"));
+  CWriteDlg write(shared, *stores, DevicePathOpener("/nonexistent"));
+  CConnectDlg connect(shared, profile, DevicePathOpener("/nonexistent"));
+  CExchangeParamsDlg params(shared, profile, prompts);
+  CAboutDlg about(*registers);
+  framework::Dialog* dialogs[] = {&read, &write, &connect, &params, &about};
+  for (framework::Dialog* d : dialogs) {
+    testing::QtDriver driver;
+    driver.Open(*d);
+    SCOPED_TRACE(driver.Window()->windowTitle().toStdString());
+    for (const framework::ControlResource& c : d->Resource().controls) {
+      if (c.text.empty()) continue;
+      const bool label = c.kind == ControlKind::kLabel;
+      if (!label && c.kind != ControlKind::kPushButton && c.kind != ControlKind::kDefaultButton) continue;
+      const QString caption = FromCp1251(c.text).remove(u'&');
+      for (QWidget* w : driver.Window()->findChildren<QWidget*>()) {
+        const auto* l = qobject_cast<QLabel*>(w);
+        const auto* b = qobject_cast<QPushButton*>(w);
+        if (!(label ? l && l->text().remove(u'&') == caption : b && b->text().remove(u'&') == caption)) continue;
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(caption) + (label ? 0 : 8), w->width())
+            << caption.toStdString();
+      }
+    }
+  }
+}
+
+TEST(QtDialogWindow, APageOfTextIsReadFromItsStart) {
+  auto registers = std::make_unique<FunctionRegisterReference>();
+  CAboutDlg about(*registers);
+  testing::QtDriver driver;
+  driver.Open(about);
+  auto* page = qobject_cast<QPlainTextEdit*>(driver.Window()->Widget(kAboutPageId));
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(page->verticalScrollBar()->maximum(), 0);  // longer than the control
+  EXPECT_EQ(page->verticalScrollBar()->value(), 0);
 }
 
 TEST(QtDialogWindow, TheCloseBoxIsEscape) {

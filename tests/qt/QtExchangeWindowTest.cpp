@@ -104,18 +104,20 @@ TEST(QtExchangeWindow, ATimerFiresWhileATickWaitsAndAStopIsTakenWhenItEnds) {
   ASSERT_TRUE(WaitFor([&] { return !bench.dialog.Transferring(); }));
   bench.driver.Settle();
 
+  // The stop is the very next thing the dialog does after the tick it interrupted: no further
+  // tick runs in between (the click is queued ahead of the timer), however busy the machine is.
   Clock::time_point tickEnd{};
+  int ticksBeforeStop = 0;
   {
     std::lock_guard lock(bench.dialog.mutex);
-    for (Clock::time_point t : bench.dialog.tickEnds)
-      if (t >= clicked) {
-        tickEnd = t;
-        break;
-      }
+    for (Clock::time_point t : bench.dialog.tickEnds) {
+      if (t >= clicked && tickEnd == Clock::time_point{}) tickEnd = t;
+      else if (tickEnd != Clock::time_point{} && t <= bench.dialog.stopTaken) ++ticksBeforeStop;
+    }
   }
   ASSERT_NE(tickEnd, Clock::time_point{}) << "the click came between ticks";
   EXPECT_GE(bench.dialog.stopTaken, tickEnd);
-  EXPECT_LT(bench.dialog.stopTaken - tickEnd, std::chrono::milliseconds(100));
+  EXPECT_EQ(ticksBeforeStop, 0) << "a tick ran between the click and the stop";
   EXPECT_TRUE(bench.dialog.log.ends_with("Считывание остановлено\r\n"_cp)) << bench.dialog.log;
   EXPECT_FALSE(bench.driver.Window()->Widget(kReadStopButton)->isEnabled());
   EXPECT_TRUE(bench.driver.Window()->Widget(kReadStartButton)->isEnabled());

@@ -34,6 +34,21 @@ class QtDriver {
     return *window_;
   }
 
+  /// Drives a window someone else opened (a modal run of the application's).
+  void Attach(QtDialogWindow* window) {
+    window_ = window;
+    (void)QTest::qWaitForWindowExposed(window_.data());
+    Reactivate();
+  }
+
+  /// Makes the window the active one again (after a popup or a message box).
+  void Reactivate() {
+    if (!window_ || window_->isActiveWindow()) return;
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.data(), 1000)) QApplication::setActiveWindow(window_.data());
+    Settle();
+  }
+
   /// Lets events run until the window's handlers are done.
   void Settle() {
     for (int i = 0; i < 3; ++i) {
@@ -98,6 +113,7 @@ class QtDriver {
     list->view()->setCurrentIndex(list->model()->index(index, 0));
     QTest::keyClick(list->view(), Qt::Key_Return);
     Settle();
+    Reactivate();  // the closed popup took the activation with it
     return true;
   }
 
@@ -135,6 +151,18 @@ class QtDriver {
           if (w && w->Widget(id)) QTest::mouseClick(w->Widget(id), Qt::LeftButton);
         },
         Qt::QueuedConnection);
+  }
+
+  /// The text a control shows, as the system's cp1251 with CR LF.
+  std::string Text(int id) const {
+    QWidget* w = window_ ? window_->Widget(id) : nullptr;
+    if (!w) return {};
+    QString text;
+    if (auto* line = qobject_cast<QLineEdit*>(w)) text = line->text();
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) text = plain->toPlainText();
+    else if (auto* button = qobject_cast<QPushButton*>(w)) text = button->text();
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return ToCp1251(text);
   }
 
   bool IsOpen() const { return window_ && !window_->IsEnded(); }

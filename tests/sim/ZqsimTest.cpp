@@ -2,9 +2,7 @@
 // pseudo-terminal.
 #include <gtest/gtest.h>
 
-#ifndef _WIN32  // pseudo-terminals and POSIX processes
-
-#include <unistd.h>
+#include <unistd.h>  // usleep
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +14,7 @@
 #include "link/CSerialLink.h"
 #include "link/Requests.h"
 #include "sim/SimCalculator.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ZqsimProcess.h"
 
 namespace zq {
@@ -44,6 +43,7 @@ class ZqsimTest : public ::testing::Test {
 };
 
 TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   const std::string folder = Folder();
   ZqsimProcess sim({"--net", "2,5", "--seed", "3", "--dump", folder, "--log", folder + "/requests.log"});
   ASSERT_FALSE(sim.Path().empty());
@@ -82,6 +82,7 @@ TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
 }
 
 TEST_F(ZqsimTest, LineSpeedIsFollowedBothWays) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   ZqsimProcess sim({});
   CSerialLink link = Link(sim.Path());
   ASSERT_EQ(RequestLineSpeed(link, 0, SpeedCode(19200)), 0);
@@ -97,7 +98,24 @@ TEST_F(ZqsimTest, LineSpeedIsFollowedBothWays) {
   EXPECT_EQ(RequestStatus(link, 0), kNoReply);
 }
 
+TEST_F(ZqsimTest, StateOnExitTellsSpeedAndKeyboard) {
+  const std::string folder = Folder();
+  {
+    ZqsimProcess sim({"--net", "3,4", "--state", folder + "/state"});
+    CSerialLink link = Link(sim.Path());
+    ASSERT_EQ(RequestLockKeyboard(link, 4), 0);
+    ASSERT_EQ(RequestLineSpeed(link, 3, SpeedCode(19200)), 0);
+    ASSERT_EQ(sim.Stop(), 0);
+    EXPECT_EQ(framework::ReadFilePrefix(folder + "/state", 1000).value_or(""),
+              "net 3 speed 19200 keyboard unlocked\nnet 4 speed 9600 keyboard locked\n");
+  }
+  // A folder that cannot hold the file is an error on exit.
+  ZqsimProcess sim({"--state", folder + "/none/state"});
+  EXPECT_EQ(sim.Stop(), 1);
+}
+
 TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   struct Row {
     std::vector<std::string> options;
     int status;  // result of a status poll
@@ -128,6 +146,7 @@ TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
 }
 
 TEST_F(ZqsimTest, BusyPollsAndSilenceAfterRequests) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   const std::string folder = Folder();
   ZqsimProcess sim({"--busy", "5", "--silent-after", "8", "--log", folder + "/log"});
   CSerialLink link = Link(sim.Path());
@@ -143,6 +162,7 @@ TEST_F(ZqsimTest, BusyPollsAndSilenceAfterRequests) {
 }
 
 TEST_F(ZqsimTest, NoiseOnTheLineDoesNotHideTheNextRequest) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   ZqsimProcess sim({});
   auto raw = framework::OpenSerialDevice(sim.Path());
   ASSERT_NE(raw.device, nullptr) << raw.reason;
@@ -173,6 +193,8 @@ class OneDeviceProfile : public framework::Profile {
 };
 
 TEST_F(ZqsimTest, TheLinkNamesTheDeviceFromTheAnnouncementToTheEnd) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32  // signals of POSIX
   const std::string folder = Folder();
   const std::string link = folder + "/zq-port";
   // Ended by its stdin, by SIGTERM, by Ctrl-C and by a hang-up; the second run
@@ -190,9 +212,11 @@ TEST_F(ZqsimTest, TheLinkNamesTheDeviceFromTheAnnouncementToTheEnd) {
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
   }
+#endif
 }
 
 TEST_F(ZqsimTest, StartingChecksWhatItWillWriteAndReplacesNoFile) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   const std::string folder = Folder();
   const std::string file = folder + "/notes.txt";
   {
@@ -214,6 +238,7 @@ TEST_F(ZqsimTest, StartingChecksWhatItWillWriteAndReplacesNoFile) {
 }
 
 TEST_F(ZqsimTest, AHeldPortKeepsEveryOtherLinkOutUntilItIsLetGo) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   const std::string folder = Folder();
   ZqsimProcess sim({"--net", "2", "--log", folder + "/requests.log", "--link", folder + "/port"});
   CSerialLink first = Link(sim.Path());
@@ -243,6 +268,7 @@ TEST_F(ZqsimTest, AHeldPortKeepsEveryOtherLinkOutUntilItIsLetGo) {
 }
 
 TEST_F(ZqsimTest, PortsByNumberMissingAndInUse) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   ZqsimProcess sim({"--net", "4"});
   OneDeviceProfile profile(sim.Path());
   CSerialLink link(state, SystemPortOpener(&profile));
@@ -266,5 +292,3 @@ TEST_F(ZqsimTest, PortsByNumberMissingAndInUse) {
 
 }  // namespace
 }  // namespace zq
-
-#endif

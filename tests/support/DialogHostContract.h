@@ -243,7 +243,8 @@ TYPED_TEST_P(DialogHostContract, TimersTickOnlyWhileSet) {
   DialogWindow& w = this->host.Open(d);
   d.calls.clear();
   EXPECT_FALSE(this->host.Tick(1));
-  ASSERT_TRUE(w.SetTimer(1, 20));
+  // A period long enough that a busy machine delivers no second tick before the kill.
+  ASSERT_TRUE(w.SetTimer(1, 1000));
   EXPECT_TRUE(this->host.Tick(1));
   w.KillTimer(1);
   EXPECT_FALSE(this->host.Tick(1));

@@ -50,8 +50,9 @@ inline int ProcessId() {
 }
 
 /// Runs ZQ_BINARY_DIR/zq with `args`; its output goes through two temporary
-/// files, so that no pipe can fill up and stall it.
-inline ZqRun RunZq(const std::vector<std::string>& args) {
+/// files, so that no pipe can fill up and stall it. Its stdin is the file
+/// `inputPath` when one is given.
+inline ZqRun RunZq(const std::vector<std::string>& args, const std::string& inputPath = "") {
   namespace fs = std::filesystem;
   static std::atomic<int> counter{0};
   const fs::path base = fs::temp_directory_path() /
@@ -65,6 +66,7 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
   // cmd.exe: the whole line in one more pair of quotes, each argument quoted.
   std::string line = "\"\"" + program + ".exe\"";
   for (const std::string& a : args) line += " \"" + a + "\"";
+  if (!inputPath.empty()) line += " <\"" + inputPath + "\"";
   line += " >\"" + outPath + "\" 2>\"" + errPath + "\"\"";
   run.status = std::system(line.c_str());
 #else
@@ -76,6 +78,7 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!inputPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
@@ -93,13 +96,17 @@ inline ZqRun RunZq(const std::vector<std::string>& args) {
   return run;
 }
 
-#ifndef _WIN32
 /// Starts ZQ_BINARY_DIR/zq with `args`, its stdout going to the file `outPath`;
 /// once that file holds `text` (waiting 5 s at most) and `settleMs` more have
 /// passed, interrupts it as Ctrl-C does and waits for it. Its exit status; -1
 /// when it did not start or did not exit by itself.
 inline int InterruptZqOnceItPrints(const std::vector<std::string>& args, const std::string& outPath,
                                    std::string_view text, int settleMs = 0) {
+#ifdef _WIN32
+  // Only the pseudo-terminal tests interrupt zq, and they skip on Windows.
+  (void)args, (void)outPath, (void)text, (void)settleMs;
+  return -1;
+#else
   const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
   std::vector<std::string> storage{program};
   storage.insert(storage.end(), args.begin(), args.end());
@@ -119,7 +126,7 @@ inline int InterruptZqOnceItPrints(const std::vector<std::string>& args, const s
   int status = 0;
   if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
 #endif
+}
 
 }  // namespace zq::cli

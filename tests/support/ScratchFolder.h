@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/NativePath.h"
 #include "tests/support/WholeFile.h"
 
 namespace zq {
@@ -16,9 +17,9 @@ namespace zq {
 class ScratchFolder {
  public:
   explicit ScratchFolder(const std::string& prefix)
-      : dir_(std::filesystem::path(::testing::TempDir()) /
-             (prefix + "-" + std::to_string(std::random_device{}()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+      : dir_(framework::NativePath(::testing::TempDir()) /
+             framework::NativePath(prefix + "-" + std::to_string(std::random_device{}()) + "-" +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
@@ -30,10 +31,10 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
   const std::filesystem::path& Dir() const { return dir_; }
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Path(const std::string& name) const { return framework::PathBytes(dir_ / framework::NativePath(name)); }
   /// Writes `bytes` to the file `name` in the folder; its path.
   std::string Put(const std::string& name, std::string_view bytes) const {
-    WriteWholeFile(dir_ / name, bytes);
+    WriteWholeFile(dir_ / framework::NativePath(name), bytes);
     return Path(name);
   }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "framework/NativePath.h"
+
 namespace zq {
 
 /// The bytes of `path`; empty when it cannot be read.
@@ -18,6 +20,12 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 /// Writes `bytes` to `path`, replacing what it held.
 inline void WriteWholeFile(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Path bytes as the programs hold them (UTF-8 on Windows, see framework/NativePath.h).
+inline std::string ReadWholeFile(const std::string& path) { return ReadWholeFile(framework::NativePath(path)); }
+inline void WriteWholeFile(const std::string& path, std::string_view bytes) {
+  WriteWholeFile(framework::NativePath(path), bytes);
 }
 
 }  // namespace zq

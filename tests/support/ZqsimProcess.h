@@ -3,7 +3,30 @@
 // line of output, stopped (and its --dump written) by closing its stdin.
 #pragma once
 
-#ifndef _WIN32
+#ifdef _WIN32
+
+#include <string>
+#include <vector>
+
+namespace zq {
+
+// zqsim serves a pseudo-terminal, which Windows has not: there it never starts
+// (an empty path), and the tests that need it skip first
+// (tests/support/PseudoTerminal.h), so that their bodies still compile.
+class ZqsimProcess {
+ public:
+  explicit ZqsimProcess(std::vector<std::string>) {}
+  ZqsimProcess(std::string, std::vector<std::string>) {}
+  const std::string& Path() const { return path_; }
+  int Stop() { return -1; }
+
+ private:
+  std::string path_;
+};
+
+}  // namespace zq
+
+#else
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>

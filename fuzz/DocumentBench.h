@@ -1,0 +1,57 @@
+// One document, made once per fuzz process and reset for every input: a fresh
+// CTarnDoc builds the register reference and clears megabytes, which would
+// cost each input milliseconds. The image is lean (just the file's bytes,
+// grown by whoever reads further), as zq show hands it in, so that code
+// reading past what it made room for is caught too.
+#pragma once
+
+#include <memory>
+
+#include "compiler/CompileContext.h"
+#include "core/Stores.h"
+#include "document/CTarnDoc.h"
+#include "framework/HeadlessPrompts.h"
+#include "framework/HeadlessTextView.h"
+#include "fuzz/MemoryProfile.h"
+
+namespace zq::fuzz {
+
+struct DocumentBench {
+  framework::HeadlessTextView view;
+  framework::HeadlessPrompts prompts;
+  MemoryProfile profile;
+  CTarnDoc doc{view, prompts, profile};
+  const Stores emptyStores{};
+  const CompileContext emptyContext{};
+
+  /// The document as a new process leaves it after the framework's first empty document.
+  CTarnDoc& Reset() {
+    view = framework::HeadlessTextView{};
+    prompts = framework::HeadlessPrompts{};
+    profile.Clear();
+    doc.kind = kKindUnknown;
+    doc.viewMode = kViewText;
+    doc.text.clear();
+    doc.savePath.clear();
+    doc.typedChange = false;
+    doc.viewText.clear();
+    doc.title.clear();
+    doc.image.bytes.clear();
+    doc.image.length = 0;
+    doc.stores = emptyStores;
+    doc.compileContext = emptyContext;
+    doc.OnNewDocument();
+    return doc;
+  }
+
+  static DocumentBench& Get() {
+    static DocumentBench* bench = [] {
+      auto* b = new DocumentBench;
+      b->doc.image.bytes = {};  // lean from the start
+      return b;
+    }();
+    return *bench;
+  }
+};
+
+}  // namespace zq::fuzz

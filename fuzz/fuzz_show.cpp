@@ -1,0 +1,34 @@
+// zq show's path: the file's bytes in an image of exactly their size, the kind
+// from the first byte (or from a file name), rendered in either form and
+// printed as the terminal gets it (UTF-8 with LF) or raw.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "cli/Command.h"
+#include "cli/FileArguments.h"
+#include "core/FileImage.h"
+#include "core/FileKind.h"
+#include "core/Stores.h"
+#include "document/Render.h"
+#include "fuzz/ReusedStores.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  static constexpr const char* kNames[] = {"a.zqp", "a.zql", "a.zqd", "a.zqb",
+                                           "a.zqt", "a.zqn", "a.zqi", "a.ZQD"};
+  static constexpr zq::FileKind kKinds[] = {zq::kKindProgram, zq::kKindSource, zq::kKindDecimal,
+                                            zq::kKindBinary,  zq::kKindText,   zq::kKindNotepad,
+                                            zq::kKindScreen,  'Q'};
+  const unsigned choice = data[0];
+  const zq::FileKind kind = (choice & 0x40) ? zq::KindFromFileName(kNames[choice & 7]) : kKinds[choice & 7];
+  zq::FileImage image{std::vector<std::uint8_t>(data + 1, data + size), size - 1};
+  zq::Stores* stores = &zq::fuzz::ReusedStores();
+  zq::RenderInput input{kind, (choice & 8) ? zq::kViewHtml : zq::kViewText, image, *stores};
+  std::ostringstream out, err;
+  const int status = zq::cli::PrintDocumentText({out, err}, zq::Render(input), (choice & 0x10) != 0);
+  if (status != 0 && status != zq::cli::kUsageError) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,121 @@
+// "Считать файл..." through its window against zqsim: every kind read into
+// the document, and a stop in the middle of each leaving the calculator
+// unlocked and at 9600 with the units read so far in the document.
+#include <gtest/gtest.h>
+
+#include "link/ReadDlgResource.h"
+#include "tests/qt/LinkWindowBench.h"
+
+namespace zq::qt::testing {
+namespace {
+
+// The calculator's areas from files, so that what is read back is known exactly.
+struct ReadAreas {
+  std::string commands = Pattern(10000, 1);
+  std::string decimal = Pattern(8000, 2), binary = Pattern(4096, 3), text = Pattern(3072, 4);
+  std::string screen = std::string("\0\0\x80\x40", 4) + Pattern(1024, 5);
+  std::string mainScreen = std::string("\0\0\x80\x40", 4) + Pattern(1024, 6);
+  std::string groups = Pattern(16 * 32, 7);
+
+  std::vector<std::string> Options(LinkWindowBench& bench) const {
+    std::string program(1 + 2 * 10000, '\0');
+    for (std::size_t i = 0; i < 10000; ++i) program[1 + 2 * i] = commands[i];
+    return {"--net", std::to_string(kNet), "--program", bench.Put("m.zqp", program), "--decimal",
+            bench.Put("m.zqd", decimal), "--binary", bench.Put("m.zqb", binary), "--text", bench.Put("m.zqt", text),
+            "--screen", bench.Put("m.zqi", screen), "--main-screen", bench.Put("e.zqi", mainScreen), "--notepad",
+            bench.Put("m.zqn", std::string("\0\0\x0F\0", 4) + groups)};
+  }
+  // Pages `first`.. of the program as a read lays them out.
+  std::string Pages(int first, int count) const {
+    std::string out(1, static_cast<char>(first));
+    for (int i = first * 100; i < (first + count) * 100; ++i)
+      out += std::string{commands[static_cast<std::size_t>(i)], '\0'};
+    return out;
+  }
+};
+
+struct ReadCase {
+  int item;  // in the kind list
+  std::vector<std::pair<int, std::string>> edits;
+  FileKind kind;
+  std::string_view endLine;
+  std::string image;
+};
+
+std::vector<ReadCase> EveryKind(const ReadAreas& a, int pages) {
+  return {
+      {0, {{kReadStartPageEdit, "0"}, {kReadPageCountEdit, std::to_string(pages)}}, kKindProgram,
+       "Все страницы считаны\r\n"_cp, a.Pages(0, pages)},
+      {1, {}, kKindDecimal, "Данные считаны\r\n"_cp, a.decimal},
+      {2, {}, kKindBinary, "Данные считаны\r\n"_cp, a.binary},
+      {3, {}, kKindText, "Текст считан\r\n"_cp, a.text},
+      {4, {{kReadStartGroupEdit, "3"}, {kReadEndGroupEdit, "12"}}, kKindNotepad, "Все группы считаны\r\n"_cp,
+       std::string("\x03\0\x0C\0", 4) + a.groups.substr(3 * 32, 10 * 32)},
+      {5, {}, kKindScreen, "Данные считаны\r\n"_cp, a.screen},
+      {6, {}, kKindScreen, "Данные считаны\r\n"_cp, a.mainScreen},
+  };
+}
+
+// Chooses the case's kind and values in the window and starts the read.
+void StartRead(QtDriver& d, const ReadCase& c) {
+  ASSERT_TRUE(d.Choose(kReadKindList, c.item));
+  for (const auto& [id, text] : c.edits) {
+    ASSERT_TRUE(d.Type(id, text));
+    ASSERT_TRUE(d.Leave(id));
+  }
+  ASSERT_TRUE(d.Click(kReadStartButton));
+}
+
+TEST(QtReadWindow, ReadsEveryKindIntoTheDocument) {
+  LinkWindowBench bench("read-window");
+  ReadAreas areas;
+  ASSERT_TRUE(bench.StartSim(areas.Options(bench)));
+  bench.StartApp("Num=1\r\nZQ=5\r\nPRead9600=1\r\n");
+  for (const ReadCase& c : EveryKind(areas, 3)) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(bench.RunCommand(command::kLinkRead, [&](QtDriver& d) {
+      StartRead(d, c);
+      ASSERT_TRUE(WaitFor([&] { return d.Text(kReadLog).ends_with("Считывание завершено\r\n"_cp); }))
+          << d.Text(kReadLog);
+      EXPECT_NE(d.Text(kReadLog).find(c.endLine), std::string::npos);
+      EXPECT_FALSE(d.Usable(kReadStopButton));
+      ASSERT_TRUE(d.Click(kReadExitButton));
+    }));
+    EXPECT_EQ(bench.app->Document().kind, c.kind);
+    EXPECT_EQ(bench.DocumentImage(), c.image);
+  }
+}
+
+TEST(QtReadWindow, AStopInTheMiddleOfEachKindUnlocksAndReturnsTo9600) {
+  LinkWindowBench bench("read-stop");
+  ReadAreas areas;
+  ASSERT_TRUE(bench.StartSim(areas.Options(bench)));
+  // A faster speed, so the stop must also bring the calculator back to 9600.
+  bench.StartApp("Num=1\r\nZQ=5\r\nSpeed=57600\r\nPRead=15\r\n");
+  for (const ReadCase& c : EveryKind(areas, 100)) {
+    SCOPED_TRACE(c.item);
+    ASSERT_TRUE(bench.RunCommand(command::kLinkRead, [&](QtDriver& d) {
+      StartRead(d, c);
+      ASSERT_TRUE(d.Usable(kReadStopButton)) << d.Text(kReadLog);
+      ASSERT_TRUE(WaitFor([&] { return d.ProgressPosition(kReadProgress) >= 3; })) << d.Text(kReadLog);
+      ASSERT_TRUE(d.Click(kReadStopButton));
+      ASSERT_TRUE(WaitFor([&] { return d.Usable(kReadStartButton); }));
+      std::string tail("Считывание остановлено\r\n"_cp);
+      if (c.kind == kKindNotepad) tail += "Блокировка клавиатуры ZQ снята\r\n"_cp;
+      tail += "Скорость 9600 бит/с\r\n"_cp;
+      EXPECT_TRUE(d.Text(kReadLog).ends_with(tail)) << d.Text(kReadLog);
+      EXPECT_EQ(d.Text(kReadLog).find("Считывание завершено"_cp), std::string::npos);
+      ASSERT_TRUE(d.Click(kReadExitButton));
+    }));
+    // The units read so far, as they were read.
+    const std::string image = bench.DocumentImage();
+    EXPECT_EQ(bench.app->Document().kind, c.kind);
+    EXPECT_LT(image.size(), c.image.size());
+    EXPECT_GT(image.size(), 4u);
+    EXPECT_EQ(image, c.image.substr(0, image.size()));
+    ExpectUnlockedAt9600(bench, c.kind == kKindNotepad);
+  }
+}
+
+}  // namespace
+}  // namespace zq::qt::testing
