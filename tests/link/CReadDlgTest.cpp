@@ -1,3 +1,4 @@
+#include "tests/support/ImageBytes.h"
 #include "link/CReadDlg.h"
 
 #include <gtest/gtest.h>
@@ -405,9 +406,9 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
     EXPECT_TRUE(log.ends_with(tail)) << log;
     int stride = c.item == 0 ? 200 : c.item == 2 ? 64 : c.item == 3 ? 24 : c.item == 4 ? 32 : 128;
     int header = c.item == 0 ? 1 : c.item >= 4 ? 4 : 0;
-    EXPECT_EQ(image->length, static_cast<std::size_t>(header + stride * c.unitsRead));
+    EXPECT_EQ(image->Length(), static_cast<std::size_t>(header + stride * c.unitsRead));
     if (c.item == 0) {
-      EXPECT_EQ(image->bytes[1], local.calculator.Memory().program[1000]);
+      EXPECT_EQ(zq::test::ImageByte(*image, 1), local.calculator.Memory().program[1000]);
     }
     EXPECT_EQ(read.outcome, kOutcomeFailed);
     EXPECT_FALSE(win.IsTimerSet(kReadTimerId));
@@ -468,7 +469,7 @@ TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {
   EXPECT_EQ(dialog->outcome, kOutcomeStopped);
   EXPECT_EQ(w->ProgressPosition(kReadProgress), dialog->progressMax - 1);
   EXPECT_FALSE(w->IsTimerSet(kReadTimerId));
-  EXPECT_EQ(image->length, 4u + 3 * 32);  // three groups read before the stop
+  EXPECT_EQ(image->Length(), 4u + 3 * 32);  // three groups read before the stop
 }
 
 TEST_F(ReadDlgTest, AStoppedReadWhoseUnlockFailsEndsAsFailed) {
