@@ -31,12 +31,14 @@ FileImage DenseProgram() {
   FileImage image;
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::size_t> pick(0, kReferring.size() - 1);
-  image.Room(0, 1)[0] = 0;
+  const std::size_t size = 1 + 2 * kCellCount;
+  std::span<std::uint8_t> bytes = image.Room(0, size);
+  bytes[0] = 0;
   for (int i = 0; i < kCellCount; ++i) {
-    image.Room(static_cast<std::size_t>(1 + 2 * i), 1)[0] = kReferring[pick(random)];
-    image.Room(static_cast<std::size_t>(2 + 2 * i), 1)[0] = 0;
+    bytes[static_cast<std::size_t>(1 + 2 * i)] = kReferring[pick(random)];
+    bytes[static_cast<std::size_t>(2 + 2 * i)] = 0;
   }
-  image.SetLength(1 + 2 * kCellCount);
+  image.SetLength(size);
   return image;
 }
 

@@ -21,13 +21,13 @@ void NotepadRoundTrip(benchmark::State& state) {
   const int groups = static_cast<int>(state.range(0));
   const char* values[] = {"1,5", "-2,25E10", "0", "3,14159265358"};
   auto& image = doc->image;
-  image.Room(0, 1)[0] = zq::test::ImageByte(image, 1) = 0;
-  image.Room(2, 1)[0] = static_cast<std::uint8_t>((groups - 1) & 0xFF);
-  image.Room(3, 1)[0] = static_cast<std::uint8_t>((groups - 1) >> 8);
+  const std::uint8_t header[4] = {0, 0, static_cast<std::uint8_t>((groups - 1) & 0xFF),
+                                  static_cast<std::uint8_t>((groups - 1) >> 8)};
+  image.Write(0, header);
   for (int g = 0; g < groups; ++g)
     for (int k = 0; k < 4; ++k) {
       zq::DecimalNumber n = zq::ParseDecimal(values[(g + k) % 4], 0, false).bytes;
-      std::copy(n.begin(), n.end(), image.bytes.begin() + 4 + 32 * g + 8 * k);
+      image.Write(static_cast<std::size_t>(4 + 32 * g + 8 * k), n);
     }
   image.SetLength(4 + 32 * static_cast<std::size_t>(groups));
   doc->kind = zq::kKindNotepad;

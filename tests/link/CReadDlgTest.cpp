@@ -416,6 +416,45 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
   }
 }
 
+TEST_F(ReadDlgTest, AUnitThatWouldLandBeyondTheImageIsRefusedWhole) {
+  struct Case {
+    const char* name;
+    int item;
+    std::size_t size;  // bytes the image holds
+    std::size_t kept;  // bytes the read may write: header and whole units
+    std::string failureLine;
+  };
+  const Case cases[] = {
+      {"second page half out", 0, 1 + 200 + 150, 1 + 200, "Страница 11 не считана\r\n"_s},
+      {"third block one byte out", 2, 3 * 64 - 1, 2 * 64, "Блок данных 2 не считан\r\n"_s},
+      {"no room for the header", 5, 3, 0, "Строка экрана 0 не считана\r\n"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;
+    FileImage lean = FileImage::Lean(std::string(c.size, '\xEE'));
+    CReadDlg read(local.shared, lean, *notepad, local.Opener());
+    HeadlessWindow& win = local.host.Open(read);
+    win.Choose(kReadKindList, c.item);
+    if (c.item == 0) {
+      ASSERT_TRUE(win.Paste(kReadStartPageEdit, "10") && win.Leave(kReadStartPageEdit));
+      ASSERT_TRUE(win.Paste(kReadPageCountEdit, "3") && win.Leave(kReadPageCountEdit));
+    }
+    win.Click(kReadStartButton);
+    LinkBench::RunTimer(win, kReadTimerId);
+    EXPECT_TRUE(win.Text(kReadLog).ends_with(c.failureLine + "Ошибка при считывании\r\n"_s)) << win.Text(kReadLog);
+    EXPECT_EQ(read.outcome, kOutcomeFailed);
+    ASSERT_EQ(lean.Size(), c.size);  // the image did not grow
+    auto rest = lean.Read(c.kept, c.size - c.kept);
+    EXPECT_TRUE(std::all_of(rest.begin(), rest.end(), [](std::uint8_t b) { return b == 0xEE; }));
+    if (c.item == 0) {
+      EXPECT_EQ(lean.Length(), c.kept);
+      EXPECT_EQ(zq::test::ImageByte(lean, 0), 10);
+      EXPECT_EQ(zq::test::ImageByte(lean, 199), local.calculator.Memory().program[1099]);
+    }
+  }
+}
+
 TEST_F(ReadDlgTest, NotepadReadLocksTheKeyboardAndAFailedLockEndsIt) {
   bench.calculator.Faults().failLock = true;
   Open();
