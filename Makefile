@@ -48,7 +48,10 @@ define configure-with
 	fi
 endef
 
-FULL_OPTIONS := -DZQ_TESTS=ON -DZQ_GUI=ON
+# WERROR=1 treats every compiler warning as an error, in every build below (CI sets it).
+WERROR ?=
+WERROR_OPTION := $(if $(WERROR),-DZQ_WERROR=ON,-DZQ_WERROR=OFF)
+FULL_OPTIONS := -DZQ_TESTS=ON -DZQ_GUI=ON $(WERROR_OPTION)
 
 configure: deps
 	$(call configure-with,$(FULL_OPTIONS))
@@ -92,7 +95,7 @@ bench:
 
 # Every test once under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	@[ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON $(WERROR_OPTION) >/dev/null
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -105,7 +108,7 @@ FUZZ_TARGETS ?=
 
 fuzz:
 	$(call install-missing,$(FUZZ_PACKAGES))
-	@[ -f build-fuzz/build.ninja ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	@[ -f build-fuzz/build.ninja ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_OPTION) \
 	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
 	cmake --build build-fuzz -j $(JOBS)
 	bash fuzz/seeds.sh build-fuzz/corpus build-fuzz/fuzz/make_seeds
@@ -130,7 +133,7 @@ windows-test: windows-deps build
 	@$(MAKE) --no-print-directory windows-build-test
 
 windows-build-test:
-	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WERROR_OPTION) \
 	  -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim >/dev/null
 	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
 	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.

@@ -1,11 +1,18 @@
 #include "app/CTarnApp.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "app/CAboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
 #include "app/FileTypeRegistration.h"
+#include "app/VerifyMessages.h"
 #include "app/PortRefusalNotice.h"
 #include "core/Cp1251.h"
+#include "framework/DataFolder.h"
+#include "framework/NativePath.h"
+#include "link/ExchangeTrace.h"
 #include "link/ReadWriteCommands.h"
 
 namespace zq {
@@ -57,6 +64,11 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   connectDlg_ = std::make_unique<CConnectDlg>(shared_, p.profile, opener);
   writeDlg_ = std::make_unique<CWriteDlg>(shared_, document_->stores, opener);
   readDlg_ = std::make_unique<CReadDlg>(shared_, document_->image, document_->stores.notepad, opener);
+  readBackDlg_ = std::make_unique<CReadBackDlg>(shared_, opener);
+  ObserveExchanges(connectDlg_->link, nullptr);
+  ObserveExchanges(readDlg_->link, nullptr);
+  ObserveExchanges(writeDlg_->link, &sentUnits_);
+  ObserveExchanges(readBackDlg_->link, &readBackUnits_);
   compileDlg_ = std::make_unique<CCompileDlg>(*document_, p.view, p.prompts,
                                               [this] { platform_->frame.ActivateWindow(); });
   decompileDlg_ = std::make_unique<CDecompileDlg>(*document_, p.view);
@@ -100,6 +112,8 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   document_->stores.notepad.firstGroup = 0;
   document_->stores.notepad.lastGroup = NotepadStore::kGroups - 1;
   LoadSharedSettings(shared_, p.profile);
+  extras_ = LoadExtras(p.profile);
+  if (extras_.exchangeLog) extras_.exchangeLog = OpenExchangeLog(/*tell=*/false);
   Changed();
   return StartResult::kRun;
 }
@@ -131,6 +145,8 @@ CommandState CTarnApp::UpdateCommand(int id) const {
   if (id >= command::kRecentFile1 && id < command::kRecentFile1 + command::kRecentFileCount)
     return {id - command::kRecentFile1 < static_cast<int>(recent_.Paths().size()), false};
   switch (id) {
+    case command::kVerifyWrites: return {true, extras_.verifyWrites};
+    case command::kExchangeLog: return {true, extras_.exchangeLog};
     case command::kRegisterFileTypes:
     case command::kFilePrintSetup:
     case command::kAppExit:
@@ -191,6 +207,8 @@ bool CTarnApp::ApplicationCommand(int id) {
   switch (id) {
     case command::kRegisterFileTypes: RegisterFileTypes(*registry_, p.prompts, executable_); return true;
     case command::kFilePrintSetup: p.frame.PrinterSetup(); return true;
+    case command::kVerifyWrites: OnVerifyWrites(); return true;
+    case command::kExchangeLog: OnExchangeLog(); return true;
     case command::kAppExit:
       if (document_->CanCloseFrame()) p.frame.CloseWindow();
       return true;
@@ -293,9 +311,87 @@ void CTarnApp::OnLinkRead() {
 }
 
 void CTarnApp::OnLinkWrite() {
+  sentUnits_ = {};
   shownRefusal_.clear();
-  WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host, platform_->prompts);
+  const bool ran =
+      WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host, platform_->prompts);
   ShowOpenHint(writeDlg_->link);
+  if (ran && extras_.verifyWrites && writeDlg_->log.ends_with("Передача завершена\r\n"_cp)) VerifyWrite();
+}
+
+void CTarnApp::VerifyWrite() {
+  if (sentUnits_.written.empty()) return;
+  readBackUnits_ = {};
+  readBackDlg_->range = ReadBackRange(sentUnits_);
+  // The read-back reads into its own image; the kind the exchanges share stays the document's.
+  const FileKind kind = shared_.currentKind;
+  shownRefusal_.clear();
+  platform_->host.RunModal(*readBackDlg_);
+  shared_.currentKind = kind;
+  ShowOpenHint(readBackDlg_->link);
+
+  framework::MessageRequest box;
+  box.caption = std::string(kAppTitle);
+  box.icon = framework::Icon::Warning;
+  if (!readBackDlg_->Completed()) {
+    box.text = VerifyNotReadText();
+  } else if (UnitDifference difference = FirstDifference(sentUnits_, readBackUnits_)) {
+    box.text = VerifyDifferenceText(difference);
+  } else {
+    platform_->frame.SetStatusText(VerifiedText(sentUnits_.written.size()));
+    return;
+  }
+  platform_->prompts.Beep(framework::Sound::Exclamation);
+  platform_->prompts.Message(box);
+}
+
+void CTarnApp::OnVerifyWrites() {
+  extras_.verifyWrites = !extras_.verifyWrites;
+  platform_->profile.WriteInt(kExtrasSection, kVerifyWritesKey, extras_.verifyWrites ? 1 : 0);
+}
+
+void CTarnApp::OnExchangeLog() {
+  if (extras_.exchangeLog) {
+    exchangeLog_ = {};
+    extras_.exchangeLog = false;
+  } else {
+    extras_.exchangeLog = OpenExchangeLog(/*tell=*/true);
+    if (!extras_.exchangeLog) return;  // the status bar says why; the profile keeps what it had
+  }
+  platform_->profile.WriteInt(kExtrasSection, kExchangeLogKey, extras_.exchangeLog ? 1 : 0);
+}
+
+std::string CTarnApp::ExchangeLogPath() const {
+  std::string folder = platform_ && !platform_->dataFolder.empty() ? platform_->dataFolder
+                                                                   : framework::UserDataFolder();
+  if (folder.empty()) return {};
+  return framework::PathBytes(framework::NativePath(folder) / framework::NativePath(kExchangeLogFile));
+}
+
+bool CTarnApp::OpenExchangeLog(bool tell) {
+  const std::string path = ExchangeLogPath();
+  std::string error;
+  if (!path.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(framework::NativePath(path).parent_path(), ec);
+    exchangeLog_ = OpenTrace(path, error);
+  }
+  if (!exchangeLog_) {
+    if (tell)
+      platform_->frame.SetStatusText(std::string("Не удалось открыть журнал обмена "_cp) +
+                                     (path.empty() ? std::string("(нет домашней папки)"_cp) : Utf8ToCp1251(path)));
+    return false;
+  }
+  if (tell) platform_->frame.SetStatusText(std::string("Журнал обмена: "_cp) + Utf8ToCp1251(path));
+  return true;
+}
+
+void CTarnApp::ObserveExchanges(CSerialLink& link, UnitRecorder* recorder) {
+  // Read when each exchange ends, so a log switched on or off takes effect at the next dialog.
+  link.observer = [this, recorder](const ExchangeRecord& record) {
+    if (recorder) recorder->Observe(record);
+    if (exchangeLog_) exchangeLog_(record);
+  };
 }
 
 void CTarnApp::OnLinkConnect() {

@@ -3,6 +3,7 @@
 // registration commands, and the global dialog objects.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/CImageDlg.h"
 #include "app/CMainFrame.h"
 #include "app/CommandState.h"
+#include "app/ExtrasProfile.h"
 #include "app/CTarnView.h"
 #include "app/FrameWindow.h"
 #include "app/RecentFileList.h"
@@ -26,10 +28,12 @@
 #include "framework/TextView.h"
 #include "link/CConnectDlg.h"
 #include "link/CExchangeParamsDlg.h"
+#include "link/CReadBackDlg.h"
 #include "link/CReadDlg.h"
 #include "link/CSerialLink.h"
 #include "link/CWriteDlg.h"
 #include "link/SharedState.h"
+#include "link/WriteCheck.h"
 
 namespace zq {
 
@@ -50,6 +54,8 @@ struct AppPlatform {
   PortOpener opener = {};
   /// The program, for the commands the desktop starts; empty: the running executable.
   std::string executable = {};
+  /// Where the exchange log goes; empty: the user's data folder (framework::UserDataFolder).
+  std::string dataFolder = {};
 };
 
 class CTarnApp final : public DocumentShell {
@@ -103,6 +109,9 @@ class CTarnApp final : public DocumentShell {
   const CTarnDoc& Document() const { return *document_; }
   SharedState& Shared() { return shared_; }
   const WindowState& Window() const { return window_; }
+  const ExtrasSettings& Extras() const { return extras_; }
+  /// The exchange log's path (in the data folder), whether it is on or not.
+  std::string ExchangeLogPath() const;
   CTarnView& View() { return *view_; }
   CMainFrame& MainFrame() { return *frame_; }
 
@@ -123,6 +132,16 @@ class CTarnApp final : public DocumentShell {
   void OnLinkExchangeParams();
   /// Shown after an exchange dialog ends: why the last exchange could not open its port.
   void ShowOpenHint(const CSerialLink& link);
+  /// After a write that ended with its end line: reads the units sent back and compares them.
+  void VerifyWrite();
+  /// "Проверять запись" and "Журнал обмена": switched, stored in the profile.
+  void OnVerifyWrites();
+  void OnExchangeLog();
+  /// Opens the exchange log (its folder made first); false, with why in the status bar when
+  /// `tell`, when it cannot be opened.
+  bool OpenExchangeLog(bool tell);
+  /// Every exchange of the link dialogs: into the recorders of a checked write, into the log.
+  void ObserveExchanges(CSerialLink& link, UnitRecorder* recorder);
   /// A port refused during an exchange (permission, another program), in the status bar at once.
   void ShowPortRefusal(const std::string& reason);
   /// The window title, the recent files and the command states after anything changed.
@@ -147,10 +166,18 @@ class CTarnApp final : public DocumentShell {
   std::unique_ptr<CConnectDlg> connectDlg_;
   std::unique_ptr<CWriteDlg> writeDlg_;
   std::unique_ptr<CReadDlg> readDlg_;
+  std::unique_ptr<CReadBackDlg> readBackDlg_;  // the read after a checked write
   // The window-only dialogs: the two modeless ones made on first use, the image dialog modal.
   std::unique_ptr<CCompileDlg> compileDlg_;
   std::unique_ptr<CDecompileDlg> decompileDlg_;
   std::unique_ptr<CImageDlg> imageDlg_;
+
+  ExtrasSettings extras_;
+  /// The open exchange log; empty while "Журнал обмена" is off.
+  std::function<void(const ExchangeRecord&)> exchangeLog_;
+  /// The units the last write sent and its read-back got.
+  UnitRecorder sentUnits_;
+  UnitRecorder readBackUnits_;
 };
 
 }  // namespace zq

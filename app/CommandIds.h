@@ -49,6 +49,9 @@ inline constexpr int kLinkRead = 32772;
 inline constexpr int kLinkConnect = 32773;
 inline constexpr int kLinkExchangeParams = 32789;
 inline constexpr int kConvert = 32774;
+/// The window's extras after "Преобразовать файл": checked writes and the exchange log.
+inline constexpr int kVerifyWrites = 32790;
+inline constexpr int kExchangeLog = 32791;
 
 // "Помощь"
 inline constexpr int kAppAbout = 57664;

@@ -76,6 +76,9 @@ constexpr std::array kLinkMenu{
     MenuItem{K::kCommand, c::kLinkExchangeParams, "Параметры обмена..."_cp, {}},
     kSeparator,
     MenuItem{K::kCommand, c::kConvert, "Преобразовать файл"_cp, {}},
+    kSeparator,
+    MenuItem{K::kCheck, c::kVerifyWrites, "Проверять запись"_cp, {}},
+    MenuItem{K::kCheck, c::kExchangeLog, "Журнал обмена"_cp, {}},
 };
 
 constexpr std::array kHelpMenu{
@@ -121,6 +124,8 @@ constexpr std::array kPrompts{
     StatusPrompt{c::kViewImage, "Просмотреть как изображение"_cp, {}},
     StatusPrompt{c::kLinkExchangeParams, "Настройка параметров последовательного интерфейса"_cp, {}},
     StatusPrompt{c::kAppAbout, "Информация о программе"_cp, "About"},
+    StatusPrompt{c::kVerifyWrites, "Считывать записанное обратно и сравнивать"_cp, {}},
+    StatusPrompt{c::kExchangeLog, "Записывать обмен с ZQ в журнал"_cp, {}},
     StatusPrompt{c::kFileNew, "Create a new document", "New"},
     StatusPrompt{c::kFileOpen, "Open an existing document", "Open"},
     StatusPrompt{c::kFileSave, "Save the active document", "Save"},

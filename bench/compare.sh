@@ -10,9 +10,13 @@
 # before the rename costs more than the whole conversion on most disks.
 #
 # Each pair runs interleaved (zq, peer, zq, peer ...), RUNS times each (default
-# 21); the table gives the medians, their ratio, the goal and whether it is met.
-# Exit status 1 when a goal is missed. Usage: compare.sh [BUILD] (default
-# build-bench, the folder that holds zq).
+# 21), so that a change in the machine's load falls on both sides alike. When
+# the machine is busy as a row starts (a load average above half its cores),
+# the row takes three times as many pairs, five times above all its cores: the
+# medians of more pairs stray less. The table gives the pairs, the medians,
+# their ratio, the goal and whether it is met. Exit status 1 when a goal is
+# missed. Usage: compare.sh [BUILD] (default build-bench, the folder that holds
+# zq).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="$(cd "${1:-build-bench}" && pwd)"
@@ -36,6 +40,12 @@ run_us() {
   took=$((end - start))
 }
 
+cores=$(nproc 2>/dev/null || echo 1)
+# pairs_now: RUNS, or more of them while the machine is busy.
+pairs_now() {
+  awk -v r="$runs" -v c="$cores" '{ l = $1 } END { print (l > c ? 5 * r : (l > c / 2 ? 3 * r : r)) }' /proc/loadavg
+}
+
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 rows=()
@@ -49,18 +59,19 @@ row() {
   while [ "$1" != "--" ]; do zq_cmd+=("$1"); shift; done
   shift
   peer_cmd=("$@")
-  local zq_times=() peer_times=() i
+  local zq_times=() peer_times=() i pairs
+  pairs=$(pairs_now)
   run_us "${zq_cmd[@]}"; run_us "${peer_cmd[@]}"  # warm the caches
-  for ((i = 0; i < runs; i++)); do
+  for ((i = 0; i < pairs; i++)); do
     run_us "${zq_cmd[@]}"; zq_times+=("$took")
     run_us "${peer_cmd[@]}"; peer_times+=("$took")
   done
   local z p
   z=$(median "${zq_times[@]}")
   p=$(median "${peer_times[@]}")
-  rows+=("$(awk -v n="$name" -v z="$z" -v p="$p" -v l="$limit" 'BEGIN {
+  rows+=("$(awk -v n="$name" -v k="$pairs" -v z="$z" -v p="$p" -v l="$limit" 'BEGIN {
     r = z / (p > 0 ? p : 1)
-    printf "%-44s %9.2f ms %9.2f ms %6.2f  <= %-5.2f %s\n", n, z / 1000, p / 1000, r, l, r <= l ? "met" : "NOT MET"
+    printf "%-44s %5d %9.2f ms %9.2f ms %6.2f  <= %-5.2f %s\n", n, k, z / 1000, p / 1000, r, l, r <= l ? "met" : "NOT MET"
   }')")
   awk -v z="$z" -v p="$p" -v l="$limit" 'BEGIN { exit !(z / (p > 0 ? p : 1) <= l) }' || missed=1
 }
@@ -80,7 +91,7 @@ memory() {
   peak=$(/usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1)
   rows+=("$(awk -v n="$name" -v k="$peak" -v b="$largest" 'BEGIN {
     limit = (2 * b + 8 * 1048576) / 1024; r = k / limit
-    printf "%-44s %9.2f MB %9.2f MB %6.2f  <= %-5.2f %s\n", n, k / 1024, limit / 1024, r, 1, r <= 1 ? "met" : "NOT MET"
+    printf "%-44s %5d %9.2f MB %9.2f MB %6.2f  <= %-5.2f %s\n", n, 1, k / 1024, limit / 1024, r, 1, r <= 1 ? "met" : "NOT MET"
   }')")
   awk -v k="$peak" -v b="$largest" 'BEGIN { exit !(k <= (2 * b + 8 * 1048576) / 1024) }' || missed=1
 }
@@ -120,7 +131,8 @@ memory "memory: convert N (UTF-8 listing)" "$w/note.txt" -- "$zq" convert "$w/no
 memory "memory: convert N (raw listing)" "$w/note.raw" -- "$zq" convert "$w/note.raw" --kind N -o "$w/out.zqn"
 
 echo
-echo "$runs paired runs each (medians); memory: one run, peak resident size"
-printf '%-44s %12s %12s %6s  %-8s %s\n' run "zq" "peer" ratio goal met
+echo "medians of the pairs of runs each row names ($runs, more when the machine was busy: load average" \
+  "$(cut -d' ' -f1-3 /proc/loadavg) on $cores cores at the end); memory: one run, peak resident size"
+printf '%-44s %5s %12s %12s %6s  %-8s %s\n' run pairs "zq" "peer" ratio goal met
 for r in "${rows[@]}"; do echo "$r"; done
 exit "$missed"

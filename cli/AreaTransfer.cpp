@@ -36,26 +36,6 @@ int UnitBytes(char kind) {
   return area ? area->unitBytes : 1;
 }
 
-// The read that covers what a write sent: the same pages or groups, the whole
-// area otherwise.
-ReadRange ReadBackRange(const UnitRecorder& sent) {
-  ReadRange range;
-  if (sent.written.empty()) return range;
-  const int area = sent.written.begin()->first.first;
-  const int low = sent.written.begin()->first.second;
-  const int high = sent.written.rbegin()->first.second;
-  for (char kind : std::string_view("PDBTN"))
-    if (AreaForKind(kind)->area == area) range.kind = kind;
-  if (range.kind == 'P') {
-    range.start = low;
-    range.pages = high - low + 1;
-  } else if (range.kind == 'N') {
-    range.first = low;
-    range.last = high;
-  }
-  return range;
-}
-
 }  // namespace
 
 AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener& opener, std::ostream& log,
@@ -178,7 +158,7 @@ int SendFile(const std::string& path, std::string bytes, std::optional<int> star
     io.err << "zq: verification failed: " << path << " could not be read back\n";
     return 1;
   }
-  if (std::string difference = FirstDifference(sent, got); !difference.empty()) {
+  if (std::string difference = DescribeDifference(FirstDifference(sent, got)); !difference.empty()) {
     io.err << "zq: verification failed: " << path << ": " << difference << "\n";
     return 1;
   }

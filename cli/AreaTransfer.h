@@ -16,6 +16,7 @@
 #include "framework/Profile.h"
 #include "link/CSerialLink.h"
 #include "link/SharedState.h"
+#include "link/WriteCheck.h"
 
 namespace zq::cli {
 
@@ -26,16 +27,6 @@ struct TransferOptions {
   bool verify = false; // write: read the area back and compare
   /// Every exchange, as it ends (the trace).
   std::function<void(const ExchangeRecord&)> observer;
-};
-
-/// The area a read covers: the kind letter of the read dialog (P D B T N I E)
-/// and, for a program or notepad, its range.
-struct ReadRange {
-  char kind = 'P';
-  int start = 0;
-  int pages = kPageCount;
-  int first = 0;
-  int last = NotepadStore::kGroups - 1;
 };
 
 struct AreaRead {

@@ -10,11 +10,10 @@
 #include "cli/AreaTransfer.h"
 #include "cli/BackupFiles.h"
 #include "cli/CliSupport.h"
-#include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
+#include "cli/TransferArguments.h"
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
-#include "framework/IniProfile.h"
 
 namespace zq::cli {
 
@@ -49,28 +48,18 @@ std::string UtcNow() {
 }  // namespace
 
 int BackupCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   LinkOptions link;
   TransferOptions options;
   std::optional<std::string> dir;
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
-      return 0;
-    }
-    if (arg == "--raw") {
-      options.raw = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
-    } else if (TakeLinkOption(arg, reader, link)) {
+  auto take = [&link, &options, &dir](std::string_view arg, ArgReader& reader) {
+    if (TakeTransferOption(arg, reader, link, options)) {
     } else if (!arg.starts_with("-") && !dir) {
       dir = std::string(arg);
     } else {
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq backup --help)");
+      reader.SetError(UnknownArgument(arg, "backup"));
     }
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  };
+  if (auto end = ReadArguments(args, TransferUsage(kUsage), io, take)) return *end;
   if (!dir || dir->empty()) return Fail(io, "backup needs a folder DIR");
 
   // The folder must take files before the first request.
@@ -83,23 +72,17 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   std::string error;
   if (ec || !framework::CheckOutputPath((staging / kBackupIndex).string(), &error))
     return Fail(io, "cannot write into " + *dir + ": " + (ec ? ec.message() : error));
-  FinishLinkOptions(link);
-  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
-
-  framework::IniProfile profile(link.profilePath);
-  SharedState shared;
-  LoadSharedState(profile, shared);
-  ApplyLinkOptions(link, shared);
-  const PortOpener opener = MakePortOpener(link, &profile);
+  if (!StartTransferOptions(link, options, io)) return kUsageError;
+  TransferLink run(link);
 
   BackupIndex index;
-  index.port = shared.exchange.port;
-  index.network = shared.exchange.network;
+  index.port = run.shared.exchange.port;
+  index.network = run.shared.exchange.network;
   std::vector<std::string> failed;
   for (const BackupArea& area : BackupAreas()) {
     ReadRange range;
     range.kind = area.kind;
-    const AreaRead read = ReadArea(range, shared, opener, io.out, io.err, options);
+    const AreaRead read = ReadArea(range, run.shared, run.opener, io.out, io.err, options);
     if (!read.completed) {
       io.err << "zq: backup: " << area.file << " could not be read\n";
       failed.emplace_back(area.file);

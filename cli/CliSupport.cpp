@@ -1,6 +1,5 @@
 #include "cli/CliSupport.h"
 
-#include <charconv>
 #include <cstring>  // std::memcpy
 #include <ostream>
 
@@ -39,25 +38,36 @@ void WriteText(std::ostream& out, std::string_view cp1251, bool raw) {
   out.write(chunk, static_cast<std::streamsize>(used));
 }
 
-std::optional<std::string> ArgReader::Value(std::string_view option) {
-  if (Done()) {
-    SetError("option " + std::string(option) + " needs a value");
-    return std::nullopt;
-  }
-  return std::string(Next());
+namespace {
+
+std::string MissingValue(std::string_view option) { return "option " + std::string(option) + " needs a value"; }
+
+std::string BadNumber(std::string_view option, long long low, long long high, std::string_view text) {
+  return "option " + std::string(option) + " needs a number from " + std::to_string(low) + " to " +
+         std::to_string(high) + ", not '" + std::string(text) + "'";
 }
 
-std::optional<int> ArgReader::IntValue(std::string_view option, int low, int high) {
-  auto text = Value(option);
-  if (!text) return std::nullopt;
-  int value = 0;
-  auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (ec != std::errc() || end != text->data() + text->size() || value < low || value > high) {
-    SetError("option " + std::string(option) + " needs a number from " + std::to_string(low) +
-             " to " + std::to_string(high) + ", not '" + *text + "'");
-    return std::nullopt;
+}  // namespace
+
+const framework::ArgumentWords kZqArgumentWords{MissingValue, BadNumber};
+
+std::string UnknownArgument(std::string_view arg, std::string_view command) {
+  return "unknown argument '" + std::string(arg) + "' (see zq " + std::string(command) + " --help)";
+}
+
+std::optional<int> ReadArguments(std::span<const std::string_view> args, std::string_view usage, Streams io,
+                                 const std::function<void(std::string_view arg, ArgReader& reader)>& take) {
+  ArgReader reader(args);
+  while (reader.More()) {
+    const std::string_view arg = reader.Next();
+    if (IsHelp(arg)) {
+      io.out << usage;
+      return 0;
+    }
+    take(arg, reader);
   }
-  return value;
+  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  return std::nullopt;
 }
 
 }  // namespace zq::cli

@@ -1,12 +1,14 @@
 // What every zq subcommand shares: its arguments, its output and its errors.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "cli/Command.h"
+#include "framework/ArgumentReader.h"
 
 namespace zq::cli {
 
@@ -20,29 +22,24 @@ int Fail(Streams io, std::string_view message);
 /// `raw` as the exact bytes.
 void WriteText(std::ostream& out, std::string_view cp1251, bool raw);
 
-/// Walks the arguments of one subcommand: options with or without a value, and
-/// positional arguments. The first error is kept for the caller to report.
-class ArgReader {
+/// The words of zq's own errors for a missing or bad option value.
+extern const framework::ArgumentWords kZqArgumentWords;
+
+/// The arguments of one subcommand, read with zq's words for their errors.
+class ArgReader : public framework::ArgumentReader {
  public:
-  explicit ArgReader(std::span<const std::string_view> args) : args_(args) {}
-
-  bool Done() const { return index_ >= args_.size(); }
-  /// The next argument as it stands.
-  std::string_view Next() { return args_[index_++]; }
-  /// The value of the option just read; sets the error when it is missing.
-  std::optional<std::string> Value(std::string_view option);
-  /// The value as an integer in [low, high]; sets the error otherwise.
-  std::optional<int> IntValue(std::string_view option, int low, int high);
-
-  void SetError(std::string message) {
-    if (error_.empty()) error_ = std::move(message);
-  }
-  const std::string& Error() const { return error_; }
-
- private:
-  std::span<const std::string_view> args_;
-  std::size_t index_ = 0;
-  std::string error_;
+  explicit ArgReader(std::span<const std::string_view> args) : framework::ArgumentReader(args, kZqArgumentWords) {}
 };
+
+/// The error for an argument that `command` does not take.
+std::string UnknownArgument(std::string_view arg, std::string_view command);
+
+/// Reads a subcommand's arguments in order: --help (or -h) prints `usage` and
+/// ends it with 0; every other argument goes to `take`, which sets the
+/// reader's error for one it does not know. The exit status when the
+/// subcommand ends here (after its help, or its first error on stderr);
+/// nothing when it goes on.
+std::optional<int> ReadArguments(std::span<const std::string_view> args, std::string_view usage, Streams io,
+                                 const std::function<void(std::string_view arg, ArgReader& reader)>& take);
 
 }  // namespace zq::cli

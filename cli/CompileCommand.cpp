@@ -121,12 +121,12 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   const std::string inputs[] = {path};
   if (!CheckOutput(program, kKindProgram, inputs, io)) return kUsageError;
 
-  auto source = ReadTextInput(path, FileImage::kCapacity, io);
+  auto source = ReadSourceText(path, FileImage::kCapacity, io);
   if (!source) return kUsageError;
 
   auto context = std::make_unique<CompileContext>();
   auto cells = std::make_unique<CellStore>();
-  CompileDocument(*context, *source, *cells);
+  CompileDocument(*context, source->View(), *cells);
   source.reset();
   // The report limits the start page and page count; the program file is made
   // from the values it leaves.

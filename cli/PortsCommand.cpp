@@ -40,22 +40,16 @@ void PrintDevice(std::ostream& out, const std::string& port, const std::string& 
 }  // namespace
 
 int PortsCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   std::string profilePath;
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage;
-      return 0;
-    }
+  auto take = [&profilePath](std::string_view arg, ArgReader& reader) {
     if (arg == "--profile") {
       if (auto path = reader.Value(arg)) profilePath = *path;
       if (profilePath.empty()) reader.SetError("option --profile needs a file name");
     } else {
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq ports --help)");
+      reader.SetError(UnknownArgument(arg, "ports"));
     }
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  };
+  if (auto end = ReadArguments(args, kUsage, io, take)) return *end;
   if (profilePath.empty()) profilePath = framework::IniProfile::DefaultPath();
   framework::IniProfile profile(profilePath);
 

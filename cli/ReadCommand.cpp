@@ -7,13 +7,12 @@
 
 #include "cli/AreaTransfer.h"
 #include "cli/CliSupport.h"
-#include "cli/LinkOptions.h"
 #include "cli/OutputFile.h"
 #include "cli/Subcommands.h"
+#include "cli/TransferArguments.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 #include "core/Stores.h"
-#include "framework/IniProfile.h"
 
 namespace zq::cli {
 
@@ -77,18 +76,9 @@ std::string Check(ReadArgs& a) {
 }  // namespace
 
 int ReadCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   ReadArgs a;
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
-      return 0;
-    }
-    if (arg == "--raw") {
-      a.options.raw = true;
-    } else if (arg == "--quiet") {
-      a.options.quiet = true;
+  auto take = [&a](std::string_view arg, ArgReader& reader) {
+    if (TakeTransferOption(arg, reader, a.link, a.options)) {
     } else if (arg == "--kind") {
       if (auto v = reader.Value(arg)) {
         char letter = v->size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>((*v)[0]))) : 0;
@@ -107,23 +97,18 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
       a.last = reader.IntValue(arg, 0, kLastGroup);
     } else if (arg == "-o" || arg == "--output") {
       a.output = reader.Value(arg);
-    } else if (!TakeLinkOption(arg, reader, a.link)) {
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq read --help)");
+    } else {
+      reader.SetError(UnknownArgument(arg, "read"));
     }
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  };
+  if (auto end = ReadArguments(args, TransferUsage(kUsage), io, take)) return *end;
   if (std::string problem = Check(a); !problem.empty()) return Fail(io, problem);
   // Before the first request: a read of minutes must not end in an output
   // that cannot take it. The main screen is written as a graphic-screen file.
   const FileKind fileKind = *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind);
   if (!CheckOutput(*a.output, fileKind, {}, io)) return kUsageError;
-  FinishLinkOptions(a.link);
-  if (!OpenTraceOption(a.link, a.options.observer, io)) return kUsageError;
-
-  framework::IniProfile profile(a.link.profilePath);
-  SharedState shared;
-  LoadSharedState(profile, shared);
-  ApplyLinkOptions(a.link, shared);
+  if (!StartTransferOptions(a.link, a.options, io)) return kUsageError;
+  TransferLink run(a.link);
 
   ReadRange range;
   range.kind = *a.kind;
@@ -131,7 +116,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   range.pages = a.pages.value_or(kPageCount);
   range.first = a.first.value_or(0);
   range.last = a.last.value_or(kLastGroup);
-  const AreaRead read = ReadArea(range, shared, MakePortOpener(a.link, &profile),
+  const AreaRead read = ReadArea(range, run.shared, run.opener,
                                  IsStandardStream(*a.output) ? io.err : io.out, io.err, a.options);
 
   // What was read stays, also after a failure: the file gets the units read so

@@ -11,10 +11,9 @@
 #include "cli/BackupFiles.h"
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
-#include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
+#include "cli/TransferArguments.h"
 #include "core/FileImage.h"
-#include "framework/IniProfile.h"
 
 namespace zq::cli {
 
@@ -41,22 +40,13 @@ const BackupArea* AreaOf(char kind) {
 }  // namespace
 
 int RestoreCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   LinkOptions link;
   TransferOptions options;
   options.verify = true;
   std::optional<std::string> dir;
   std::string only(kRestoreOrder);
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage << kQuietUsage;
-      return 0;
-    }
-    if (arg == "--raw") {
-      options.raw = true;
-    } else if (arg == "--quiet") {
-      options.quiet = true;
+  auto take = [&link, &options, &dir, &only](std::string_view arg, ArgReader& reader) {
+    if (TakeTransferOption(arg, reader, link, options)) {
     } else if (arg == "--only") {
       if (auto v = reader.Value(arg)) {
         only.clear();
@@ -70,14 +60,13 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
         }
         if (only.empty()) reader.SetError("--only needs at least one kind");
       }
-    } else if (TakeLinkOption(arg, reader, link)) {
     } else if (!arg.starts_with("-") && !dir) {
       dir = std::string(arg);
     } else {
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq restore --help)");
+      reader.SetError(UnknownArgument(arg, "restore"));
     }
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+  };
+  if (auto end = ReadArguments(args, TransferUsage(kUsage), io, take)) return *end;
   if (!dir || dir->empty()) return Fail(io, "restore needs a backup folder DIR");
 
   const std::string indexPath = (fs::path(*dir) / kBackupIndex).string();
@@ -104,17 +93,12 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
     if (Crc32(*bytes) != listed->second) return Fail(io, path + " does not match its checksum in " + indexPath);
     items.push_back({path, std::move(*bytes)});
   }
-  FinishLinkOptions(link);
-  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
-
-  framework::IniProfile profile(link.profilePath);
-  SharedState shared;
-  LoadSharedState(profile, shared);
-  ApplyLinkOptions(link, shared);
-  const PortOpener opener = MakePortOpener(link, &profile);
+  if (!StartTransferOptions(link, options, io)) return kUsageError;
+  TransferLink run(link);
   int failures = 0;
   for (Item& item : items) {
-    const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, profile, shared, opener, io, options);
+    const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, run.profile, run.shared, run.opener, io,
+                                options);
     if (status != 0) {
       ++failures;
       io.err << "zq: restore: " << item.path << " was not restored\n";

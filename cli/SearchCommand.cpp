@@ -45,21 +45,16 @@ void ReportUnopenedPorts(const LinkOptions& options, const PortOpener& opener, s
 }  // namespace
 
 int SearchCommand(std::span<const std::string_view> args, Streams io) {
-  ArgReader reader(args);
   LinkOptions options;
   bool raw = false;
-  while (!reader.Done() && reader.Error().empty()) {
-    const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
-      io.out << kUsage << kLinkOptionsUsage << kRawLogUsage;
-      return 0;
-    }
+  auto take = [&options, &raw](std::string_view arg, ArgReader& reader) {
     if (arg == "--raw")
       raw = true;
     else if (!TakeLinkOption(arg, reader, options))
-      reader.SetError("unknown argument '" + std::string(arg) + "' (see zq search --help)");
-  }
-  if (!reader.Error().empty()) return Fail(io, reader.Error());
+      reader.SetError(UnknownArgument(arg, "search"));
+  };
+  const std::string usage = std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage);
+  if (auto end = ReadArguments(args, usage, io, take)) return *end;
   FinishLinkOptions(options);
 
   framework::IniProfile profile(options.profilePath);

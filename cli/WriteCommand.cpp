@@ -8,11 +8,10 @@
 #include "cli/FileArguments.h"
 #include "cli/OutputFile.h"
 #include "cli/WholeFileSize.h"
-#include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
+#include "cli/TransferArguments.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
-#include "framework/IniProfile.h"
 
 namespace zq::cli {
 
@@ -79,23 +78,15 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
     start = reader.IntValue(arg, 0, kPageCount - 1);
     return true;
   };
-  const std::string usage = std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage) +
-                            std::string(kQuietUsage);
-  if (auto end = ReadFileArguments(args, kNames, usage, io, files, own)) return *end;
+  if (auto end = ReadFileArguments(args, kNames, TransferUsage(kUsage), io, files, own)) return *end;
   const std::string& path = *files.input;
-  FinishLinkOptions(link);
-
-  framework::IniProfile profile(link.profilePath);
-  SharedState shared;
-  LoadSharedState(profile, shared);
-  ApplyLinkOptions(link, shared);
-
   if (IsStandardStream(path)) return Fail(io, "write takes the kind from FILE's name, so not from stdin");
   auto bytes = ReadSendableFile(path, force, io);
   if (!bytes) return kUsageError;
   options.raw = files.raw;
-  if (!OpenTraceOption(link, options.observer, io)) return kUsageError;
-  return SendFile(path, std::move(*bytes), start, profile, shared, MakePortOpener(link, &profile), io, options);
+  if (!StartTransferOptions(link, options, io)) return kUsageError;
+  TransferLink run(link);
+  return SendFile(path, std::move(*bytes), start, run.profile, run.shared, run.opener, io, options);
 }
 
 }  // namespace zq::cli

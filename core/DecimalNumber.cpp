@@ -2,6 +2,7 @@
 
 #include <algorithm>  // std::min
 #include <array>
+#include <bit>  // std::countl_zero
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,73 @@ constexpr std::array<ScanClass, 256> kScanClass = [] {
   classes['E'] = classes['e'] = ScanClass::Exponent;
   return classes;
 }();
+
+// The bytes of a number: its sign, twelve BCD digits with the first in the top
+// nibble of 48 bits (nonzero), and its exponent before the range is applied.
+DecimalNumber Pack(bool negative, std::uint64_t field, int exponent) {
+  DecimalNumber bytes{};
+  if (exponent < kMinExponent) return bytes;
+  if (exponent > kMaxExponent) exponent = 0;
+  bytes[0] = negative ? 0x80 : 0x00;
+  for (int i = 0; i < kDigits / 2; ++i)
+    bytes[1 + i] = static_cast<std::uint8_t>(field >> (8 * (kDigits / 2 - 1 - i)));
+  bytes[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(exponent));
+  return bytes;
+}
+
+bool IsDigit(unsigned char ch) { return static_cast<unsigned char>(ch - '0') <= 9; }
+
+// The form the listings write, read straight: blanks, an optional "-", a first
+// digit 1..9, at most twelve digits with at most one comma among or after them,
+// and an optional "E" with an optional "-" and at most four digits, then the
+// end of the number. Anything else (zeros in front, more digits than the field
+// holds, a blank that does not end the number) is left to the full scan: false.
+bool ReadWrittenForm(std::string_view text, std::size_t p, bool blankEndsNumber, ParsedDecimal& result) {
+  const std::size_t size = text.size();
+  const auto at = [&text, size](std::size_t i) -> unsigned char {
+    return i < size ? static_cast<unsigned char>(text[i]) : 0;
+  };
+  while (p < size && kScanClass[at(p)] == ScanClass::Blank) ++p;
+  const bool negative = at(p) == '-';
+  if (negative) ++p;
+  if (!IsDigit(at(p)) || at(p) == '0') return false;
+  std::uint64_t field = 0;
+  int digits = 0, front = -1;
+  for (;; ++p) {
+    const unsigned char ch = at(p);
+    if (IsDigit(ch)) {
+      if (digits == kDigits) return false;
+      field = field << 4 | (ch - '0');
+      ++digits;
+    } else if (ch == ',' && front < 0) {
+      front = digits;
+    } else {
+      break;
+    }
+  }
+  field <<= 4 * (kDigits - digits);
+  int exponent = (front < 0 ? digits : front) - 1;
+  bool seen = negative || blankEndsNumber;
+  if ((at(p) | 0x20) == 'e') {
+    ++p;
+    seen = true;
+    const bool exponentNegative = at(p) == '-';
+    if (exponentNegative) ++p;
+    int value = 0, length = 0;
+    for (; IsDigit(at(p)); ++p, ++length) {
+      if (length == static_cast<int>(kExponentLimit)) return false;
+      value = value * 10 + (at(p) - '0');
+    }
+    exponent += exponentNegative ? -value : value;
+  }
+  if (p < size) {
+    const ScanClass next = kScanClass[at(p)];
+    if (next != ScanClass::End && !(next == ScanClass::Blank && seen)) return false;
+  }
+  result.position = p;
+  result.bytes = Pack(negative, field, exponent);
+  return true;
+}
 
 }  // namespace
 
@@ -62,87 +130,79 @@ FormattedDecimal FormatDecimal(const std::uint8_t* bytes) {
 }
 
 ParsedDecimal ParseDecimal(std::string_view text, std::size_t position, bool blankEndsNumber) {
-  // 1-2: scan the number's characters.
-  char mantissa[kMantissaLimit];
+  // One look at each character: the digits and commas of the mantissa (the
+  // first fourteen of them) go straight into the field as they are scanned.
+  // The field holds twelve BCD digits, the first in the top nibble of 48 bits;
+  // zeros before the first other digit are not taken, except the one a comma
+  // stands for when no digit came before it (",5").
+  std::uint64_t field = 0;
+  int taken = 0;  // digits the field took, also those past its twelve
+  int exponent = 0;
+  bool comma = false;
   std::size_t mantissaLength = 0;
   int exponentDigits = 0;
   std::size_t exponentLength = 0;
   bool mantissaNegative = false, exponentNegative = false, inExponent = false, seen = false;
 
-  std::size_t p = std::min(position, text.size());
-  for (; p < text.size(); ++p) {
-    const char ch = text[p];
-    const ScanClass kind = kScanClass[static_cast<unsigned char>(ch)];
-    if (kind == ScanClass::End || (kind == ScanClass::Blank && seen)) break;
-    switch (kind) {
+  const std::size_t size = text.size();
+  std::size_t p = std::min(position, size);
+  ParsedDecimal result;
+  if (ReadWrittenForm(text, p, blankEndsNumber, result)) return result;
+  for (; p < size; ++p) {
+    const unsigned char ch = static_cast<unsigned char>(text[p]);
+    switch (kScanClass[ch]) {
+      case ScanClass::End: goto scanned;
+      case ScanClass::Blank:
+        if (seen) goto scanned;
+        break;
       case ScanClass::Minus:
         (inExponent ? exponentNegative : mantissaNegative) = true;
         seen = true;
         break;
-      case ScanClass::Digit:
+      case ScanClass::Digit: {
+        const unsigned digit = ch - '0';
         if (inExponent) {
           if (exponentLength < kExponentLimit) {
-            exponentDigits = exponentDigits * 10 + (ch - '0');
+            exponentDigits = exponentDigits * 10 + static_cast<int>(digit);
             ++exponentLength;
           }
         } else if (mantissaLength < kMantissaLimit) {
-          mantissa[mantissaLength++] = ch;
+          ++mantissaLength;
+          if (digit != 0 || taken > 0) {
+            if (taken < kDigits) field |= std::uint64_t{digit} << (4 * (kDigits - 1 - taken));
+            ++taken;
+          }
         }
         if (blankEndsNumber) seen = true;
         break;
+      }
       case ScanClass::Comma:
-        if (mantissaLength < kMantissaLimit) mantissa[mantissaLength++] = ch;
+        if (mantissaLength < kMantissaLimit) {
+          ++mantissaLength;
+          if (taken == 0) ++taken;  // the zero digit, already in the field
+          exponent = taken - 1;
+          comma = true;
+        }
         break;
       case ScanClass::Exponent:
         inExponent = true;
         seen = true;
         break;
-      default: break;  // a blank before the number, or a character it ignores
+      case ScanClass::Other: break;  // a character the number ignores
     }
   }
-
-  // 3: take the digits into the field.
-  char field[kDigits];
-  for (char& d : field) d = '0';
-  int taken = 0;
-  int exponent = 0;
-  bool comma = false;
-  auto take = [&](char d) {
-    if (taken < kDigits) field[taken] = d;
-    ++taken;
-  };
-  for (std::size_t i = 0; i < mantissaLength; ++i) {
-    char ch = mantissa[i];
-    if (ch == ',') {
-      if (taken == 0) take('0');  // ",5": the field starts with a zero digit
-      exponent = taken - 1;
-      comma = true;
-    } else if (ch != '0' || taken > 0) {
-      take(ch);
-    }
-  }
+scanned:
   if (!comma) exponent = taken - 1;
 
-  // 4: normalize.
-  int shifts = 0;
-  while (shifts < kDigits && field[0] == '0') {
-    for (int i = 0; i + 1 < kDigits; ++i) field[i] = field[i + 1];
-    field[kDigits - 1] = '0';
-    --exponent;
-    ++shifts;
-  }
-  bool zero = shifts == kDigits;
-
-  // 5-7: exponent, range and bytes.
-  exponent += exponentNegative ? -exponentDigits : exponentDigits;
-  ParsedDecimal result;
   result.position = p;
-  if (zero || exponent < kMinExponent) return result;
-  if (exponent > kMaxExponent) exponent = 0;
-  result.bytes[0] = mantissaNegative ? 0x80 : 0x00;
-  for (int i = 0; i < kDigits; i += 2)
-    result.bytes[1 + i / 2] = static_cast<std::uint8_t>((field[i] - '0') * 16 + (field[i + 1] - '0'));
-  result.bytes[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(exponent));
+  if (field == 0) return result;
+  // Normalized: the leading zero digits shifted out, the exponent following.
+  constexpr int kUnusedBits = 64 - 4 * kDigits;
+  const int shifts = (std::countl_zero(field) - kUnusedBits) / 4;
+  field <<= 4 * shifts;
+  exponent -= shifts;
+  exponent += exponentNegative ? -exponentDigits : exponentDigits;
+  result.bytes = Pack(mantissaNegative, field, exponent);
   return result;
 }
 

@@ -1,7 +1,6 @@
 #include "core/ReadNumber.h"
 
 #include <algorithm>  // std::min
-#include <string>
 
 namespace zq {
 
@@ -36,7 +35,8 @@ NumberRead ReadNumber(std::string_view line, std::size_t position, const BadNumb
   while (p < line.size() && (line[p] == ' ' || line[p] == '\t')) ++p;
   if (p == line.size()) return {-1, p};
 
-  std::string digits;
+  char kept[kMaxDigits];
+  std::size_t count = 0;
   int base = 10;
   bool atLineEnd = false;
   for (;;) {
@@ -51,10 +51,11 @@ NumberRead ReadNumber(std::string_view line, std::size_t position, const BadNumb
     if (ch == 'D' || ch == 'd') base = 10;
     else if (ch == 'B' || ch == 'b') base = 2;
     else if (HexValue(ch) < 0) break;  // a blank behind the digits, or any other character
-    if (digits.size() < kMaxDigits) digits += ch;
+    if (count < kMaxDigits) kept[count++] = ch;
     ++p;
   }
 
+  const std::string_view digits(kept, count);
   if (digits.empty()) return {atLineEnd ? -1 : 0, p};  // 0: stopped with no progress
   // In base 10 a D, in base 2 a B ends the digits: there it is the mark.
   std::uint32_t value = 0;

@@ -105,6 +105,8 @@ TextInput TakeOwnedTextInput(std::string&& bytes) {
   return result;
 }
 
+bool NeedsTextConversion(std::string_view bytes) { return IsUtf8WithHighBytes(bytes); }
+
 std::string DescribeTextInputError(const TextInput& input) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(input.character));

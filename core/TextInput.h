@@ -26,6 +26,10 @@ TextInput TakeTextInput(std::string_view bytes);
 /// The same, taking over `bytes` as the text when they need no conversion.
 TextInput TakeOwnedTextInput(std::string&& bytes);
 
+/// True when TakeTextInput converts `bytes` (valid UTF-8 with a byte of 80h or
+/// above); false when it takes them as they are.
+bool NeedsTextConversion(std::string_view bytes);
+
 /// "line L, column C: U+XXXX has no place in code page 1251", for an error line.
 std::string DescribeTextInputError(const TextInput& input);
 

@@ -29,7 +29,8 @@ class ListingLines {
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
-  std::array<char, kListingLineLength> buffer_{};
+  // Room for a word of eight characters copied at the last place a line keeps.
+  std::array<char, kListingLineLength + 8> buffer_{};
 };
 
 }  // namespace zq

@@ -1,9 +1,9 @@
 #include "sim/SimOptions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
+#include "framework/ArgumentReader.h"
 #include "framework/FileIo.h"
 #include "sim/SimFiles.h"
 
@@ -12,20 +12,12 @@ namespace {
 
 constexpr std::size_t kLargestAreaFile = 4 + 16384 * 32;
 
-std::optional<long long> Number(std::string_view text, long long low, long long high) {
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high)
-    return std::nullopt;
-  return value;
-}
-
-// "a,b,c" into numbers each in [low, high].
+// "a,b,c" into numbers each in [low, high]; `count` of them unless it is 0.
 std::optional<std::vector<long long>> Numbers(std::string_view text, std::size_t count, long long low, long long high) {
   std::vector<long long> out;
   while (true) {
     std::size_t comma = text.find(',');
-    auto n = Number(text.substr(0, comma), low, high);
+    auto n = framework::WholeNumber(text.substr(0, comma), low, high);
     if (!n) return std::nullopt;
     out.push_back(*n);
     if (comma == std::string_view::npos) break;
@@ -34,6 +26,11 @@ std::optional<std::vector<long long>> Numbers(std::string_view text, std::size_t
   if (count != 0 && out.size() != count) return std::nullopt;
   return out;
 }
+
+// zqsim says the same of a value that is missing and of one that is wrong.
+std::string BadValue(std::string_view option) { return "bad or missing value for " + std::string(option); }
+std::string BadNumber(std::string_view option, long long, long long, std::string_view) { return BadValue(option); }
+constexpr framework::ArgumentWords kSimWords{BadValue, BadNumber};
 
 struct FileOption {
   std::string_view name;
@@ -44,6 +41,12 @@ constexpr FileOption kFileOptions[] = {
     {"--program", 'P'}, {"--decimal", 'D'}, {"--binary", 'B'},      {"--text", 'T'},
     {"--notepad", 'N'}, {"--screen", 'I'},  {"--main-screen", 'E'},
 };
+
+const FileOption* FindFileOption(std::string_view name) {
+  for (const FileOption& f : kFileOptions)
+    if (f.name == name) return &f;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -86,118 +89,92 @@ std::string_view SimUsage() {
 
 std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args, std::string* error) {
   SimOptions o;
-  auto fail = [error](std::string message) {
-    if (error != nullptr) *error = std::move(message);
-    return std::nullopt;
-  };
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string_view a = args[i];
-    auto value = [&]() -> std::optional<std::string_view> {
-      if (i + 1 >= args.size()) return std::nullopt;
-      return args[++i];
+  framework::ArgumentReader reader(args, kSimWords);
+  while (reader.More()) {
+    const std::string_view a = reader.Next();
+    auto bad = [&reader, a] { reader.SetError(BadValue(a)); };
+    // A list of `count` numbers in [low, high] (any number of them for 0).
+    auto numbers = [&reader, a, &bad](std::size_t count, long long low, long long high) {
+      auto v = reader.Value(a);
+      auto list = v ? Numbers(*v, count, low, high) : std::nullopt;
+      if (v && !list) bad();
+      return list;
     };
-    auto number = [&](long long low, long long high) -> std::optional<long long> {
-      auto v = value();
-      return v ? Number(*v, low, high) : std::nullopt;
+    // A value that names a file or folder.
+    auto path = [&reader, a, &bad]() -> std::optional<std::string> {
+      auto v = reader.Value(a);
+      if (!v || !v->empty()) return v;
+      bad();
+      return std::nullopt;
     };
-    auto bad = [&]() { return fail("bad or missing value for " + std::string(a)); };
 
-    if (a == "--help" || a == "-h") { o.help = true; continue; }
-    if (a == "--line-time") { o.lineTime = true; continue; }
-    if (a == "--no-stdin") { o.ignoreStdin = true; continue; }
-    if (a == "--silent") { o.faults.silent = true; continue; }
-    if (a == "--bad-checksum") { o.faults.badChecksum = true; continue; }
-    if (a == "--fail-lock") { o.faults.failLock = true; continue; }
-    if (a == "--fail-speed") { o.faults.failSpeed = true; continue; }
-    if (a == "--not-zq") { o.faults.notZq = true; continue; }
-    if (a == "--net") {
-      auto v = value();
-      auto list = v ? Numbers(*v, 0, 0, 255) : std::nullopt;
-      if (!list) return bad();
-      for (long long n : *list) {
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--line-time") {
+      o.lineTime = true;
+    } else if (a == "--no-stdin") {
+      o.ignoreStdin = true;
+    } else if (a == "--silent") {
+      o.faults.silent = true;
+    } else if (a == "--bad-checksum") {
+      o.faults.badChecksum = true;
+    } else if (a == "--fail-lock") {
+      o.faults.failLock = true;
+    } else if (a == "--fail-speed") {
+      o.faults.failSpeed = true;
+    } else if (a == "--not-zq") {
+      o.faults.notZq = true;
+    } else if (a == "--net") {
+      for (long long n : numbers(0, 0, 255).value_or(std::vector<long long>{})) {
         // One calculator per number: at most 256 of them, each with its own memory.
-        if (std::find(o.networks.begin(), o.networks.end(), n) != o.networks.end())
-          return fail("network number " + std::to_string(n) + " given twice");
+        if (std::find(o.networks.begin(), o.networks.end(), n) != o.networks.end()) {
+          reader.SetError("network number " + std::to_string(n) + " given twice");
+          break;
+        }
         o.networks.push_back(static_cast<int>(n));
       }
-      continue;
-    }
-    if (a == "--seed") {
-      auto n = number(0, 0xFFFFFFFFL);
-      if (!n) return bad();
-      o.seed = static_cast<std::uint32_t>(*n);
-      continue;
-    }
-    if (a == "--silent-after" || a == "--busy") {
-      auto n = number(0, 1000000);
-      if (!n) return bad();
-      (a == "--busy" ? o.faults.busyPolls : o.faults.silentAfter) = static_cast<int>(*n);
-      continue;
-    }
-    if (a == "--pad-reply") {
+    } else if (a == "--seed") {
+      if (auto n = reader.Number(a, 0, 0xFFFFFFFFL)) o.seed = static_cast<std::uint32_t>(*n);
+    } else if (a == "--silent-after" || a == "--busy") {
+      if (auto n = reader.IntValue(a, 0, 1000000)) (a == "--busy" ? o.faults.busyPolls : o.faults.silentAfter) = *n;
+    } else if (a == "--pad-reply") {
       // The largest frame a packet buffer holds.
-      auto n = number(0, kSimMaxFrame - 8);
-      if (!n) return bad();
-      o.faults.padReplies = static_cast<int>(*n);
-      continue;
+      if (auto n = reader.IntValue(a, 0, kSimMaxFrame - 8)) o.faults.padReplies = *n;
+    } else if (a == "--cut-reply") {
+      if (auto n = reader.IntValue(a, 0, kSimMaxFrame)) o.faults.cutReplies = *n;
+    } else if (a == "--reply-net") {
+      if (auto n = reader.IntValue(a, 0, 255)) o.faults.replyAddress = *n;
+    } else if (a == "--error") {
+      if (auto list = numbers(4, 0, 255)) {
+        o.faults.errorCommand = static_cast<int>((*list)[0]);
+        o.faults.errorB = static_cast<int>((*list)[1]);
+        o.faults.errorC = static_cast<int>((*list)[2]);
+        o.faults.errorCode = static_cast<int>((*list)[3]);
+      }
+    } else if (a == "--fail-select") {
+      if (auto list = numbers(2, 0, 65535)) {
+        o.faults.failSelectArea = static_cast<int>((*list)[0]);
+        o.faults.failSelectUnit = static_cast<int>((*list)[1]);
+      }
+    } else if (a == "--corrupt-write") {
+      if (auto list = numbers(3, 0, 65535)) {
+        o.faults.corruptArea = static_cast<int>((*list)[0]);
+        o.faults.corruptUnit = static_cast<int>((*list)[1]);
+        o.faults.corruptByte = static_cast<int>((*list)[2]);
+      }
+    } else if (a == "--dump" || a == "--log" || a == "--link" || a == "--state") {
+      if (auto v = path())
+        (a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : a == "--link" ? o.linkPath : o.statePath) =
+            std::move(*v);
+    } else if (const FileOption* f = FindFileOption(a)) {
+      if (auto v = path()) o.files.emplace_back(f->kind, std::move(*v));
+    } else {
+      reader.SetError("unknown option " + std::string(a));
     }
-    if (a == "--cut-reply") {
-      auto n = number(0, kSimMaxFrame);
-      if (!n) return bad();
-      o.faults.cutReplies = static_cast<int>(*n);
-      continue;
-    }
-    if (a == "--reply-net") {
-      auto n = number(0, 255);
-      if (!n) return bad();
-      o.faults.replyAddress = static_cast<int>(*n);
-      continue;
-    }
-    if (a == "--error") {
-      auto v = value();
-      auto list = v ? Numbers(*v, 4, 0, 255) : std::nullopt;
-      if (!list) return bad();
-      o.faults.errorCommand = static_cast<int>((*list)[0]);
-      o.faults.errorB = static_cast<int>((*list)[1]);
-      o.faults.errorC = static_cast<int>((*list)[2]);
-      o.faults.errorCode = static_cast<int>((*list)[3]);
-      continue;
-    }
-    if (a == "--fail-select") {
-      auto v = value();
-      auto list = v ? Numbers(*v, 2, 0, 65535) : std::nullopt;
-      if (!list) return bad();
-      o.faults.failSelectArea = static_cast<int>((*list)[0]);
-      o.faults.failSelectUnit = static_cast<int>((*list)[1]);
-      continue;
-    }
-    if (a == "--corrupt-write") {
-      auto v = value();
-      auto list = v ? Numbers(*v, 3, 0, 65535) : std::nullopt;
-      if (!list) return bad();
-      o.faults.corruptArea = static_cast<int>((*list)[0]);
-      o.faults.corruptUnit = static_cast<int>((*list)[1]);
-      o.faults.corruptByte = static_cast<int>((*list)[2]);
-      continue;
-    }
-    if (a == "--dump" || a == "--log" || a == "--link" || a == "--state") {
-      auto v = value();
-      if (!v || v->empty()) return bad();
-      std::string& path = a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : a == "--link" ? o.linkPath : o.statePath;
-      path = std::string(*v);
-      continue;
-    }
-    bool file = false;
-    for (const FileOption& f : kFileOptions) {
-      if (a != f.name) continue;
-      auto v = value();
-      if (!v || v->empty()) return bad();
-      o.files.emplace_back(f.kind, std::string(*v));
-      file = true;
-    }
-    if (!file) return fail("unknown option " + std::string(a));
   }
-  return o;
+  if (reader.Error().empty()) return o;
+  if (error != nullptr) *error = reader.Error();
+  return std::nullopt;
 }
 
 bool BuildLine(const SimOptions& options, SimLine& line, std::string* error) {

@@ -60,7 +60,8 @@ struct AppHarness {
   StartResult Start(const std::vector<std::string>& args = {}) {
     app = std::make_unique<CTarnApp>();
     AppPlatform platform{frame, view, prompts, host, profile, &registry,
-                         DevicePathOpener(scratch.Path("no-such-port")), "/opt/zq/bin/zq-gui"};
+                         opener ? opener : DevicePathOpener(scratch.Path("no-such-port")), "/opt/zq/bin/zq-gui",
+                         scratch.Path("data")};
     return app->InitInstance(args, platform);
   }
 
@@ -76,6 +77,8 @@ struct AppHarness {
   framework::HeadlessTextView view;
   framework::HeadlessPrompts prompts;
   framework::HeadlessDialogHost host;
+  /// The ports of the exchanges; empty: a device that does not exist.
+  PortOpener opener;
   std::unique_ptr<CTarnApp> app;
 };
 

@@ -57,8 +57,7 @@ ZqRun RunPortsAsUser(const std::string& profile, const std::string& outPath) {
     ::_exit(98);
   }
   ::close(out);
-  int status = 0;
-  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  run.status = WaitForZq(pid);
   run.out = ReadWholeFile(outPath);
   return run;
 }

@@ -9,7 +9,6 @@
 #include <pty.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -29,22 +28,13 @@ ZqRun RunZqOnTerminal(const std::vector<std::string>& args, const std::string& o
   ZqRun run;
   int master = -1, slave = -1;
   if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return run;
-  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
-  std::vector<std::string> storage{program};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : storage) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, slave, 2);
-  posix_spawn_file_actions_addclose(&actions, master);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t pid = SpawnZq(args, [&outPath, master, slave](posix_spawn_file_actions_t& actions) {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, slave, 2);
+    posix_spawn_file_actions_addclose(&actions, master);
+  });
   ::close(slave);
-  if (started) {
+  if (pid > 0) {
     char buffer[4096];
     pollfd p{master, POLLIN, 0};
     while (::poll(&p, 1, 10000) > 0) {
@@ -52,8 +42,7 @@ ZqRun RunZqOnTerminal(const std::vector<std::string>& args, const std::string& o
       if (got <= 0) break;  // EIO once zq has exited and closed its side
       run.err.append(buffer, static_cast<std::size_t>(got));
     }
-    int status = 0;
-    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+    run.status = WaitForZq(pid);
   }
   ::close(master);
   run.out = ReadWholeFile(outPath);

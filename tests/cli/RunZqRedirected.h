@@ -5,8 +5,6 @@
 #ifndef _WIN32
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -43,29 +41,16 @@ inline ZqRun RunZqRedirected(const std::vector<std::string>& args, const Redirec
   namespace fs = std::filesystem;
   const std::string base = (fs::temp_directory_path() / ("zq-redirected-" + std::to_string(ProcessId()))).string();
   const std::string outPath = base + ".out", errPath = base + ".err";
-  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
-  std::vector<std::string> storage{program};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : storage) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, r.in.empty() ? "/dev/null" : r.in.c_str(), O_RDONLY, 0);
-  if (r.closedOut)
-    posix_spawn_file_actions_addclose(&actions, 1);
-  else
-    posix_spawn_file_actions_addopen(&actions, 1, r.out.empty() ? outPath.c_str() : r.out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ZqRun run;
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.status = WaitForZq(SpawnZq(args, [&r, &outPath, &errPath](posix_spawn_file_actions_t& actions) {
+    posix_spawn_file_actions_addopen(&actions, 0, r.in.empty() ? "/dev/null" : r.in.c_str(), O_RDONLY, 0);
+    if (r.closedOut)
+      posix_spawn_file_actions_addclose(&actions, 1);
+    else
+      posix_spawn_file_actions_addopen(&actions, 1, r.out.empty() ? outPath.c_str() : r.out.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }));
   if (r.out.empty() && !r.closedOut) run.out = ReadWholeFile(outPath);
   run.err = ReadWholeFile(errPath);
   std::error_code ec;

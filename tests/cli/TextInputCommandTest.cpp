@@ -107,6 +107,37 @@ TEST_F(TextInputCommandTest, ASourceAboveTheImageCapacityIsRefusedNotCut) {
   EXPECT_FALSE(fs::exists(Path("big.zqp")));
 }
 
+// Sources of a megabyte and more are read into large pages: around their
+// edges (one byte short of 1 MB and 2 MB, on them, past them), in cp1251 and
+// in UTF-8, they compile as the example they end with, and a character cp1251
+// lacks far down is found at its place.
+TEST_F(TextInputCommandTest, LargeSourcesReadAsSmallOnes) {
+  const std::string comment = "; \xCF\xF0\xE8\xEC\xE5\xF7\xE0\xED\xE8\xE5 before the example\r\n";  // "Примечание"
+  for (const std::size_t size : {std::size_t{1} << 20, std::size_t{2} << 20}) {
+    for (const std::size_t wanted : {size - 1, size, size + 1}) {
+      std::string head;
+      while (head.size() + comment.size() + demo.size() <= wanted) head += comment;
+      head += std::string(wanted - head.size() - demo.size(), ' ');  // blanks end the last comment
+      const std::string source = head + demo;
+      ASSERT_EQ(source.size(), wanted);
+      for (const std::string& text : {source, Cp1251ToUtf8(source)}) {
+        SCOPED_TRACE(std::to_string(text.size()));
+        ZqRun run = RunZq({"compile", folder.Put("large.zql", text), "-o", Path("large.zqp")});
+        EXPECT_NE(run.status, kUsageError) << run.err;
+        EXPECT_EQ(ReadWholeFile(Path("large.zqp")), program);
+      }
+    }
+  }
+  const std::string lines = Cp1251ToUtf8(comment + comment);
+  std::string snowy;
+  while (snowy.size() < (std::size_t{3} << 20)) snowy += lines;
+  const std::string source = folder.Put("snowy.zql", snowy + ".ORG 0\n.TEXT \"\xE2\x98\x83\"\n");
+  ZqRun run = RunZq({"compile", source, "-o", Path("snowy.zqp")});
+  EXPECT_EQ(run.status, kUsageError);
+  EXPECT_EQ(run.err, "zq: " + source + ": line " + std::to_string(snowy.size() / lines.size() * 2 + 2) +
+                         ", column 8: U+2603 has no place in code page 1251\n");
+}
+
 TEST_F(TextInputCommandTest, DecompileWritesCp1251UnlessAskedForUtf8AndBothCompileBack) {
   ASSERT_EQ(RunZq({"decompile", Path("demo.zqp"), "-o", Path("back.zql")}).status, 0);
   ASSERT_EQ(RunZq({"decompile", Path("demo.zqp"), "-o", Path("back8.zql"), "--utf8"}).status, 0);

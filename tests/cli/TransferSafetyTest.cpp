@@ -33,24 +33,17 @@ class ZqProcess {
  public:
   // `outPath` empty: stdout goes into a pipe the test reads (Pipe()).
   ZqProcess(const std::vector<std::string>& args, const std::string& outPath) {
-    std::vector<std::string> storage{std::string(ZQ_BINARY_DIR) + "/zq"};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : storage) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     int pipeFds[2] = {-1, -1};
-    if (outPath.empty()) {
-      if (::pipe(pipeFds) != 0) return;
-      posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-      posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    } else {
-      posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid_, storage[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    if (outPath.empty() && ::pipe(pipeFds) != 0) return;
+    pid_ = SpawnZq(args, [&outPath, &pipeFds](posix_spawn_file_actions_t& actions) {
+      if (outPath.empty()) {
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+      } else {
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      }
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    });
     if (pipeFds[1] >= 0) ::close(pipeFds[1]);
     pipe_ = pipeFds[0];
   }
@@ -81,15 +74,6 @@ class ZqProcess {
   pid_t pid_ = -1;
   int pipe_ = -1;
 };
-
-// Waits (5 s at most) until the file `path` holds `text`.
-bool WaitFor(const std::string& path, const std::string& text) {
-  for (int i = 0; i < 500; ++i) {
-    if (ReadWholeFile(path).find(text) != std::string::npos) return true;
-    ::usleep(10000);
-  }
-  return false;
-}
 
 // The requests of zqsim's log as "cmd/b/c" words.
 std::vector<std::string> Requests(const std::string& logPath) {
@@ -134,7 +118,7 @@ TEST(TransferSafety, EverySignalThatEndsAWriteRunsItsClosingSteps) {
     ZqsimProcess sim({"--log", log});
     const std::string out = folder.File("out");
     ZqProcess zq(WriteArgs(sim, profile, file), out);
-    ASSERT_TRUE(WaitFor(out, kLockLine)) << ReadWholeFile(out);
+    ASSERT_TRUE(WaitForText(out, kLockLine)) << ReadWholeFile(out);
     ::usleep(100000);
     zq.Signal(number);
     EXPECT_EQ(zq.Wait(), 1);
@@ -185,7 +169,7 @@ TEST(TransferSafety, ASecondProgramOnTheCalculatorIsRefusedBeforeItSendsAnything
   ZqsimProcess sim({"--log", log, "--link", folder.File("port")});
   const std::string out = folder.File("out");
   ZqProcess writer(WriteArgs(sim, profile, file), out);
-  ASSERT_TRUE(WaitFor(out, kLockLine)) << ReadWholeFile(out);
+  ASSERT_TRUE(WaitForText(out, kLockLine)) << ReadWholeFile(out);
   const std::string holder = "in use by zq (pid " + std::to_string(writer.Pid()) + ")";
 
   // A read, by the device and by the link to it, and a search: each refused at once.

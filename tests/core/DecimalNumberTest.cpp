@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>  // std::min
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zq {
 namespace {
@@ -90,6 +92,119 @@ TEST(ParseDecimal, TextToBytes) {
     ParsedDecimal r = ParseDecimal(c.text, 0, c.blankEndsNumber);
     EXPECT_EQ(r.bytes, c.bytes);
     EXPECT_EQ(r.position, c.position);
+  }
+}
+
+// The scan as it was first written, step by step (characters, then the field,
+// then the normalizing shifts): the parser must give the same bytes and stop
+// at the same place on any text.
+ParsedDecimal ReferenceParse(std::string_view text, std::size_t position, bool blankEndsNumber) {
+  std::string mantissa;
+  int exponentDigits = 0;
+  std::size_t exponentLength = 0;
+  bool mantissaNegative = false, exponentNegative = false, inExponent = false, seen = false;
+  std::size_t p = std::min(position, text.size());
+  for (; p < text.size(); ++p) {
+    const char ch = text[p];
+    if (ch == '\r' || ch == '\n' || ch == ';') break;
+    if ((ch == ' ' || ch == '\t') && seen) break;
+    if (ch == '-') {
+      (inExponent ? exponentNegative : mantissaNegative) = true;
+      seen = true;
+    } else if (ch >= '0' && ch <= '9') {
+      if (inExponent) {
+        if (exponentLength < 4) {
+          exponentDigits = exponentDigits * 10 + (ch - '0');
+          ++exponentLength;
+        }
+      } else if (mantissa.size() < 14) {
+        mantissa += ch;
+      }
+      if (blankEndsNumber) seen = true;
+    } else if (ch == ',') {
+      if (mantissa.size() < 14) mantissa += ch;
+    } else if (ch == 'E' || ch == 'e') {
+      inExponent = true;
+      seen = true;
+    }
+  }
+  std::string field(12, '0');
+  int taken = 0, exponent = 0;
+  bool comma = false;
+  auto take = [&](char d) {
+    if (taken < 12) field[static_cast<std::size_t>(taken)] = d;
+    ++taken;
+  };
+  for (char ch : mantissa) {
+    if (ch == ',') {
+      if (taken == 0) take('0');
+      exponent = taken - 1;
+      comma = true;
+    } else if (ch != '0' || taken > 0) {
+      take(ch);
+    }
+  }
+  if (!comma) exponent = taken - 1;
+  int shifts = 0;
+  while (shifts < 12 && field[0] == '0') {
+    field = field.substr(1) + '0';
+    --exponent;
+    ++shifts;
+  }
+  exponent += exponentNegative ? -exponentDigits : exponentDigits;
+  ParsedDecimal result;
+  result.position = p;
+  if (shifts == 12 || exponent < -99) return result;
+  if (exponent > 99) exponent = 0;
+  result.bytes[0] = mantissaNegative ? 0x80 : 0x00;
+  for (int i = 0; i < 12; i += 2)
+    result.bytes[static_cast<std::size_t>(1 + i / 2)] =
+        static_cast<std::uint8_t>((field[static_cast<std::size_t>(i)] - '0') * 16 + (field[static_cast<std::size_t>(i) + 1] - '0'));
+  result.bytes[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(exponent));
+  return result;
+}
+
+TEST(ParseDecimal, SameAsTheStepByStepScanOnAnyText) {
+  // Texts of the characters that mean something to the scan, with a few that
+  // do not, of every length up to 40, read from several starting places.
+  constexpr std::string_view kAlphabet = "0000123456789,,,--EeE  \t\t;\r\n+x.\xC0\xFF";
+  std::mt19937 random(20240601);
+  std::vector<std::string> texts = {"",  ",",   "-",  "E",   ",,5", "0,0", "00000000000000000001",
+                                    "1234567890123,4", ",000000000000005", "9,99999999999E99", "1E-99",
+                                    "1E-100", "0,1E-99", "99999999999999E9999", "-0,0E-5", "5E-",
+                                    "1,5 \t 2", " \t-4,18613564042E-82 \t 5,6E55"};
+  for (int i = 0; i < 200000; ++i) {
+    std::string t(random() % 41, ' ');
+    for (char& c : t) c = kAlphabet[random() % kAlphabet.size()];
+    texts.push_back(std::move(t));
+  }
+  // Numbers written as the listings write them, and near misses: zeros in
+  // front, up to fourteen digits, up to five exponent digits, anything after.
+  for (int i = 0; i < 200000; ++i) {
+    std::string t(random() % 3, random() % 2 ? ' ' : '\t');
+    if (random() % 2) t += '-';
+    const int digits = static_cast<int>(random() % 15), comma = static_cast<int>(random() % 16);
+    for (int k = 0; k < digits; ++k) {
+      if (k == comma) t += ',';
+      t += static_cast<char>('0' + (k == 0 && random() % 8 != 0 ? 1 + random() % 9 : random() % 10));
+    }
+    if (random() % 3) {
+      t += random() % 2 ? 'E' : 'e';
+      if (random() % 2) t += '-';
+      for (int k = static_cast<int>(random() % 6); k > 0; --k) t += static_cast<char>('0' + random() % 10);
+    }
+    for (int k = static_cast<int>(random() % 3); k > 0; --k) t += kAlphabet[random() % kAlphabet.size()];
+    texts.push_back(std::move(t));
+  }
+  for (const std::string& text : texts) {
+    for (std::size_t from : {std::size_t{0}, std::size_t{1}, text.size() / 2, text.size() + 1}) {
+      for (bool blankEnds : {false, true}) {
+        const ParsedDecimal want = ReferenceParse(text, from, blankEnds);
+        const ParsedDecimal got = ParseDecimal(text, from, blankEnds);
+        ASSERT_EQ(got.bytes, want.bytes) << '"' << text << "\" from " << from << (blankEnds ? " (blank ends)" : "");
+        ASSERT_EQ(got.position, want.position) << '"' << text << "\" from " << from;
+      }
+    }
   }
 }
 

@@ -53,6 +53,45 @@ TEST(ListingLinesTest, CutsUpperCasesAndSkipsEmptyLines) {
   EXPECT_EQ(ListingLines::FindStart("X R1;", "R0123456789"), 2u);
 }
 
+// The lines of any text as a character-by-character cut gives them: ends at CR
+// and LF, empty lines skipped, the first 255 characters and the last of a
+// longer line, a..z upper-cased and every other byte (cp1251 letters too) kept.
+TEST(ListingLinesTest, SameLinesAsACutCharacterByCharacter) {
+  auto reference = [](std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    std::vector<std::string> lines;
+    std::string line;
+    auto flush = [&] {
+      if (line.size() > kListingLineLength) line = line.substr(0, kListingLineLength - 1) + line.back();
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    };
+    for (char c : text) {
+      if (c == '\r' || c == '\n') flush();
+      else line += c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    }
+    flush();
+    return lines;
+  };
+  constexpr std::string_view kAlphabet = "azAZmq09 ;\t\r\n\r\n`{@[\x7F\x80\xE0\xFA\xFF\x8D\x8A";
+  std::mt19937 random(99);
+  for (int i = 0; i < 3000; ++i) {
+    // Lines of every length around the word size and the cut, now and then a zero byte.
+    std::string text(random() % 700, 'x');
+    const bool longLines = random() % 2 == 0;
+    for (char& c : text) {
+      c = kAlphabet[random() % kAlphabet.size()];
+      if (longLines && (c == '\r' || c == '\n') && random() % 64 != 0) c = 'w';
+    }
+    if (random() % 10 == 0 && !text.empty()) text[random() % text.size()] = '\0';
+    ListingLines lines(text);
+    std::string_view line;
+    std::vector<std::string> seen;
+    while (lines.Next(line)) seen.emplace_back(line);
+    ASSERT_EQ(seen, reference(text)) << testing::PrintToString(text);
+  }
+}
+
 TEST_F(ConvertTest, DecimalLines) {
   struct Case {
     const char* name;

@@ -198,31 +198,35 @@ TEST(SimFilesTest, ProgramAndNotepadFilesFillTheirOwnUnits) {
 TEST(SimOptionsTest, CommandLine) {
   struct Row {
     std::vector<std::string_view> args;
-    bool ok;
+    std::string error;  // empty: accepted
   };
   const Row rows[] = {
-      {{}, true},
-      {{"--net", "1,5,255", "--seed", "7", "--busy", "3", "--line-time", "--no-stdin"}, true},
-      {{"--error", "16,0,0,7", "--fail-select", "136,300", "--silent-after", "4"}, true},
-      {{"--pad-reply", "1016", "--cut-reply", "0"}, true},
-      {{"--pad-reply", "1017"}, false},
-      {{"--cut-reply", "-1"}, false},
-      {{"--net", "256"}, false},
-      {{"--net"}, false},
-      {{"--net", "1,,2"}, false},
-      {{"--net", "1,2", "--net", "2"}, false},  // one calculator per number
-      {{"--error", "16,0,7"}, false},
-      {{"--seed", "-1"}, false},
-      {{"--program"}, false},
-      {{"--frobnicate"}, false},
+      {{}, ""},
+      {{"--net", "1,5,255", "--seed", "7", "--busy", "3", "--line-time", "--no-stdin"}, ""},
+      {{"--error", "16,0,0,7", "--fail-select", "136,300", "--silent-after", "4"}, ""},
+      {{"--pad-reply", "1016", "--cut-reply", "0"}, ""},
+      {{"--seed", "4294967295", "--dump", "d", "--main-screen", "m.zqi"}, ""},
+      {{"--pad-reply", "1017"}, "bad or missing value for --pad-reply"},
+      {{"--cut-reply", "-1"}, "bad or missing value for --cut-reply"},
+      {{"--net", "256"}, "bad or missing value for --net"},
+      {{"--net"}, "bad or missing value for --net"},
+      {{"--net", "1,,2"}, "bad or missing value for --net"},
+      {{"--net", "1,2", "--net", "2"}, "network number 2 given twice"},  // one calculator per number
+      {{"--error", "16,0,7"}, "bad or missing value for --error"},
+      {{"--seed", "-1"}, "bad or missing value for --seed"},
+      {{"--seed", "4294967296"}, "bad or missing value for --seed"},
+      {{"--program"}, "bad or missing value for --program"},
+      {{"--dump", ""}, "bad or missing value for --dump"},
+      {{"--frobnicate", "--net", "x"}, "unknown option --frobnicate"},  // the first error
+      {{"--net=1"}, "unknown option --net=1"},
+      {{"--"}, "unknown option --"},
+      {{"--help", "x"}, "unknown option x"},
   };
   for (const Row& r : rows) {
     std::string error;
     auto o = ParseSimOptions(r.args, &error);
-    EXPECT_EQ(o.has_value(), r.ok) << (r.args.empty() ? "" : r.args[0]);
-    if (!r.ok) {
-      EXPECT_FALSE(error.empty());
-    }
+    EXPECT_EQ(o.has_value(), r.error.empty()) << (r.args.empty() ? "" : r.args[0]);
+    EXPECT_EQ(error, r.error);
   }
   std::vector<std::string_view> args{"--net", "1,5", "--error", "16,0,0,7", "--reply-net", "9",
                                      "--text", "t.zqt", "--help"};

@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -49,6 +50,43 @@ inline int ProcessId() {
 #endif
 }
 
+#ifndef _WIN32
+/// Starts ZQ_BINARY_DIR/zq with `args`, its standard streams as `redirect`
+/// sets them in the spawn's file actions; its process id, -1 when it did not start.
+inline pid_t SpawnZq(const std::vector<std::string>& args,
+                     const std::function<void(posix_spawn_file_actions_t& actions)>& redirect) {
+  std::vector<std::string> storage{std::string(ZQ_BINARY_DIR) + "/zq"};
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : storage) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  redirect(actions);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, storage[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+/// Waits for the zq that SpawnZq started; its exit status, -1 when it did not
+/// start or did not exit by itself.
+inline int WaitForZq(pid_t pid) {
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+/// Waits (5 s at most) until the file `path` holds `text`; true when it does.
+inline bool WaitForText(const std::string& path, std::string_view text) {
+  for (int i = 0; i < 500; ++i) {
+    if (ReadWholeFile(path).find(text) != std::string::npos) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+#endif
+
 /// Runs ZQ_BINARY_DIR/zq with `args`; its output goes through two temporary
 /// files, so that no pipe can fill up and stall it. Its stdin is the file
 /// `inputPath` when one is given.
@@ -59,10 +97,10 @@ inline ZqRun RunZq(const std::vector<std::string>& args, const std::string& inpu
                         ("zq-run-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++));
   const std::string outPath = base.string() + ".out";
   const std::string errPath = base.string() + ".err";
-  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
 
   ZqRun run;
 #ifdef _WIN32
+  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
   // cmd.exe: the whole line in one more pair of quotes, each argument quoted.
   std::string line = "\"\"" + program + ".exe\"";
   for (const std::string& a : args) line += " \"" + a + "\"";
@@ -70,23 +108,11 @@ inline ZqRun RunZq(const std::vector<std::string>& args, const std::string& inpu
   line += " >\"" + outPath + "\" 2>\"" + errPath + "\"\"";
   run.status = std::system(line.c_str());
 #else
-  std::vector<char*> argv;
-  std::vector<std::string> storage{program};
-  storage.insert(storage.end(), args.begin(), args.end());
-  for (std::string& a : storage) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (!inputPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
-    int wstatus = 0;
-    if (waitpid(pid, &wstatus, 0) == pid && WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  run.status = WaitForZq(SpawnZq(args, [&inputPath, &outPath, &errPath](posix_spawn_file_actions_t& actions) {
+    if (!inputPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }));
 #endif
   run.out = ReadWholeFile(outPath);
   run.err = ReadWholeFile(errPath);
@@ -107,25 +133,14 @@ inline int InterruptZqOnceItPrints(const std::vector<std::string>& args, const s
   (void)args, (void)outPath, (void)text, (void)settleMs;
   return -1;
 #else
-  const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
-  std::vector<std::string> storage{program};
-  storage.insert(storage.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : storage) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  if (!started) return -1;
-  for (int i = 0; i < 500 && ReadWholeFile(outPath).find(text) == std::string::npos; ++i) ::usleep(10000);
+  const pid_t pid = SpawnZq(args, [&outPath](posix_spawn_file_actions_t& actions) {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  });
+  if (pid <= 0) return -1;
+  WaitForText(outPath, text);
   ::usleep(static_cast<useconds_t>(settleMs) * 1000);
   ::kill(pid, SIGINT);
-  int status = 0;
-  if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
+  return WaitForZq(pid);
 #endif
 }
 

@@ -1,13 +1,16 @@
-#include "cli/TraceLog.h"
+#include "link/ExchangeTrace.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <memory>
 
-#include "cli/WriteCheck.h"
+#include "framework/NativePath.h"
 #include "link/Requests.h"
+#include "link/WriteCheck.h"
 
-namespace zq::cli {
+namespace zq {
 namespace {
 
 std::string Hex(std::span<const std::uint8_t> bytes) {
@@ -104,7 +107,7 @@ std::string DescribeExchange(const ExchangeRecord& r) {
 }
 
 std::function<void(const ExchangeRecord&)> OpenTrace(const std::string& path, std::string& error) {
-  auto file = std::make_shared<std::ofstream>(path, std::ios::app | std::ios::binary);
+  auto file = std::make_shared<std::ofstream>(framework::NativePath(path), std::ios::app | std::ios::binary);
   if (!*file) {
     error = "cannot open the trace " + path;
     return {};
@@ -115,4 +118,4 @@ std::function<void(const ExchangeRecord&)> OpenTrace(const std::string& path, st
   };
 }
 
-}  // namespace zq::cli
+}  // namespace zq
