@@ -11,6 +11,7 @@
 #include "app/CommandIds.h"
 #include "app/MenuTable.h"
 #include "core/Cp1251.h"
+#include "framework/NativePath.h"
 #include "link/CReadBackDlg.h"
 #include "link/ReadDlgResource.h"
 #include "link/Requests.h"
@@ -108,7 +109,8 @@ TEST(ExtrasSettingsTest, CheckMarksComeFromTheProfileAndGoBackWhenToggled) {
   EXPECT_EQ(h.profile.ReadInt("Extras", "VerifyWrites", -1), 0);
   EXPECT_EQ(h.profile.ReadInt("Extras", "ExchangeLog", -1), 1);
   // The status bar names the log, which is in the data folder and exists from now on.
-  EXPECT_EQ(h.app->ExchangeLogPath(), h.scratch.Path("data") + "/exchange.log");
+  EXPECT_EQ(h.app->ExchangeLogPath(),
+            framework::PathBytes(framework::NativePath(h.scratch.Path("data")) / "exchange.log"));
   EXPECT_EQ(h.frame.status.back(), Cp("Журнал обмена: "_cp) + h.app->ExchangeLogPath());
   EXPECT_TRUE(std::filesystem::exists(h.app->ExchangeLogPath()));
 

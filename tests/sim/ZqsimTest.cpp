@@ -99,6 +99,7 @@ TEST_F(ZqsimTest, LineSpeedIsFollowedBothWays) {
 }
 
 TEST_F(ZqsimTest, StateOnExitTellsSpeedAndKeyboard) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   const std::string folder = Folder();
   {
     ZqsimProcess sim({"--net", "3,4", "--state", folder + "/state"});
