@@ -60,7 +60,7 @@ void BM_LoadFullProgram(benchmark::State& state) {
   image->Assign(data);
   auto store = std::make_unique<CellStore>();
   for (auto _ : state) {
-    image->length = data.size();
+    image->SetLength(data.size());
     LoadProgramCells(*image, *store);
     benchmark::DoNotOptimize(store->cells.data());
   }

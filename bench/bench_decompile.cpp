@@ -31,12 +31,14 @@ FileImage DenseProgram() {
   FileImage image;
   std::mt19937 random(12345);
   std::uniform_int_distribution<std::size_t> pick(0, kReferring.size() - 1);
-  image.bytes[0] = 0;
+  const std::size_t size = 1 + 2 * kCellCount;
+  std::span<std::uint8_t> bytes = image.Room(0, size);
+  bytes[0] = 0;
   for (int i = 0; i < kCellCount; ++i) {
-    image.bytes[static_cast<std::size_t>(1 + 2 * i)] = kReferring[pick(random)];
-    image.bytes[static_cast<std::size_t>(2 + 2 * i)] = 0;
+    bytes[static_cast<std::size_t>(1 + 2 * i)] = kReferring[pick(random)];
+    bytes[static_cast<std::size_t>(2 + 2 * i)] = 0;
   }
-  image.length = 1 + 2 * kCellCount;
+  image.SetLength(size);
   return image;
 }
 
@@ -65,7 +67,7 @@ void BM_RenderFullProgramListing(benchmark::State& state) {
   auto stores = std::make_unique<Stores>();
   std::size_t bytes = 0;
   for (auto _ : state) {
-    image.length = original.length;  // the program render recomputes the length
+    image.SetLength(original.Length());  // the program render recomputes the length
     std::string text = Render(RenderInput{kKindProgram, kViewText, image, *stores});
     bytes = text.size();
     benchmark::DoNotOptimize(text.data());

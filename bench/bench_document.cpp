@@ -21,15 +21,15 @@ void NotepadRoundTrip(benchmark::State& state) {
   const int groups = static_cast<int>(state.range(0));
   const char* values[] = {"1,5", "-2,25E10", "0", "3,14159265358"};
   auto& image = doc->image;
-  image.bytes[0] = image.bytes[1] = 0;
-  image.bytes[2] = static_cast<std::uint8_t>((groups - 1) & 0xFF);
-  image.bytes[3] = static_cast<std::uint8_t>((groups - 1) >> 8);
+  const std::uint8_t header[4] = {0, 0, static_cast<std::uint8_t>((groups - 1) & 0xFF),
+                                  static_cast<std::uint8_t>((groups - 1) >> 8)};
+  image.Write(0, header);
   for (int g = 0; g < groups; ++g)
     for (int k = 0; k < 4; ++k) {
       zq::DecimalNumber n = zq::ParseDecimal(values[(g + k) % 4], 0, false).bytes;
-      std::copy(n.begin(), n.end(), image.bytes.begin() + 4 + 32 * g + 8 * k);
+      image.Write(static_cast<std::size_t>(4 + 32 * g + 8 * k), n);
     }
-  image.length = 4 + 32 * static_cast<std::size_t>(groups);
+  image.SetLength(4 + 32 * static_cast<std::size_t>(groups));
   doc->kind = zq::kKindNotepad;
 
   std::size_t textBytes = 0;
@@ -37,9 +37,9 @@ void NotepadRoundTrip(benchmark::State& state) {
     doc->Render();
     textBytes = doc->text.size();
     doc->ConvertText();  // parses the listing, rebuilds the image and renders it again
-    benchmark::DoNotOptimize(doc->image.length);
+    benchmark::DoNotOptimize(doc->image.Length());
   }
-  if (doc->image.length != 4 + 32 * static_cast<std::size_t>(groups))
+  if (doc->image.Length() != 4 + 32 * static_cast<std::size_t>(groups))
     state.SkipWithError("the round trip changed the notepad's size");
   state.SetComplexityN(groups);
   state.counters["listing_bytes"] = static_cast<double>(textBytes);

@@ -124,7 +124,7 @@ void BM_ReadAllProgramPages(benchmark::State& state) {
     auto start = std::chrono::steady_clock::now();
     w.Click(kReadStartButton);  // the identification
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() + RunToEnd(w);
-    if (image->length != 20001) state.SkipWithError("the read did not complete");
+    if (image->Length() != 20001) state.SkipWithError("the read did not complete");
   }
   Report(state, wall, line);
 }

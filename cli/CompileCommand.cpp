@@ -138,7 +138,7 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
     io.err << "zq: " << program << " not written: the source has errors (--force writes it)\n";
   } else {
     // A lean image: storing the pages grows it only to the program file's size.
-    FileImage image{{}, 0};
+    FileImage image = FileImage::Lean();
     StoreProgramCells(*cells, image);
     if (!WriteOutput(program, image.View(), io)) return kUsageError;
   }

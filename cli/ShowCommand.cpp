@@ -66,7 +66,7 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
   // The document's data, as Open by name leaves it. One render in a short-lived
   // process: the image holds just the file's bytes, and rendering grows it to
   // the size of the kind, instead of clearing the whole capacity first.
-  FileImage image{std::vector<std::uint8_t>(bytes->begin(), bytes->end()), bytes->size()};
+  FileImage image = FileImage::Lean(*bytes);
   bytes.reset();
   StoresPtr stores = MakeStores();
   RenderInput input{kind.value_or(KindFromFileName(path)), html ? kViewHtml : kViewText, image,

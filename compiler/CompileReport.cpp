@@ -88,7 +88,7 @@ CompileReport BuildReport(const CompileContext& context, CellStore& cells, int p
       // this keeps what the text view shows for the same program file.
       if (renderListing) {
         // Just the program's bytes: the listing grows what it reads.
-        FileImage image{{}, 0};
+        FileImage image = FileImage::Lean();
         StoreProgramCells(cells, image);
         report.text = renderListing(image);
       }

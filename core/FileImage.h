@@ -3,33 +3,72 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>     // std::span
+#include <utility>  // std::move
 #include <string_view>
 #include <vector>
 
 namespace zq {
 
-/// The open file's bytes and their count; only the first `length` bytes are
+/// The open file's bytes and their count; only the first `Length()` bytes are
 /// valid. A default image holds the full capacity, so that the document can pad
-/// it in place up to the size of its kind; a one-shot caller (zq show) may hand
-/// in a lean buffer of just the file's bytes, which the padding code then grows
+/// it in place up to the size of its kind; a one-shot caller (zq show) may make
+/// a lean image of just the file's bytes, which the padding code then grows
 /// (zero-filled) to the size the kind needs, never beyond the capacity.
-struct FileImage {
+///
+/// Every access is checked against the bytes held (`Size()`): an operation that
+/// would reach past them does nothing and says so, so that no unit of a file or
+/// of a reply is ever written beyond the end.
+class FileImage {
+ public:
   static constexpr std::size_t kCapacity = 4'194'300;
 
-  std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kCapacity, 0);
-  std::size_t length = 0;
+  /// A full image: the whole capacity, zero-filled, of length 0.
+  FileImage() : bytes_(kCapacity, 0) {}
+  /// A lean image holding exactly `data` (at most the capacity of it).
+  static FileImage Lean(std::string_view data = {});
 
-  /// Replaces the contents with (at most the capacity of) `data`. A full
-  /// buffer stays full with zeros behind the data; a lean one becomes exactly
-  /// the data.
-  void Assign(std::string_view data);
-  /// Grows a lean buffer, zero-filled, to hold at least `size` bytes (at most
-  /// the capacity); the length stays. Returns the bytes.
-  std::uint8_t* MakeRoom(std::size_t size);
+  /// The count of valid bytes.
+  std::size_t Length() const { return length_; }
+  /// The count of bytes held, valid or not: what every offset is checked against.
+  std::size_t Size() const { return bytes_.size(); }
   /// The valid bytes.
   std::string_view View() const {
-    return {reinterpret_cast<const char*>(bytes.data()), length};
+    return {reinterpret_cast<const char*>(bytes_.data()), length_};
   }
+
+  /// Sets the count of valid bytes; refused beyond the bytes held.
+  bool SetLength(std::size_t length);
+  /// Replaces the contents with `data`; false when `data` is longer than the
+  /// capacity, of which only the first capacity bytes are then kept. A full
+  /// image stays full with zeros behind the data; a lean one becomes exactly
+  /// the data.
+  bool Assign(std::string_view data);
+  /// Grows a lean image, zero-filled, to hold at least `size` bytes; the length
+  /// stays. Refused (nothing grows) beyond the capacity.
+  bool MakeRoom(std::size_t size);
+
+  /// Copies `unit` to `offset`; refused when any of it would land beyond the
+  /// bytes held. The length stays.
+  bool Write(std::size_t offset, std::span<const std::uint8_t> unit);
+  /// Sets `count` bytes from `offset` to `value`; refused as Write is.
+  bool Fill(std::size_t offset, std::size_t count, std::uint8_t value);
+  /// The `count` bytes from `offset`, valid or not; empty when they do not all
+  /// lie within the bytes held.
+  std::span<const std::uint8_t> Read(std::size_t offset, std::size_t count) const;
+  /// The same bytes, to be written in place; empty when they do not all fit.
+  std::span<std::uint8_t> Room(std::size_t offset, std::size_t count);
+
+ private:
+  explicit FileImage(std::vector<std::uint8_t> bytes)
+      : bytes_(std::move(bytes)), length_(bytes_.size()) {}
+  bool Holds(std::size_t offset, std::size_t count) const {
+    // Written so that no sum can wrap around.
+    return offset <= bytes_.size() && count <= bytes_.size() - offset;
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  std::size_t length_ = 0;
 };
 
 }  // namespace zq

@@ -21,19 +21,21 @@ PageRange LoadedPages(const CellStore& store) {
   return {first, count};
 }
 
-// A program image needs room for 10000 cells behind the start page byte.
-void EnsureProgramRoom(FileImage& image) {
-  image.MakeRoom(1 + 2 * kCellCount);
-  image.length = std::min(image.length, image.bytes.size());
+constexpr std::size_t kProgramImageSize = 1 + 2 * kCellCount;
+
+// A program image needs room for 10000 cells behind the start page byte; the
+// capacity holds them, so the room is always there.
+std::uint8_t* ProgramRoom(FileImage& image) {
+  image.MakeRoom(kProgramImageSize);
+  return image.Room(0, kProgramImageSize).data();
 }
 
 }  // namespace
 
 void LoadProgramCells(FileImage& image, CellStore& store) {
-  EnsureProgramRoom(image);
-  std::uint8_t* bytes = image.bytes.data();
-  if (image.length < 2) {
-    image.length = 0;
+  std::uint8_t* bytes = ProgramRoom(image);
+  if (image.Length() < 2) {
+    image.SetLength(0);
     store.startPage = 0;
     store.pageCount = 0;
     return;
@@ -41,7 +43,7 @@ void LoadProgramCells(FileImage& image, CellStore& store) {
   int start = static_cast<std::int8_t>(bytes[0]);
   start = std::clamp(start, 0, kPageCount - 1);
 
-  int n = static_cast<int>(std::min<std::size_t>((image.length - 1) / 2, kCellCount));
+  int n = static_cast<int>(std::min<std::size_t>((image.Length() - 1) / 2, kCellCount));
   int whole = (n + kCellsPerPage - 1) / kCellsPerPage * kCellsPerPage;
   for (int i = n; i < whole; ++i) {
     bytes[1 + 2 * i] = kPadByte;
@@ -54,15 +56,14 @@ void LoadProgramCells(FileImage& image, CellStore& store) {
   store.cells[kCellCount] = store.cells[0];
   store.cells[kCellCount + 1] = store.cells[1];
 
-  image.length = static_cast<std::size_t>(2 * n + 1);
+  image.SetLength(static_cast<std::size_t>(2 * n + 1));
   store.startPage = start;
   store.pageCount = n / kCellsPerPage;
 }
 
 void StoreProgramCells(const CellStore& store, FileImage& image) {
-  EnsureProgramRoom(image);
+  std::uint8_t* out = ProgramRoom(image);
   PageRange pages = LoadedPages(store);
-  std::uint8_t* out = image.bytes.data();
   out[0] = static_cast<std::uint8_t>(pages.first);
   const std::int32_t* cells = store.cells.data() + pages.first * kCellsPerPage;
   int n = pages.count * kCellsPerPage;
@@ -71,7 +72,7 @@ void StoreProgramCells(const CellStore& store, FileImage& image) {
     out[1 + 2 * i] = static_cast<std::uint8_t>(value & 0xFF);
     out[2 + 2 * i] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
   }
-  image.length = static_cast<std::size_t>(2 * n + 1);
+  image.SetLength(static_cast<std::size_t>(2 * n + 1));
 }
 
 Checksums ProgramChecksums(const CellStore& store) {
@@ -89,8 +90,9 @@ Checksums ProgramChecksums(const CellStore& store) {
 bool ScreenPixel(const FileImage& image, int x, int y) {
   if (x < 0 || x >= ScreenStore::kWidth || y < 0 || y >= ScreenStore::kHeight) return false;
   std::size_t index = 4 + static_cast<std::size_t>(ScreenStore::kWidth * (y / 8) + x);
-  if (index >= image.length || index >= image.bytes.size()) return false;  // reads as zero-filled
-  return (image.bytes[index] >> (y % 8)) & 1;
+  auto byte = image.Read(index, 1);
+  if (index >= image.Length() || byte.empty()) return false;  // reads as zero-filled
+  return (byte[0] >> (y % 8)) & 1;
 }
 
 }  // namespace zq

@@ -170,7 +170,7 @@ void CTarnDoc::OnSetKind(FileKind target) {
   if (IsDataKind(target)) {
     if (kind != target) {
       text.clear();
-      image.length = 0;
+      image.SetLength(0);
       savePath.clear();
       SetTitle(kNoName);
     }
@@ -191,7 +191,7 @@ void CTarnDoc::OnSetKind(FileKind target) {
       text = viewText;
     } else {
       text.clear();
-      image.length = 0;
+      image.SetLength(0);
       savePath.clear();
     }
     kind = kKindSource;
@@ -208,7 +208,7 @@ void CTarnDoc::OnSetKind(FileKind target) {
     } else if (kind != kKindProgram) {
       kind = kKindProgram;
       text.clear();
-      image.length = 0;
+      image.SetLength(0);
       OnViewText();
       savePath.clear();
     }

@@ -34,9 +34,10 @@ void ForEachRegisterLine(std::string_view text, Take take) {
   }
 }
 
-void SetImage(FileImage& image, const std::uint8_t* bytes, std::size_t size) {
-  std::memcpy(image.MakeRoom(size), bytes, size);
-  image.length = size;
+void SetImage(FileImage& image, std::span<const std::uint8_t> bytes) {
+  image.MakeRoom(bytes.size());
+  image.Write(0, bytes);
+  image.SetLength(bytes.size());
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ void ConvertDecimalListing(std::string_view text, DecimalStore& store, FileImage
     ParsedDecimal value = ParseDecimal(line, number.position, false);
     std::copy(value.bytes.begin(), value.bytes.end(), store.bytes.begin() + 8 * reg);
   });
-  SetImage(image, store.bytes.data(), store.bytes.size());
+  SetImage(image, store.bytes);
 }
 
 void ConvertBinaryListing(std::string_view text, BinaryStore& store, FileImage& image) {
@@ -63,7 +64,7 @@ void ConvertBinaryListing(std::string_view text, BinaryStore& store, FileImage& 
     store.bytes[static_cast<std::size_t>(number.value - kFirst)] =
         static_cast<std::uint8_t>(std::clamp(value, 0, 255));
   });
-  SetImage(image, store.bytes.data(), store.bytes.size());
+  SetImage(image, store.bytes);
 }
 
 void ConvertNotepadListing(std::string_view text, NotepadStore& store, FileImage& image) {
@@ -99,15 +100,13 @@ void ConvertNotepadListing(std::string_view text, NotepadStore& store, FileImage
   store.firstGroup = first;
   store.lastGroup = last;
   std::size_t groupBytes = static_cast<std::size_t>(last - first + 1) * NotepadStore::kGroupBytes;
+  const std::uint8_t header[4] = {static_cast<std::uint8_t>(first & 0xFF), static_cast<std::uint8_t>(first >> 8),
+                                  static_cast<std::uint8_t>(last & 0xFF), static_cast<std::uint8_t>(last >> 8)};
   image.MakeRoom(4 + groupBytes);
-  image.bytes[0] = static_cast<std::uint8_t>(first & 0xFF);
-  image.bytes[1] = static_cast<std::uint8_t>(first >> 8);
-  image.bytes[2] = static_cast<std::uint8_t>(last & 0xFF);
-  image.bytes[3] = static_cast<std::uint8_t>(last >> 8);
-  std::memcpy(image.bytes.data() + 4,
-              store.bytes.data() + static_cast<std::size_t>(first) * NotepadStore::kGroupBytes,
-              groupBytes);
-  image.length = 4 + groupBytes;
+  image.Write(0, header);
+  image.Write(4, std::span<const std::uint8_t>(store.bytes).subspan(
+                     static_cast<std::size_t>(first) * NotepadStore::kGroupBytes, groupBytes));
+  image.SetLength(4 + groupBytes);
 }
 
 bool ConvertDataListing(FileKind kind, std::string_view text, Stores& stores, FileImage& image) {

@@ -34,8 +34,9 @@ void ConvertTextArea(std::string_view text, Stores& stores, FileImage& image) {
     }
   }
   stores.textFormatted = true;
-  std::copy(area.begin(), area.end(), image.MakeRoom(area.size()));
-  image.length = area.size();
+  image.MakeRoom(area.size());
+  image.Write(0, area);
+  image.SetLength(area.size());
 }
 
 }  // namespace zq

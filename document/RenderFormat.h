@@ -47,13 +47,14 @@ inline void AppendDecimal(std::string& out, const std::uint8_t* bytes, std::stri
 
 /// The first `size` bytes of the image, those from its length on set to `fill`
 /// (a short file reads as padded); the length stays. The buffer is grown should
-/// it ever hold fewer than `size` bytes, so no listing reads past it.
+/// it ever hold fewer than `size` bytes, so no listing reads past it; every
+/// kind's size lies within the capacity, so the room is always there.
 inline std::uint8_t* PaddedImage(FileImage& image, std::size_t size, std::uint8_t fill) {
   image.MakeRoom(size);
-  std::size_t valid = std::min(image.length, image.bytes.size());
-  if (valid < size) std::fill(image.bytes.begin() + static_cast<std::ptrdiff_t>(valid),
-                              image.bytes.begin() + static_cast<std::ptrdiff_t>(size), fill);
-  return image.bytes.data();
+  std::span<std::uint8_t> room = image.Room(0, size);
+  std::size_t valid = std::min(image.Length(), room.size());
+  if (valid < room.size()) std::fill(room.begin() + static_cast<std::ptrdiff_t>(valid), room.end(), fill);
+  return room.data();
 }
 
 }  // namespace zq::render

@@ -26,14 +26,15 @@ int HeaderGroup(const std::uint8_t* image, int offset) {
 
 void NotepadListing(const RenderInput& in, std::string& out, bool html) {
   FileImage& file = in.image;
-  if (file.length < kHeaderSize) {
+  if (file.Length() < kHeaderSize) {
     // Too short for a header: groups 0 to 0.
     PaddedImage(file, kHeaderSize, 0);
-    std::fill_n(file.bytes.begin(), kHeaderSize, 0);
-    file.length = kHeaderSize;
+    file.Fill(0, kHeaderSize, 0);
+    file.SetLength(kHeaderSize);
   }
-  const int first = HeaderGroup(file.bytes.data(), 0);
-  const int last = std::max(first, HeaderGroup(file.bytes.data(), 2));
+  const std::uint8_t* header = file.Read(0, kHeaderSize).data();
+  const int first = HeaderGroup(header, 0);
+  const int last = std::max(first, HeaderGroup(header, 2));
   const std::size_t groups = static_cast<std::size_t>(last - first + 1);
   std::uint8_t* image = PaddedImage(file, kHeaderSize + NotepadStore::kGroupBytes * groups, 0);
   std::uint8_t* records = image + kHeaderSize;

@@ -44,8 +44,8 @@ void TextAreaLines(const RenderInput& in, std::string& out) {
 }
 
 void SourceText(const RenderInput& in, std::string& out) {
-  const std::uint8_t* bytes = in.image.bytes.data();
-  std::size_t length = std::min(in.image.length, in.image.bytes.size());
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(in.image.View().data());
+  std::size_t length = in.image.Length();
   if (length == 0) return;
   // A zero byte ends the visible text.
   if (const void* zero = std::memchr(bytes, 0, length))

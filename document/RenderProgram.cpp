@@ -148,7 +148,7 @@ void HtmlCells(const CellStore& store, LoadedRange range, std::string& out) {
 
 void ProgramListing(const RenderInput& in, std::string& out, bool html) {
   // An image without a whole cell renders as nothing at all.
-  const bool empty = in.image.length < 2;
+  const bool empty = in.image.Length() < 2;
   LoadProgramCells(in.image, in.stores.cells);
   if (empty) return;
   const CellStore& store = in.stores.cells;

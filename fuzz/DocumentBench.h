@@ -36,8 +36,7 @@ struct DocumentBench {
     doc.typedChange = false;
     doc.viewText.clear();
     doc.title.clear();
-    doc.image.bytes.clear();
-    doc.image.length = 0;
+    doc.image = zq::FileImage::Lean();
     doc.stores = emptyStores;
     doc.compileContext = emptyContext;
     doc.OnNewDocument();
@@ -47,7 +46,7 @@ struct DocumentBench {
   static DocumentBench& Get() {
     static DocumentBench* bench = [] {
       auto* b = new DocumentBench;
-      b->doc.image.bytes = {};  // lean from the start
+      b->doc.image = zq::FileImage::Lean();  // lean from the start
       return b;
     }();
     return *bench;

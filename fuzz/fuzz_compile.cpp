@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   };
   zq::CompileReport report = zq::BuildReport(*context, *cells, page, listing);
   if (report.text.size() > zq::kReportTextCapacity) __builtin_trap();
-  zq::FileImage image{{}, 0};
+  zq::FileImage image = zq::FileImage::Lean();
   zq::StoreProgramCells(*cells, image);
-  if (image.length > image.bytes.size()) __builtin_trap();
+  if (image.Length() > image.Size()) __builtin_trap();
   return 0;
 }

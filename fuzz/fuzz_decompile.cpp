@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   static auto* cells = new zq::CellStore;
   const unsigned marks = data[0];
-  zq::FileImage image{{}, 0};
+  zq::FileImage image = zq::FileImage::Lean();
   image.Assign(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   *cells = {};  // cells outside the file's pages stay as they were: start from empty ones
   zq::LoadProgramCells(image, *cells);

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     zq::CReadDlg dialog(shared, *image, *notepad, port.Opener());
     zq::framework::HeadlessWindow& w = host.Open(dialog);
     zq::fuzz::PlayDialog(w, kControls, parts.actions.substr(std::min<std::size_t>(2, parts.actions.size())), 40000);
-    if (image->length > zq::FileImage::kCapacity) __builtin_trap();
+    if (image->Length() > zq::FileImage::kCapacity) __builtin_trap();
   }
-  std::fill_n(image->bytes.begin(), static_cast<std::ptrdiff_t>(image->length), std::uint8_t{0});
-  image->length = 0;
+  image->Fill(0, image->Length(), 0);
+  image->SetLength(0);
   notepad->firstGroup = 0;
   notepad->lastGroup = zq::NotepadStore::kGroups - 1;
   return 0;

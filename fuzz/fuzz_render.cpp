@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zq::FileKind kind = kKinds[data[0] & 7];
   const zq::ViewMode mode = (data[0] & 8) ? zq::kViewHtml : zq::kViewText;
   // A lean image, as zq show hands in: padding grows it to the kind's size.
-  zq::FileImage image{{}, 0};
+  zq::FileImage image = zq::FileImage::Lean();
   image.Assign(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   zq::Stores* stores = &zq::fuzz::ReusedStores();
   std::size_t partial = 0;
   std::string text = zq::Render(zq::RenderInput{kind, mode, image, *stores,
                                                 [&partial](std::string_view t) { partial = t.size(); }});
-  if (text.size() > zq::kDocumentTextCapacity || image.length > zq::FileImage::kCapacity ||
+  if (text.size() > zq::kDocumentTextCapacity || image.Length() > zq::FileImage::kCapacity ||
       partial > text.size())
     __builtin_trap();
   return 0;

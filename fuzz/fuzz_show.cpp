@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             zq::kKindScreen,  'Q'};
   const unsigned choice = data[0];
   const zq::FileKind kind = (choice & 0x40) ? zq::KindFromFileName(kNames[choice & 7]) : kKinds[choice & 7];
-  zq::FileImage image{std::vector<std::uint8_t>(data + 1, data + size), size - 1};
+  zq::FileImage image = zq::FileImage::Lean({reinterpret_cast<const char*>(data) + 1, size - 1});
   zq::Stores* stores = &zq::fuzz::ReusedStores();
   zq::RenderInput input{kind, (choice & 8) ? zq::kViewHtml : zq::kViewText, image, *stores};
   std::ostringstream out, err;

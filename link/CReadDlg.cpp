@@ -238,43 +238,41 @@ void CReadDlg::OnStart() {
   ShowLog();
 }
 
-void CReadDlg::PrepareImage() {
+bool CReadDlg::PrepareImage() {
   const ReadKind& k = *FindReadKind(kind);
   shared_.currentKind = k.imageKind;
-  std::uint8_t* bytes = image_.bytes.data();
+  // The image's header goes in first; what follows is written unit by unit.
+  bool prepared = true;
   switch (kind) {
-    case kKindProgram:
-      bytes[0] = static_cast<std::uint8_t>(startPage);
-      image_.length = 1;
+    case kKindProgram: {
+      const std::uint8_t page[1] = {static_cast<std::uint8_t>(startPage)};
+      prepared = image_.Write(0, page) && image_.SetLength(1);
       progressMax = pageCount + k.progressExtra;
       break;
+    }
     case kKindNotepad: {
       int first = std::clamp(notepad_.firstGroup, 0, kLastGroup);
       int last = std::clamp(notepad_.lastGroup, 0, kLastGroup);
       if (last < first) last = first;
       notepad_.firstGroup = first;
       notepad_.lastGroup = last;
-      std::memset(bytes, 0, kNotepadImageBytes);
-      bytes[0] = static_cast<std::uint8_t>(first & 0xFF);
-      bytes[1] = static_cast<std::uint8_t>(first >> 8);
-      bytes[2] = static_cast<std::uint8_t>(last & 0xFF);
-      bytes[3] = static_cast<std::uint8_t>(last >> 8);
-      image_.length = 4;
+      const std::uint8_t header[4] = {static_cast<std::uint8_t>(first & 0xFF), static_cast<std::uint8_t>(first >> 8),
+                                      static_cast<std::uint8_t>(last & 0xFF), static_cast<std::uint8_t>(last >> 8)};
+      prepared = image_.Fill(0, std::min(kNotepadImageBytes, image_.Size()), 0) && image_.Write(0, header) &&
+                 image_.SetLength(4);
       progressMax = std::min(last - first + 5, kMaxProgress);
       break;
     }
     case kKindScreen:
-    case kKindMainScreen:
-      bytes[0] = 0;
-      bytes[1] = 0;
-      bytes[2] = ScreenStore::kWidth;
-      bytes[3] = ScreenStore::kHeight;
-      image_.length = 4;
+    case kKindMainScreen: {
+      const std::uint8_t header[4] = {0, 0, ScreenStore::kWidth, ScreenStore::kHeight};
+      prepared = image_.Write(0, header) && image_.SetLength(4);
       progressMax = 8 + k.progressExtra;
       break;
+    }
     default: {  // D, B, T: every unit of the area
       const AreaInfo* area = AreaForCode(k.area);
-      image_.length = 0;
+      image_.SetLength(0);
       progressMax = (area ? area->units : 0) + k.progressExtra;
       break;
     }
@@ -282,6 +280,7 @@ void CReadDlg::PrepareImage() {
   dataStarted_ = true;
   SetProgressRange(kReadProgress, 0, progressMax);
   SetProgressPosition(kReadProgress, 0);
+  return prepared;
 }
 
 void CReadDlg::DataStep() {
@@ -293,7 +292,8 @@ void CReadDlg::DataStep() {
   }
   const ReadKind& k = *kp;
   const int unit = step;
-  if (unit == 0) PrepareImage();
+  // An image too small for the kind's header stores nothing: the first unit fails.
+  const bool prepared = unit != 0 || PrepareImage();
   SetProgressPosition(kReadProgress, unit);
 
   int units = 0;
@@ -318,6 +318,10 @@ void CReadDlg::DataStep() {
     CloseTransfer();
     return;
   }
+  if (!prepared) {
+    FailUnit(k.readFailure, number, k.readFailureEnd);
+    return;
+  }
 
   const int address = shared_.exchange.network;
   if (RequestSelect(link, address, k.area, number) != 0) {
@@ -334,18 +338,26 @@ void CReadDlg::DataStep() {
     return;
   }
 
-  // The unit's bytes (a longer reply's rest is not the unit's).
+  // The unit's bytes (a longer reply's rest is not the unit's). A unit that
+  // would land beyond the image is refused whole: the unit is not read.
   const std::uint8_t* from = link.ReplyPayload();
-  std::uint8_t* to = image_.bytes.data() + k.imageBase + static_cast<std::size_t>(k.imageStride) * unit;
+  const auto size = static_cast<std::size_t>(k.unitBytes);
+  const std::size_t at = static_cast<std::size_t>(k.imageBase) + static_cast<std::size_t>(k.imageStride) * unit;
+  bool stored = false;
   if (kind == kKindProgram) {
-    for (int i = 0; i < k.unitBytes; ++i) {
+    std::span<std::uint8_t> to = image_.Room(at, 2 * size);
+    stored = !to.empty();
+    for (std::size_t i = 0; stored && i < size; ++i) {
       to[2 * i] = from[i];
       to[2 * i + 1] = kMarkCommand;
     }
   } else {
-    std::memcpy(to, from, static_cast<std::size_t>(k.unitBytes));
+    stored = image_.Write(at, {from, size});
   }
-  image_.length += static_cast<std::size_t>(k.imageStride);
+  if (!stored || !image_.SetLength(image_.Length() + static_cast<std::size_t>(k.imageStride))) {
+    FailUnit(k.readFailure, number, k.readFailureEnd);
+    return;
+  }
   step = unit + 1;
 }
 

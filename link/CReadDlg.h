@@ -46,7 +46,8 @@ class CReadDlg : public TransferDialog {
   /// Only a notepad read locks the keyboard.
   bool LocksKeyboard() const override { return kind == kKindNotepad; }
   void DataStep() override;
-  void PrepareImage();
+  /// Writes the kind's header into the image; false when the image cannot hold it.
+  bool PrepareImage();
   void CloseTransfer() override;
   /// The list, and the edits the chosen kind uses; all off during a transfer.
   void EnableChoices(bool enable) override;

@@ -1,6 +1,7 @@
 // The report pages byte for byte.
 #include <gtest/gtest.h>
 
+#include "tests/support/ImageBytes.h"
 #include "compiler/CompileReport.h"
 #include "core/Cp1251.h"
 #include "tests/compiler/CompileFixture.h"
@@ -81,8 +82,8 @@ TEST(CompileReport, ListingPageRendersTheCompiledPages) {
   Compiled c = Compile(".ORG 300\nM0\n.ORG 450\nM1\n");
   std::string seen;
   CompileReport r = Page(c, 5, [&](FileImage& image) {
-    seen = std::to_string(image.length) + " " + std::to_string(image.bytes[0]) + " " +
-           std::to_string(image.bytes[1]) + " " + std::to_string(image.bytes[1 + 2 * 150]);
+    seen = std::to_string(image.Length()) + " " + std::to_string(zq::test::ImageByte(image, 0)) + " " +
+           std::to_string(zq::test::ImageByte(image, 1)) + " " + std::to_string(zq::test::ImageByte(image, 1 + 2 * 150));
     return std::string("listing");
   });
   EXPECT_EQ(seen, "401 3 64 65");

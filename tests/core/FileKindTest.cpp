@@ -1,3 +1,4 @@
+#include "tests/support/ImageBytes.h"
 #include "core/FileKind.h"
 
 #include <gtest/gtest.h>
@@ -67,37 +68,38 @@ TEST(FileKind, KindFromFileName) {
 TEST(FileImage, AssignKeepsAtMostTheCapacityAndClearsTheRest) {
   FileImage image;
   image.Assign(std::string(5000, 'x'));
-  EXPECT_EQ(image.length, 5000u);
+  EXPECT_EQ(image.Length(), 5000u);
   image.Assign("abc");
   EXPECT_EQ(image.View(), "abc");
-  EXPECT_EQ(image.bytes[3], 0);
-  EXPECT_EQ(image.bytes[4999], 0);
+  EXPECT_EQ(zq::test::ImageByte(image, 3), 0);
+  EXPECT_EQ(zq::test::ImageByte(image, 4999), 0);
 
   std::string big(FileImage::kCapacity + 10, 'y');
   big[FileImage::kCapacity - 1] = 'z';
   image.Assign(big);
-  EXPECT_EQ(image.length, FileImage::kCapacity);
-  EXPECT_EQ(image.bytes.size(), FileImage::kCapacity);
-  EXPECT_EQ(image.bytes[FileImage::kCapacity - 1], 'z');
+  EXPECT_EQ(image.Length(), FileImage::kCapacity);
+  EXPECT_EQ(image.Size(), FileImage::kCapacity);
+  EXPECT_EQ(zq::test::ImageByte(image, FileImage::kCapacity - 1), 'z');
 
   image.Assign({});
-  EXPECT_EQ(image.length, 0u);
+  EXPECT_EQ(image.Length(), 0u);
 }
 
 TEST(FileImage, ALeanImageTakesJustTheDataAndGrowsZeroFilled) {
-  FileImage image{{}, 0};
+  FileImage image = FileImage::Lean();
   image.Assign(std::string(5000, 'x'));
-  EXPECT_EQ(image.bytes.size(), 5000u);
+  EXPECT_EQ(image.Size(), 5000u);
   image.Assign("abc");
   EXPECT_EQ(image.View(), "abc");
-  ASSERT_EQ(image.bytes.size(), 3u);  // nothing of the longer file behind it
-  const std::uint8_t* room = image.MakeRoom(10);
-  EXPECT_EQ(std::string(room, room + 10), std::string("abc") + std::string(7, '\0'));
-  EXPECT_EQ(image.length, 3u);
+  ASSERT_EQ(image.Size(), 3u);  // nothing of the longer file behind it
+  ASSERT_TRUE(image.MakeRoom(10));
+  auto room = image.Read(0, 10);
+  EXPECT_EQ(std::string(room.begin(), room.end()), std::string("abc") + std::string(7, '\0'));
+  EXPECT_EQ(image.Length(), 3u);
 
   image.Assign(std::string(FileImage::kCapacity + 10, 'y'));
-  EXPECT_EQ(image.length, FileImage::kCapacity);
-  EXPECT_EQ(image.bytes.size(), FileImage::kCapacity);
+  EXPECT_EQ(image.Length(), FileImage::kCapacity);
+  EXPECT_EQ(image.Size(), FileImage::kCapacity);
 }
 
 }  // namespace

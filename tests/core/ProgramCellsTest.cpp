@@ -1,3 +1,4 @@
+#include "tests/support/ImageBytes.h"
 #include "core/ProgramCells.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,13 @@ struct ProgramCellsTest : ::testing::Test {
 
 TEST_F(ProgramCellsTest, TooShortImagesHoldNoCells) {
   Load(5, 0);  // the start page alone
-  EXPECT_EQ(image->length, 0u);
+  EXPECT_EQ(image->Length(), 0u);
   EXPECT_EQ(store.pageCount, 0);
   EXPECT_EQ(store.cells[0], kOld);
   EXPECT_EQ(store.cells[500], kOld);
 
   Load(5, 0, 1);  // a start page and half a cell
-  EXPECT_EQ(image->length, 1u);
+  EXPECT_EQ(image->Length(), 1u);
   EXPECT_EQ(store.startPage, 5);
   EXPECT_EQ(store.pageCount, 0);
   EXPECT_EQ(store.cells[500], kOld);
@@ -48,12 +49,12 @@ TEST_F(ProgramCellsTest, PartialPageIsPaddedWithHexFF) {
   Load(3, 20, 1);  // 42 bytes: 20 cells and a stray byte
   EXPECT_EQ(store.startPage, 3);
   EXPECT_EQ(store.pageCount, 1);
-  EXPECT_EQ(image->length, 201u);
+  EXPECT_EQ(image->Length(), 201u);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(store.cells[300 + i], Cell(i)) << i;
   for (int i = 20; i < 100; ++i) EXPECT_EQ(store.cells[300 + i], 511) << i;
-  EXPECT_EQ(image->bytes[1 + 2 * 20], 0xFF);
-  EXPECT_EQ(image->bytes[2 + 2 * 20], 0x01);
-  EXPECT_EQ(image->bytes[200], 0x01);
+  EXPECT_EQ(zq::test::ImageByte(*image, 1 + 2 * 20), 0xFF);
+  EXPECT_EQ(zq::test::ImageByte(*image, 2 + 2 * 20), 0x01);
+  EXPECT_EQ(zq::test::ImageByte(*image, 200), 0x01);
   EXPECT_EQ(store.cells[299], kOld);
   EXPECT_EQ(store.cells[400], kOld);
 }
@@ -73,14 +74,14 @@ TEST_F(ProgramCellsTest, StartPageByte) {
 TEST_F(ProgramCellsTest, PagesBeyondProgramMemoryAreDropped) {
   Load(99, 300);
   EXPECT_EQ(store.pageCount, 1);
-  EXPECT_EQ(image->length, 201u);
+  EXPECT_EQ(image->Length(), 201u);
   EXPECT_EQ(store.cells[9999], Cell(99));
   EXPECT_EQ(store.cells[10000], kOld);  // the wrap cells repeat cells 0 and 1
   EXPECT_EQ(store.cells[10001], kOld);
 
   Load(0, 10050);  // more cells than program memory holds
   EXPECT_EQ(store.pageCount, 100);
-  EXPECT_EQ(image->length, 20001u);
+  EXPECT_EQ(image->Length(), 20001u);
   EXPECT_EQ(store.cells[10000], store.cells[0]);
   EXPECT_EQ(store.cells[10001], store.cells[1]);
 }
@@ -94,14 +95,14 @@ TEST_F(ProgramCellsTest, StoreWritesTheLoadedPagesBack) {
 
   store.cells[700] = 4096 + 512 + 3;  // a compiler placeholder keeps its mark byte
   StoreProgramCells(store, *again);
-  EXPECT_EQ(again->bytes[1], 0x03);
-  EXPECT_EQ(again->bytes[2], 18);
+  EXPECT_EQ(zq::test::ImageByte(*again, 1), 0x03);
+  EXPECT_EQ(zq::test::ImageByte(*again, 2), 18);
 
   store.startPage = 98;
   store.pageCount = 5;  // only pages 98 and 99 exist
   StoreProgramCells(store, *again);
-  EXPECT_EQ(again->length, 401u);
-  EXPECT_EQ(again->bytes[0], 98);
+  EXPECT_EQ(again->Length(), 401u);
+  EXPECT_EQ(zq::test::ImageByte(*again, 0), 98);
 }
 
 TEST_F(ProgramCellsTest, ChecksumsCoverTheLowBytesOfTheLoadedPages) {
@@ -137,7 +138,7 @@ TEST(ScreenPixel, BitsOfTheScreenPages) {
 
   image->Assign(data.substr(0, 100));  // a shorter file reads as zero-filled
   EXPECT_TRUE(ScreenPixel(*image, 0, 0));
-  image->bytes[4 + 127] = 0x80;
+  image->Room(4 + 127, 1)[0] = 0x80;
   EXPECT_FALSE(ScreenPixel(*image, 127, 7));
 }
 

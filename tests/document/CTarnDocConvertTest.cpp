@@ -37,7 +37,7 @@ TEST_F(ConvertDocumentTest, DataListingsBecomeTheImage) {
     doc->savePath = "keep";
     view.Type(c.typed);
     doc->OnConvert();
-    EXPECT_EQ(doc->image.length, c.length) << c.kind;
+    EXPECT_EQ(doc->image.Length(), c.length) << c.kind;
     EXPECT_EQ(doc->text.substr(0, c.textStart.size()), c.textStart) << c.kind;
     EXPECT_EQ(view.Text(), doc->text);
     EXPECT_EQ(doc->kind, c.kind);
@@ -68,7 +68,7 @@ TEST_F(ConvertDocumentTest, SourceCompilesAndProgramDecompiles) {
   EXPECT_EQ(doc->stores.cells.cells[200], 0x40);
 
   doc->OnSetKind(kKindProgram);
-  ASSERT_EQ(doc->image.length, 201u);
+  ASSERT_EQ(doc->image.Length(), 201u);
   std::string compiled(doc->image.View());
   EXPECT_EQ(compiled.substr(0, 3), "\x02\x40\x00"s);
 
@@ -132,9 +132,9 @@ TEST_F(ConvertDocumentTest, MalformedTextNeverBreaksTheImage) {
     view.Type(noise);
     doc->OnConvert();
     if (c.kind == kKindNotepad) {
-      EXPECT_LE(doc->image.length, c.length);
+      EXPECT_LE(doc->image.Length(), c.length);
     } else {
-      EXPECT_EQ(doc->image.length, c.length) << c.kind;
+      EXPECT_EQ(doc->image.Length(), c.length) << c.kind;
     }
     EXPECT_FALSE(doc->text.empty());
   }
@@ -158,7 +158,7 @@ TEST_F(ConvertDocumentTest, EveryCommandOnOddFilesStaysInBounds) {
       for (char target : std::string("PLDBTNI")) {
         doc->OnSetKind(target);
         EXPECT_EQ(doc->kind, target);
-        EXPECT_LE(doc->image.length, FileImage::kCapacity);
+        EXPECT_LE(doc->image.Length(), FileImage::kCapacity);
         EXPECT_LE(doc->text.size(), kDocumentTextCapacity);
       }
     }

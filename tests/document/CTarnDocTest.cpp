@@ -80,7 +80,7 @@ TEST_F(DocumentTest, NewMakesAnEmptyDocumentOfTheCurrentKind) {
     doc->kind = c.before;
     doc->viewMode = kViewHtml;
     doc->title = "old";
-    doc->image.length = 5;
+    doc->image.SetLength(5);
     doc->typedChange = true;
     view.Type("edited");
     doc->OnFileNew();
@@ -90,7 +90,7 @@ TEST_F(DocumentTest, NewMakesAnEmptyDocumentOfTheCurrentKind) {
     EXPECT_EQ(doc->savePath, c.savePath);
     EXPECT_EQ(doc->title, "noname");
     EXPECT_EQ(doc->viewMode, kViewText);
-    EXPECT_EQ(doc->image.length, 5u);  // New leaves the image alone
+    EXPECT_EQ(doc->image.Length(), 5u);  // New leaves the image alone
     EXPECT_FALSE(view.Modified() || doc->typedChange);
   }
 }
@@ -234,7 +234,7 @@ TEST_F(DocumentTest, AFileLongerThanTheImageIsOpenedCutWithAWarningAndNotSavedOv
     prompts.messages.clear();
     prompts.openChoices.push_back(framework::FileChoice{path, 2});
     doc->OnFileOpen();
-    EXPECT_EQ(doc->image.length, FileImage::kCapacity);
+    EXPECT_EQ(doc->image.Length(), FileImage::kCapacity);
     if (path == fits) {
       EXPECT_TRUE(prompts.messages.empty());
       EXPECT_EQ(doc->savePath, fits);
@@ -255,7 +255,7 @@ TEST_F(DocumentTest, OpenByNameTakesTheKindFromTheName) {
   EXPECT_TRUE(doc->OpenByName(path));
   EXPECT_EQ(doc->kind, kKindSource);
   EXPECT_EQ(doc->title, Path("BIG"));
-  EXPECT_EQ(doc->image.length, FileImage::kCapacity);  // the rest is ignored
+  EXPECT_EQ(doc->image.Length(), FileImage::kCapacity);  // the rest is ignored
   EXPECT_EQ(doc->text.size(), FileImage::kCapacity);
   EXPECT_EQ(doc->savePath, "");  // a later Save asks for a name
   EXPECT_FALSE(view.Modified());
@@ -321,7 +321,7 @@ TEST_F(DocumentTest, SourceAndProgramSwitchThroughTheCells) {
   doc->savePath = "p.zql";
   doc->OnSetKind(kKindProgram);
   EXPECT_EQ(doc->kind, kKindProgram);
-  EXPECT_EQ(doc->image.length, 201u);
+  EXPECT_EQ(doc->image.Length(), 201u);
   EXPECT_EQ(doc->text.substr(0, 8), "0200 \t50");
   EXPECT_EQ(doc->savePath, "");
 

@@ -4,6 +4,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/ImageBytes.h"
 #include "core/Cp1251.h"
 #include "core/DecimalNumber.h"
 #include "document/ConvertListing.h"
@@ -19,7 +20,8 @@ DecimalNumber Number(std::string_view text) { return ParseDecimal(text, 0, false
 
 DecimalNumber DecimalAt(const FileImage& image, int reg) {
   DecimalNumber n;
-  std::copy_n(image.bytes.begin() + 8 * reg, 8, n.begin());
+  auto bytes = image.Read(8 * static_cast<std::size_t>(reg), 8);
+  std::copy(bytes.begin(), bytes.end(), n.begin());
   return n;
 }
 
@@ -111,7 +113,7 @@ TEST_F(ConvertTest, DecimalLines) {
   };
   for (const Case& c : cases) {
     ConvertDecimalListing(c.text, stores->decimal, *image);
-    EXPECT_EQ(image->length, 8000u) << c.name;
+    EXPECT_EQ(image->Length(), 8000u) << c.name;
     EXPECT_EQ(DecimalAt(*image, c.reg), Number(c.value)) << c.name;
   }
   ConvertDecimalListing("", stores->decimal, *image);
@@ -136,8 +138,8 @@ TEST_F(ConvertTest, BinaryLines) {
   };
   for (const Case& c : cases) {
     ConvertBinaryListing(c.text, stores->binary, *image);
-    ASSERT_EQ(image->length, 4096u) << c.name;
-    EXPECT_EQ(image->bytes[static_cast<std::size_t>(c.reg - 1000)], c.value) << c.name;
+    ASSERT_EQ(image->Length(), 4096u) << c.name;
+    EXPECT_EQ(zq::test::ImageByte(*image, static_cast<std::size_t>(c.reg - 1000)), c.value) << c.name;
   }
   // Registers outside the binary area change nothing.
   ConvertBinaryListing("999 5\r\n5096 5\r\nR 5\r\n", stores->binary, *image);
@@ -147,11 +149,12 @@ TEST_F(ConvertTest, BinaryLines) {
 TEST_F(ConvertTest, NotepadLines) {
   ConvertNotepadListing("; Блокнот\r\n9 \t 1 \t 2\r\n00005 \t-1,5 \t 0 \t 3 \t 4 \t 99\r\n"_cp,
                         stores->notepad, *image);
-  ASSERT_EQ(image->length, 4u + 5 * 32);
+  ASSERT_EQ(image->Length(), 4u + 5 * 32);
   EXPECT_EQ(image->View().substr(0, 4), "\x05\x00\x09\x00"s);
   auto record = [&](int groupIndex, int k) {
     DecimalNumber n;
-    std::copy_n(image->bytes.begin() + 4 + 32 * groupIndex + 8 * k, 8, n.begin());
+    auto bytes = image->Read(static_cast<std::size_t>(4 + 32 * groupIndex + 8 * k), 8);
+    std::copy(bytes.begin(), bytes.end(), n.begin());
     return n;
   };
   EXPECT_EQ(record(0, 0), Number("-1,5"));
@@ -164,7 +167,7 @@ TEST_F(ConvertTest, NotepadLines) {
   ConvertNotepadListing("R99999 1", stores->notepad, *image);  // "R" is no start; clamped
   EXPECT_EQ(image->View().substr(0, 4), "\xFF\x3F\xFF\x3F"s);
   ConvertNotepadListing("; nothing\r\n", stores->notepad, *image);
-  EXPECT_EQ(image->length, 524292u);
+  EXPECT_EQ(image->Length(), 524292u);
   EXPECT_EQ(image->View().substr(0, 4), "\x00\x00\xFF\x3F"s);
 }
 
@@ -188,7 +191,7 @@ TEST_F(ConvertTest, TextAreaLines) {
   for (const Case& c : cases) {
     stores->textFormatted = false;
     ConvertTextArea(c.text, *stores, *image);
-    ASSERT_EQ(image->length, 3072u) << c.name;
+    ASSERT_EQ(image->Length(), 3072u) << c.name;
     EXPECT_TRUE(stores->textFormatted);
     auto pad = [](std::string s) { return s + std::string(24 - s.size(), ' '); };
     EXPECT_EQ(image->View().substr(0, 24), pad(c.line0)) << c.name;
@@ -198,8 +201,8 @@ TEST_F(ConvertTest, TextAreaLines) {
   std::string many;
   for (int i = 0; i < 200; ++i) many += "L\r\n";
   ConvertTextArea(many, *stores, *image);
-  EXPECT_EQ(image->length, 3072u);
-  EXPECT_EQ(image->bytes[127 * 24], 'L');
+  EXPECT_EQ(image->Length(), 3072u);
+  EXPECT_EQ(zq::test::ImageByte(*image, 127 * 24), 'L');
 }
 
 // A lean image, holding only a file's bytes, grows to the size of the kind.
@@ -221,10 +224,10 @@ TEST_F(ConvertTest, LeanImagesGrowToTheKindsSize) {
        3072},
   };
   for (const Case& c : cases) {
-    FileImage lean{{}, 0};
+    FileImage lean = FileImage::Lean();
     c.convert(c.text, *stores, lean);
-    EXPECT_EQ(lean.length, c.length) << c.name;
-    EXPECT_GE(lean.bytes.size(), c.length) << c.name;
+    EXPECT_EQ(lean.Length(), c.length) << c.name;
+    EXPECT_GE(lean.Size(), c.length) << c.name;
   }
 }
 
@@ -246,15 +249,15 @@ TEST_F(ConvertTest, ListingsConvertBackToTheSameImage) {
 
   for (int reg = 0; reg < 1000; ++reg) {
     DecimalNumber n = anyNumber();
-    std::copy(n.begin(), n.end(), image->bytes.begin() + 8 * reg);
+    image->Write(8 * static_cast<std::size_t>(reg), n);
   }
-  image->length = 8000;
+  image->SetLength(8000);
   std::string original(image->View());
   ConvertDecimalListing(RenderKind(kKindDecimal), stores->decimal, *image);
   EXPECT_EQ(image->View(), original);
 
-  for (int i = 0; i < 4096; ++i) image->bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(random());
-  image->length = 4096;
+  for (int i = 0; i < 4096; ++i) image->Room(static_cast<std::size_t>(i), 1)[0] = static_cast<std::uint8_t>(random());
+  image->SetLength(4096);
   original = image->View();
   ConvertBinaryListing(RenderKind(kKindBinary), stores->binary, *image);
   EXPECT_EQ(image->View(), original);
@@ -265,23 +268,23 @@ TEST_F(ConvertTest, ListingsConvertBackToTheSameImage) {
     for (int b = 0xE0; b <= 0xF1; ++b) s += static_cast<char>(b);
     return s + "\xFA\xFC\xFD";
   }();
-  for (int i = 0; i < 3072; ++i) image->bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(shown[random() % shown.size()]);
-  image->length = 3072;
+  for (int i = 0; i < 3072; ++i) image->Room(static_cast<std::size_t>(i), 1)[0] = static_cast<std::uint8_t>(shown[random() % shown.size()]);
+  image->SetLength(3072);
   original = image->View();
   ConvertTextArea(RenderKind(kKindText), *stores, *image);
   EXPECT_EQ(image->View(), original);
 
   const int first = 100, last = 163;
-  image->bytes[0] = first;
-  image->bytes[1] = 0;
-  image->bytes[2] = last;
-  image->bytes[3] = 0;
+  image->Room(0, 1)[0] = first;
+  image->Room(1, 1)[0] = 0;
+  image->Room(2, 1)[0] = last;
+  image->Room(3, 1)[0] = 0;
   for (int g = 0; g <= last - first; ++g)
     for (int k = 0; k < 4; ++k) {
       DecimalNumber n = anyNumber();
-      std::copy(n.begin(), n.end(), image->bytes.begin() + 4 + 32 * g + 8 * k);
+      image->Write(static_cast<std::size_t>(4 + 32 * g + 8 * k), n);
     }
-  image->length = 4 + 32 * (last - first + 1);
+  image->SetLength(4 + 32 * (last - first + 1));
   original = image->View();
   ConvertNotepadListing(RenderKind(kKindNotepad), stores->notepad, *image);
   EXPECT_EQ(image->View(), original);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ImageBytes.h"
 #include "core/Cp1251.h"
 #include "document/Render.h"
 
@@ -31,9 +32,9 @@ struct Doc {
   // As Show, over a buffer that holds `stale` behind the data (left by an
   // earlier file), to see what padding rewrites.
   std::string ShowOver(FileKind kind, std::string_view bytes, std::uint8_t stale) {
-    std::fill(image.bytes.begin(), image.bytes.end(), stale);
-    std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
-    image.length = bytes.size();
+    image.Fill(0, image.Size(), stale);
+    image.Write(0, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    image.SetLength(bytes.size());
     return Render({kind, kViewText, image, *stores});
   }
 };
@@ -78,11 +79,11 @@ TEST(RenderDecimal, ShortImageIsPaddedInPlaceAndOversizedIsCut) {
   Doc doc;
   std::string image = Bytes({0x00, 0x15, 0, 0, 0, 0, 0, 0, 0x00, 0x20});
   doc.ShowOver(kKindDecimal, image, 0xAA);
-  EXPECT_EQ(doc.image.length, 10u);
-  for (std::size_t i = 10; i < 8000; ++i) ASSERT_EQ(doc.image.bytes[i], 0) << i;
-  EXPECT_EQ(doc.image.bytes[8000], 0xAA);  // beyond the kind's size nothing changes
+  EXPECT_EQ(doc.image.Length(), 10u);
+  for (std::size_t i = 10; i < 8000; ++i) ASSERT_EQ(zq::test::ImageByte(doc.image, i), 0) << i;
+  EXPECT_EQ(zq::test::ImageByte(doc.image, 8000), 0xAA);  // beyond the kind's size nothing changes
   EXPECT_TRUE(std::equal(doc.stores->decimal.bytes.begin(), doc.stores->decimal.bytes.end(),
-                         doc.image.bytes.begin()));
+                         doc.image.Read(0, doc.stores->decimal.bytes.size()).begin()));
 
   std::string big(9000, '\0');
   big[8 * 999 + 1] = 0x70;  // the last register; the bytes behind it are not shown
@@ -90,7 +91,7 @@ TEST(RenderDecimal, ShortImageIsPaddedInPlaceAndOversizedIsCut) {
   std::string text = doc.Show(kKindDecimal, big);
   EXPECT_EQ(Lines(text), 1000u);
   EXPECT_EQ(Line(text, 999), "999 \t 7\r\n");
-  EXPECT_EQ(doc.image.length, 9000u);
+  EXPECT_EQ(doc.image.Length(), 9000u);
 }
 
 TEST(RenderDecimal, Html) {
@@ -174,7 +175,7 @@ TEST(RenderNotepad, HeadersAndShortImages) {
   for (const Case& c : cases) {
     Doc doc;
     EXPECT_EQ(doc.Show(kKindNotepad, c.image), c.text) << c.name;
-    EXPECT_EQ(doc.image.length, c.length) << c.name;
+    EXPECT_EQ(doc.image.Length(), c.length) << c.name;
     EXPECT_EQ(doc.stores->notepad.firstGroup, c.first) << c.name;
     EXPECT_EQ(doc.stores->notepad.lastGroup, c.last) << c.name;
   }
@@ -192,9 +193,9 @@ TEST(RenderNotepad, RecordsEmptiedRecordsAndTheStore) {
   EXPECT_EQ(text,
             "00003 \t 1,5 \t 0 \t-2 \t 0\r\n"
             "00004 \t 3,14159265359 \t 0 \t 0 \t 0\r\n");
-  EXPECT_EQ(doc.image.length, image.size());
-  for (int i = 0; i < 8; ++i) EXPECT_EQ(doc.image.bytes[4 + 8 + i], 0) << i;
-  for (std::size_t i = image.size(); i < 4 + 64; ++i) EXPECT_EQ(doc.image.bytes[i], 0) << i;
+  EXPECT_EQ(doc.image.Length(), image.size());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(zq::test::ImageByte(doc.image, 4 + 8 + i), 0) << i;
+  for (std::size_t i = image.size(); i < 4 + 64; ++i) EXPECT_EQ(zq::test::ImageByte(doc.image, i), 0) << i;
   // The store holds the groups at their own numbers, the emptied record with
   // its empty mark as the file had it.
   EXPECT_EQ(doc.stores->notepad.bytes[32 * 3 + 8], 0xFF);

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "tests/support/ImageBytes.h"
 #include "core/Cp1251.h"
 #include "document/Render.h"
 
@@ -25,9 +26,9 @@ struct Doc {
   // As Show, over a buffer that holds `stale` behind the data (left by an
   // earlier file), to see what padding rewrites.
   std::string ShowOver(FileKind kind, std::string_view bytes, std::uint8_t stale) {
-    std::fill(image.bytes.begin(), image.bytes.end(), stale);
-    std::copy(bytes.begin(), bytes.end(), image.bytes.begin());
-    image.length = bytes.size();
+    image.Fill(0, image.Size(), stale);
+    image.Write(0, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    image.SetLength(bytes.size());
     return Render({kind, kViewText, image, *stores});
   }
 };
@@ -63,9 +64,9 @@ TEST(RenderScreen, ShortImageReadsAsZero) {
   std::string text = doc.ShowOver(kKindScreen, "\x07", 0xEE);
   EXPECT_EQ(text.substr(0, 18), " \t 07h \r\n \t 00h \r\n");
   EXPECT_EQ(text.substr(text.size() - 13), "1023 \t 00h \r\n");
-  EXPECT_EQ(doc.image.length, 1u);
-  EXPECT_EQ(doc.image.bytes[1027], 0);
-  EXPECT_EQ(doc.image.bytes[1028], 0xEE);
+  EXPECT_EQ(doc.image.Length(), 1u);
+  EXPECT_EQ(zq::test::ImageByte(doc.image, 1027), 0);
+  EXPECT_EQ(zq::test::ImageByte(doc.image, 1028), 0xEE);
 }
 
 TEST(RenderTextArea, LinesAndCharacters) {
@@ -82,8 +83,8 @@ TEST(RenderTextArea, LinesAndCharacters) {
   EXPECT_EQ(doc.stores->text.bytes[0], 0x00);
   EXPECT_EQ(doc.stores->text.bytes[2], 0xB0);
   EXPECT_EQ(doc.stores->text.bytes[3071], 0x20);
-  EXPECT_EQ(doc.image.bytes[26], 0x20);
-  EXPECT_EQ(doc.image.length, 26u);
+  EXPECT_EQ(zq::test::ImageByte(doc.image, 26), 0x20);
+  EXPECT_EQ(doc.image.Length(), 26u);
   EXPECT_TRUE(doc.stores->textFormatted);
 }
 
@@ -120,7 +121,7 @@ TEST(Render, UnrecognisedKindsGiveTheFixedText) {
     Doc doc;
     EXPECT_EQ(doc.Show(kind, "anything"), kUnrecognised);
     EXPECT_EQ(doc.Show(kind, "anything", kViewHtml), kUnrecognised);
-    EXPECT_EQ(doc.image.length, 8u);
+    EXPECT_EQ(doc.image.Length(), 8u);
   }
 }
 
@@ -171,7 +172,7 @@ TEST(Render, RandomImages) {
           EXPECT_EQ(program, "");
         } else {
           EXPECT_EQ(Lines(program), static_cast<std::size_t>(doc.stores->cells.pageCount) * 100 + 2);
-          EXPECT_EQ(doc.image.length, static_cast<std::size_t>(doc.stores->cells.pageCount) * 200 + 1);
+          EXPECT_EQ(doc.image.Length(), static_cast<std::size_t>(doc.stores->cells.pageCount) * 200 + 1);
         }
         doc.Show(kKindProgram, bytes, kViewHtml);
         doc.Show(kKindSource, bytes, mode);
@@ -190,10 +191,10 @@ TEST(Render, BufferOfJustTheFileRendersTheSame) {
       for (std::size_t size = 0; size <= bytes.size(); ++size) {
         Doc full;
         std::string expected = full.Show(kind, bytes.substr(0, size), mode);
-        FileImage lean{std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + static_cast<long>(size)), size};
+        FileImage lean = FileImage::Lean(bytes.substr(0, size));
         auto stores = std::make_unique<Stores>();
         EXPECT_EQ(Render({kind, mode, lean, *stores}), expected) << kind << " " << mode << " " << size;
-        EXPECT_EQ(lean.length, full.image.length) << kind << " " << size;
+        EXPECT_EQ(lean.Length(), full.image.Length()) << kind << " " << size;
       }
     }
   }

@@ -46,11 +46,11 @@ std::string Sums(long add, int exclusiveOr) {
 TEST(RenderProgram, ImagesWithoutCells) {
   Doc doc;
   EXPECT_EQ(doc.Show(""), "");
-  EXPECT_EQ(doc.image.length, 0u);
+  EXPECT_EQ(doc.image.Length(), 0u);
   EXPECT_EQ(doc.Show("\x05"), "");
-  EXPECT_EQ(doc.image.length, 0u);
+  EXPECT_EQ(doc.image.Length(), 0u);
   EXPECT_EQ(doc.Show(std::string("\x05\x00", 2)), Sums(0, 0));
-  EXPECT_EQ(doc.image.length, 1u);
+  EXPECT_EQ(doc.image.Length(), 1u);
   EXPECT_EQ(doc.Show(std::string("\x05\x00", 2), kViewHtml).find("<P>Контрольная сумма ADD 0\r\n</P>"_cp) !=
                 std::string::npos,
             true);
@@ -67,7 +67,7 @@ TEST(RenderProgram, JumpOperandAndStopExample) {
   // 51h + 12h + 50h + 97 fillers; the odd number of FFh leaves XOR 13h ^ FFh.
   expected += Sums(0x51 + 0x12 + 0x50 + 97 * 0xFF, 0x13 ^ 0xFF);
   EXPECT_EQ(text, expected);
-  EXPECT_EQ(doc.image.length, 201u);
+  EXPECT_EQ(doc.image.Length(), 201u);
 }
 
 TEST(RenderProgram, CommandFieldCases) {
@@ -170,7 +170,7 @@ TEST(RenderProgram, ShortImageIsPaddedToAWholePage) {
   for (int i = 0; i < 20; ++i) image += std::string("\x00\x00", 2);
   image += '\x00';  // 42 bytes
   std::string text = doc.Show(image);
-  EXPECT_EQ(doc.image.length, 201u);
+  EXPECT_EQ(doc.image.Length(), 201u);
   EXPECT_EQ(text.substr(0, 4), "0300");
   EXPECT_NE(text.find(FillerLine(399)), std::string::npos);
   EXPECT_EQ(text.find("\r\n0400 "), std::string::npos);

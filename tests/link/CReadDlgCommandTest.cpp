@@ -54,7 +54,7 @@ class ReadFileCommandTest : public ::testing::Test {
 TEST_F(ReadFileCommandTest, TheDocumentTakesTheKindAndTheImageReadAndShowsItsListing) {
   ReadPages();
   EXPECT_EQ(doc->kind, kKindProgram);
-  EXPECT_EQ(doc->image.length, 401u);
+  EXPECT_EQ(doc->image.Length(), 401u);
   EXPECT_EQ(doc->stores.cells.startPage, 5);
   EXPECT_EQ(doc->stores.cells.pageCount, 2);
   EXPECT_EQ(doc->stores.cells.cells[500], bench.calculator.Memory().program[500]);

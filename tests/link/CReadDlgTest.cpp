@@ -1,3 +1,4 @@
+#include "tests/support/ImageBytes.h"
 #include "link/CReadDlg.h"
 
 #include <gtest/gtest.h>
@@ -405,13 +406,52 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
     EXPECT_TRUE(log.ends_with(tail)) << log;
     int stride = c.item == 0 ? 200 : c.item == 2 ? 64 : c.item == 3 ? 24 : c.item == 4 ? 32 : 128;
     int header = c.item == 0 ? 1 : c.item >= 4 ? 4 : 0;
-    EXPECT_EQ(image->length, static_cast<std::size_t>(header + stride * c.unitsRead));
+    EXPECT_EQ(image->Length(), static_cast<std::size_t>(header + stride * c.unitsRead));
     if (c.item == 0) {
-      EXPECT_EQ(image->bytes[1], local.calculator.Memory().program[1000]);
+      EXPECT_EQ(zq::test::ImageByte(*image, 1), local.calculator.Memory().program[1000]);
     }
     EXPECT_EQ(read.outcome, kOutcomeFailed);
     EXPECT_FALSE(win.IsTimerSet(kReadTimerId));
     EXPECT_FALSE(local.calculator.KeyboardLocked());
+  }
+}
+
+TEST_F(ReadDlgTest, AUnitThatWouldLandBeyondTheImageIsRefusedWhole) {
+  struct Case {
+    const char* name;
+    int item;
+    std::size_t size;  // bytes the image holds
+    std::size_t kept;  // bytes the read may write: header and whole units
+    std::string failureLine;
+  };
+  const Case cases[] = {
+      {"second page half out", 0, 1 + 200 + 150, 1 + 200, "Страница 11 не считана\r\n"_s},
+      {"third block one byte out", 2, 3 * 64 - 1, 2 * 64, "Блок данных 2 не считан\r\n"_s},
+      {"no room for the header", 5, 3, 0, "Строка экрана 0 не считана\r\n"_s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;
+    FileImage lean = FileImage::Lean(std::string(c.size, '\xEE'));
+    CReadDlg read(local.shared, lean, *notepad, local.Opener());
+    HeadlessWindow& win = local.host.Open(read);
+    win.Choose(kReadKindList, c.item);
+    if (c.item == 0) {
+      ASSERT_TRUE(win.Paste(kReadStartPageEdit, "10") && win.Leave(kReadStartPageEdit));
+      ASSERT_TRUE(win.Paste(kReadPageCountEdit, "3") && win.Leave(kReadPageCountEdit));
+    }
+    win.Click(kReadStartButton);
+    LinkBench::RunTimer(win, kReadTimerId);
+    EXPECT_TRUE(win.Text(kReadLog).ends_with(c.failureLine + "Ошибка при считывании\r\n"_s)) << win.Text(kReadLog);
+    EXPECT_EQ(read.outcome, kOutcomeFailed);
+    ASSERT_EQ(lean.Size(), c.size);  // the image did not grow
+    auto rest = lean.Read(c.kept, c.size - c.kept);
+    EXPECT_TRUE(std::all_of(rest.begin(), rest.end(), [](std::uint8_t b) { return b == 0xEE; }));
+    if (c.item == 0) {
+      EXPECT_EQ(lean.Length(), c.kept);
+      EXPECT_EQ(zq::test::ImageByte(lean, 0), 10);
+      EXPECT_EQ(zq::test::ImageByte(lean, 199), local.calculator.Memory().program[1099]);
+    }
   }
 }
 
@@ -468,7 +508,7 @@ TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {
   EXPECT_EQ(dialog->outcome, kOutcomeStopped);
   EXPECT_EQ(w->ProgressPosition(kReadProgress), dialog->progressMax - 1);
   EXPECT_FALSE(w->IsTimerSet(kReadTimerId));
-  EXPECT_EQ(image->length, 4u + 3 * 32);  // three groups read before the stop
+  EXPECT_EQ(image->Length(), 4u + 3 * 32);  // three groups read before the stop
 }
 
 TEST_F(ReadDlgTest, AStoppedReadWhoseUnlockFailsEndsAsFailed) {
