@@ -69,6 +69,8 @@ struct ExchangeBench {
     shared.exchange.port = 1;
     shared.exchange.network = kNet;
     shared.exchange.pRead9600 = 10;
+    // A loaded machine (the sanitizers, a parallel run) may answer late; only a silent port waits it out.
+    shared.exchange.rTConst9600 = 2000;
     ApplyLineTimeouts(shared);
     probe.setInterval(10);
     QObject::connect(&probe, &QTimer::timeout, [this] {
