@@ -33,26 +33,44 @@ std::string HexByte(std::uint8_t byte) {
 }  // namespace
 
 std::string VerifyDifferenceText(const UnitDifference& d) {
+  // Built by appending: a std::string constructed straight from a cp1251 literal crashes clang 14.
   using Kind = UnitDifference::Kind;
-  std::string text = std::string("Запись не подтверждена: "_cp) + Where(d.area, d.unit);
+  if (d.kind == Kind::kNone) return {};
+  std::string text;
+  text += "Запись не подтверждена: "_cp;
+  text += Where(d.area, d.unit);
   switch (d.kind) {
-    case Kind::kNone: return {};
-    case Kind::kNotReadBack: return text + std::string(": не получено при считывании"_cp);
+    case Kind::kNone: break;
+    case Kind::kNotReadBack: text += ": не получено при считывании"_cp; break;
     case Kind::kShorter:
-      return text + std::string(", байт "_cp) + std::to_string(d.byte) + std::string(": считано меньше"_cp);
+      text += ", байт "_cp;
+      text += std::to_string(d.byte);
+      text += ": считано меньше"_cp;
+      break;
     case Kind::kByte:
-      return text + std::string(", байт "_cp) + std::to_string(d.byte) + std::string(": записано "_cp) +
-             HexByte(d.written) + std::string(", считано "_cp) + HexByte(d.read);
+      text += ", байт "_cp;
+      text += std::to_string(d.byte);
+      text += ": записано "_cp;
+      text += HexByte(d.written);
+      text += ", считано "_cp;
+      text += HexByte(d.read);
+      break;
   }
   return text;
 }
 
 std::string VerifyNotReadText() {
-  return std::string("Запись не подтверждена: записанное не удалось считать обратно"_cp);
+  std::string text;
+  text += "Запись не подтверждена: записанное не удалось считать обратно"_cp;
+  return text;
 }
 
 std::string VerifiedText(std::size_t units) {
-  return std::string("Запись проверена: считано то же, что записано (блоков: "_cp) + std::to_string(units) + ")";
+  std::string text;
+  text += "Запись проверена: считано то же, что записано (блоков: "_cp;
+  text += std::to_string(units);
+  text += ")";
+  return text;
 }
 
 }  // namespace zq
