@@ -14,7 +14,7 @@ TEST(TextInput, Utf8IsConvertedAndAnythingElseKeptAsCp1251) {
     std::string in;
     std::string out;
     bool converted;
-  // clang-format off
+    // clang-format off
   } rows[] = {
       {".TEXT \"SUM\"\r\n", ".TEXT \"SUM\"\r\n", false},
       {".TEXT \"Сумма\"\r\n", std::string(".TEXT \"Сумма\"\r\n"_cp), true},
@@ -52,7 +52,7 @@ TEST(TextInput, ACharacterCp1251LacksStopsAtItsLineAndColumn) {
     std::string in;
     int line, column;
     char32_t character;
-  // clang-format off
+    // clang-format off
   } rows[] = {
       {"☃", 1, 1, 0x2603},
       {"ok\r\n.TEXT \"Я☃\"\r\n", 2, 9, 0x2603},

@@ -22,7 +22,7 @@ TEST(PortAccess, DecidedByTheUsersClassAndTheFixNamesWhatHelps) {
     bool canOpen;
     const char* reasonPart;
     const char* fixPart;
-  // clang-format off
+    // clang-format off
   } rows[] = {
       {"root opens anything", 0, 0, "root", 0000, 0, {0}, true, "", ""},
       {"member of dialout", 0, 20, "dialout", 0660, 1000, {1000, 20}, true, "", ""},

@@ -113,7 +113,7 @@ TEST_F(WriteDlgTest, TheStartPageEditTakesOnlyAPageTheProgramFitsFrom) {
     const char* pasted;
     const char* shown;
     int startPage;
-  // clang-format off
+    // clang-format off
   } steps[] = {
       {"75", "", 3},  // 75 + 30 pages run past page 99
       {"70", "70", 70},
