@@ -19,7 +19,7 @@ OPTIONAL_TEST_PACKAGES := imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean
+.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean format format-check
 
 all: build
 
@@ -158,6 +158,29 @@ soak:
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-soak
+
+# One code format, .clang-format at the top, for Debian 12's clang-format 14 (another version lays
+# some lines out otherwise). `make format` rewrites the sources in place; `make format-check`
+# changes nothing and fails, naming each file that `make format` would change.
+FORMAT_PACKAGES := clang-format-14
+CLANG_FORMAT    ?= clang-format-14
+FORMAT_DIRS     := core compiler decompiler document link framework app platform sim cli soak fuzz tests bench
+FORMAT_FILES     = $(shell find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
+
+format:
+	$(call install-missing,$(FORMAT_PACKAGES))
+	@echo "$(CLANG_FORMAT) -i: $(words $(FORMAT_FILES)) files"
+	@$(CLANG_FORMAT) -i --style=file $(FORMAT_FILES)
+
+format-check:
+	$(call install-missing,$(FORMAT_PACKAGES))
+	@out=$$($(CLANG_FORMAT) --dry-run --Werror --style=file $(FORMAT_FILES) 2>&1); status=$$?; \
+	files=$$(printf '%s\n' "$$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | uniq); \
+	if [ -n "$$files" ]; then \
+	  echo "Not formatted as .clang-format says (make format rewrites them):"; printf '  %s\n' $$files; exit 1; \
+	fi; \
+	if [ $$status -ne 0 ]; then printf '%s\n' "$$out" | head -n 20; exit $$status; fi; \
+	echo "format-check: $(words $(FORMAT_FILES)) files formatted"
 
 # The programs, icons and desktop entry under PREFIX (default /usr/local).
 PREFIX ?= /usr/local
