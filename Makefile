@@ -130,7 +130,7 @@ WINDOWS_TOOLS_PRESENT := command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1
 .PHONY: windows-deps windows-test windows-build-test
 
 windows-deps:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+	$(call install-missing,$(WINDOWS_PACKAGES))
 
 windows-test: windows-deps build
 	@$(MAKE) --no-print-directory windows-build-test
