@@ -3,6 +3,7 @@
 #include <algorithm>  // std::min
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/random.h>  // getrandom
 #endif
 
 namespace zq::framework {
@@ -79,6 +83,19 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
+// A random number for a temporary file's name. The system's generator is asked
+// directly where there is one: a std::random_device made for every name probes
+// the processor each time, which in a virtual machine costs more than writing a
+// small file.
+std::uint32_t RandomNameNumber() {
+#ifdef __linux__
+  std::uint32_t n = 0;
+  if (::getrandom(&n, sizeof n, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof n)) return n;
+#endif
+  std::random_device rd;
+  return static_cast<std::uint32_t>(rd());
+}
+
 bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* error) {
   std::optional<int> descriptor = DescriptorOf(path);
 #ifdef _WIN32
@@ -116,18 +133,21 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
     return std::nullopt;
   }
   std::string bytes;
-  // Room for the whole file at once, so that a large one is not copied as the
-  // buffer grows (a file that grows meanwhile is still read to the limit).
+  // Room for the whole file and one byte more in the first read, so that its end
+  // is seen at once and no more memory is cleared than the file needs; a file
+  // that grows meanwhile, or one of no known size (a device, a pipe), is read on
+  // in chunks up to the limit.
   constexpr std::size_t kChunk = 1 << 16;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec) bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size + kChunk, limit)));
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  std::size_t want = ec ? kChunk : static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + 1;
   while (bytes.size() < limit) {
-    std::size_t want = std::min(kChunk, limit - bytes.size());
+    want = std::min(want, limit - bytes.size());
     std::size_t old = bytes.size();
     bytes.resize(old + want);
     in.read(bytes.data() + old, static_cast<std::streamsize>(want));
     bytes.resize(old + static_cast<std::size_t>(in.gcount()));
     if (!in) break;
+    want = kChunk;
   }
   if (in.bad()) {
     SetError(error, "read error");
@@ -180,10 +200,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::random_device rd;
   std::string tempName = PathBytes(target.filename());
   tempName.insert(tempName.begin(), '.');
-  tempName.append(".").append(std::to_string(rd())).append(".tmp");
+  tempName.append(".").append(std::to_string(RandomNameNumber())).append(".tmp");
   const fs::path temp = folder / NativePath(tempName);
 
 #ifdef _WIN32
