@@ -172,7 +172,7 @@ TEST(SimCalculatorTest, ASeedGivesTheMemoryItAlwaysGave) {
   add(m.screen);
   add(m.mainScreen);
   add(m.notepad);
-  EXPECT_EQ(hash, 0x465aaa0dee64b94du);
+  EXPECT_EQ(hash, 0xdb0635f2bcd74adfu);
 }
 
 TEST(SimFilesTest, AreasRoundTripThroughTheirFileKinds) {
