@@ -5,7 +5,10 @@
 // is dropped from the arguments, and the fixture files it finds there (the
 // examples and one file of every kind) are put back after each input while
 // whatever it wrote is removed. The link commands always get a --device in
-// the scratch folder, which is no serial device, so no real port is opened.
+// the scratch folder, which is no serial device, so no real port is opened;
+// their dialogs' timers run by a clock that reaches every time it is waited
+// for at once, so that the ticks come one after another, as they would by the
+// system's clock, without the process sleeping between them.
 #include <dirent.h>
 #include <ftw.h>
 #include <stdlib.h>
@@ -24,6 +27,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "framework/FileIo.h"
+#include "framework/TimerLoop.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace {
@@ -100,6 +104,17 @@ bool Setup() {
   return true;
 }
 
+class InstantClock final : public zq::framework::Clock {
+ public:
+  std::int64_t NowMs() override { return now_; }
+  void SleepUntilMs(std::int64_t when) override {
+    if (when > now_) now_ = when;
+  }
+
+ private:
+  std::int64_t now_ = 0;
+};
+
 bool IsLinkCommand(std::string_view name) { return name == "search" || name == "read" || name == "write"; }
 
 }  // namespace
@@ -124,8 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     args.push_back("dev");
   }
   for (std::size_t i = 1; i < words.size(); ++i) args.push_back(words[i]);
+  static InstantClock clock;
   std::ostringstream out, err;
-  const int status = command->run(args, {out, err});
+  const int status = command->run(args, {out, err, &clock});
   if (status < 0 || status > 2) __builtin_trap();
   if (status == zq::cli::kUsageError && !out.str().empty() && err.str().empty()) __builtin_trap();
   Tidy();
