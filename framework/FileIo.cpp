@@ -121,6 +121,12 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* 
 
 std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit,
                                           std::string* error) {
+  // Room for the whole file and one byte more in the first read, so that its end
+  // is seen at once and no more memory is cleared than the file needs; a file
+  // that grows meanwhile, or one of no known size (a device, a pipe), is read on
+  // in chunks up to the limit.
+  constexpr std::size_t kChunk = 1 << 16;
+#ifdef _WIN32
   std::error_code ec;
   const std::filesystem::path file = NativePath(path);
   if (std::filesystem::is_directory(file, ec)) {
@@ -133,11 +139,6 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
     return std::nullopt;
   }
   std::string bytes;
-  // Room for the whole file and one byte more in the first read, so that its end
-  // is seen at once and no more memory is cleared than the file needs; a file
-  // that grows meanwhile, or one of no known size (a device, a pipe), is read on
-  // in chunks up to the limit.
-  constexpr std::size_t kChunk = 1 << 16;
   const std::uintmax_t size = std::filesystem::file_size(file, ec);
   std::size_t want = ec ? kChunk : static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + 1;
   while (bytes.size() < limit) {
@@ -154,6 +155,52 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
     return std::nullopt;
   }
   return bytes;
+#else
+  // One stat for the folder check and the size, and the file's own descriptor:
+  // a stream would add a buffer of its own to every read of a whole file.
+  struct stat named {};
+  const bool stated = ::stat(path.c_str(), &named) == 0;
+  if (stated && S_ISDIR(named.st_mode)) {
+    SetError(error, "is a directory");
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, std::strerror(errno));
+    return std::nullopt;
+  }
+  std::string bytes;
+  std::size_t want = stated && S_ISREG(named.st_mode)
+                         ? static_cast<std::size_t>(std::min<std::uintmax_t>(
+                               static_cast<std::uintmax_t>(named.st_size), limit)) + 1
+                         : kChunk;
+  bool ended = false;
+  bool failed = false;
+  while (!ended && !failed && bytes.size() < limit) {
+    want = std::min(want, limit - bytes.size());
+    const std::size_t old = bytes.size();
+    bytes.resize(old + want);
+    // Until the room is full or the file ends, as a stream reads.
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::read(fd, bytes.data() + old + got, want - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        (n < 0 ? failed : ended) = true;
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(old + got);
+    want = kChunk;
+  }
+  ::close(fd);
+  if (failed) {
+    SetError(error, "read error");
+    return std::nullopt;
+  }
+  return bytes;
+#endif
 }
 
 std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::string* error) {
