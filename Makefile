@@ -101,9 +101,12 @@ sanitize: deps
 
 # Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS with
 # FUZZ_JOBS processes (-fork), seeded by fuzz/seeds.sh; one line of figures per target.
-# FUZZ_TARGETS narrows the run (e.g. FUZZ_TARGETS="link sim").
+# FUZZ_TARGETS narrows the run (e.g. FUZZ_TARGETS="link sim"); FUZZ_RUNS ends a target's
+# campaign after that many executions, if that comes before FUZZ_SECONDS. The goal campaign:
+# make fuzz FUZZ_SECONDS=1800 FUZZ_JOBS=12 FUZZ_RUNS=10000000
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
+FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
 
 fuzz:
@@ -114,7 +117,7 @@ fuzz:
 	bash fuzz/seeds.sh build-fuzz/corpus build-fuzz/fuzz/make_seeds
 	@targets="$(FUZZ_TARGETS)"; [ -n "$$targets" ] || targets=$$(cd build-fuzz/fuzz && ls fuzz_* | sed 's/^fuzz_//'); \
 	status=0; for t in $$targets; do \
-	  bash fuzz/campaign.sh build-fuzz build-fuzz/corpus $$t $(FUZZ_SECONDS) $(FUZZ_JOBS) || status=1; \
+	  bash fuzz/campaign.sh build-fuzz build-fuzz/corpus $$t $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_RUNS) || status=1; \
 	done; exit $$status
 
 # The engine, zq and the tests cross-built for Windows with mingw-w64 and run under wine, in a wine
