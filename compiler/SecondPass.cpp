@@ -163,7 +163,8 @@ void ResolveReferences(CompileContext& context) {
   if (lastUsed < 0 && context.usedTo < kCellCount) lastEmptyBeforeUse = kCellCount - 1;
   // Empty cells are data FFh, those outside as those within.
   FillCells(cells.data(), static_cast<std::size_t>(context.usedFrom), DataCell(0xFF));
-  FillCells(cells.data() + context.usedTo, static_cast<std::size_t>(kCellCount - context.usedTo), DataCell(0xFF));
+  FillCells(cells.data() + context.usedTo, static_cast<std::size_t>(kCellCount - context.usedTo),
+            DataCell(0xFF));
   int start = (lastEmptyBeforeUse + 1) / 100;
   context.cells->startPage = start;
   context.cells->pageCount = lastEmptyBeforeUse < lastUsed ? lastUsed / 100 - start + 1 : 0;

@@ -193,7 +193,8 @@ TEST(SimFilesTest, AreasRoundTripThroughTheirFileKinds) {
   EXPECT_EQ(AreaImage(a, 'D'), std::string(a.decimal.begin(), a.decimal.end()));
   EXPECT_EQ(AreaImage(a, 'E'),
             std::string("\0\0\x80\x40", 4) + std::string(a.mainScreen.begin(), a.mainScreen.end()));
-  EXPECT_EQ(AreaImage(a, 'N'), std::string("\0\0\xFF\x3F", 4) + std::string(a.notepad.begin(), a.notepad.end()));
+  EXPECT_EQ(AreaImage(a, 'N'),
+            std::string("\0\0\xFF\x3F", 4) + std::string(a.notepad.begin(), a.notepad.end()));
   EXPECT_FALSE(LoadArea(b, 'L', "x"));
 }
 
