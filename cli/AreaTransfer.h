@@ -27,6 +27,8 @@ struct TransferOptions {
   bool verify = false; // write: read the area back and compare
   /// Every exchange, as it ends (the trace).
   std::function<void(const ExchangeRecord&)> observer;
+  /// What the dialog's timers run by (the command's, Streams::clock).
+  framework::Clock* clock = nullptr;
 };
 
 struct AreaRead {

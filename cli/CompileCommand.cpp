@@ -144,7 +144,7 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   }
 
   // With the program on stdout, the report goes beside it.
-  const Streams reportIo = IsStandardStream(program) ? Streams{io.err, io.err} : io;
+  const Streams reportIo = IsStandardStream(program) ? Streams{io.err, io.err, io.clock} : io;
   const bool raw = files.raw;
   if (gnu) {
     WriteGnuMessages(reportIo.out, *context, path, raw);

@@ -76,7 +76,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   window.Click(kConnectCheckId);
   // Ctrl-C stops the search between two identifications, as "Остановить" does,
   // so that no port is left half-used.
-  RunTimersUntilInterrupted(window);
+  RunTimersUntilInterrupted(window, io.clock);
   if (dialog.Searching()) window.Click(kConnectStopId);
 
   const bool found = dialog.foundCount > 0;

@@ -76,17 +76,19 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
   });
 }
 
-bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, const std::function<void()>& everyTick) {
+bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, framework::Clock* clock,
+                               const std::function<void()>& everyTick) {
   InterruptGuard guard;
-  framework::RunTimers(window, framework::SteadyClock(), [&everyTick] {
+  framework::RunTimers(window, clock ? *clock : framework::SteadyClock(), [&everyTick] {
     if (everyTick) everyTick();
     return interrupted != 0;
   });
   return interrupted == 0;
 }
 
-bool RunTransfer(framework::HeadlessWindow& window, int exitId, const std::function<void()>& everyTick) {
-  const bool byItself = RunTimersUntilInterrupted(window, everyTick);
+bool RunTransfer(framework::HeadlessWindow& window, int exitId, framework::Clock* clock,
+                 const std::function<void()>& everyTick) {
+  const bool byItself = RunTimersUntilInterrupted(window, clock, everyTick);
   window.Click(exitId);
   return byItself;
 }

@@ -68,6 +68,12 @@ struct CompileContext {
   bool warnings = false;
   std::int32_t base = 0;
   std::string lineText;
+  // The cells written so far, [usedFrom, usedTo): those within that were not
+  // written hold the empty placeholder, and those outside count as empty
+  // whatever they hold, so that a compilation touches only what its program
+  // spans until the second pass sets the empty cells.
+  std::int32_t usedFrom = 0;
+  std::int32_t usedTo = 0;
 
   std::vector<Message> messages;
   bool messagesOverflowed = false;  // the one overflow entry is shown after them
@@ -80,6 +86,7 @@ struct CompileContext {
   NameIndex identifierIndex;
   NameIndex labelIndex;
   std::vector<int> referenceAt;  // per cell: label table entry, or -1
+  std::vector<int> referencedCells;  // the cells whose referenceAt entry is set
 
   bool succeeded = false;  // no message after the last compilation
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "compiler/CellFill.h"
 #include "compiler/Emit.h"
 #include "compiler/MessageTable.h"
 #include "compiler/Symbols.h"
@@ -129,7 +130,10 @@ void ResolveReferences(CompileContext& context) {
   const std::int32_t base = context.placeholderBase;
   int lastEmptyBeforeUse = -1;  // J
   int lastUsed = -1;            // I
-  for (int m = 0; m < kCellCount; ++m) {
+  // The cells before the first one written are empty, as are those after the
+  // last; only the cells between are looked at (a fill may write past them).
+  if (context.usedFrom > 0) lastEmptyBeforeUse = context.usedFrom - 1;
+  for (int m = context.usedFrom; m < context.usedTo; ++m) {
     std::int32_t& cell = cells[static_cast<std::size_t>(m)];
     if (cell >= base) {
       int k = cell - base - 512;
@@ -156,6 +160,11 @@ void ResolveReferences(CompileContext& context) {
     }
     if (cell < base) lastUsed = m;
   }
+  if (lastUsed < 0 && context.usedTo < kCellCount) lastEmptyBeforeUse = kCellCount - 1;
+  // Empty cells are data FFh, those outside as those within.
+  FillCells(cells.data(), static_cast<std::size_t>(context.usedFrom), DataCell(0xFF));
+  FillCells(cells.data() + context.usedTo, static_cast<std::size_t>(kCellCount - context.usedTo),
+            DataCell(0xFF));
   int start = (lastEmptyBeforeUse + 1) / 100;
   context.cells->startPage = start;
   context.cells->pageCount = lastEmptyBeforeUse < lastUsed ? lastUsed / 100 - start + 1 : 0;

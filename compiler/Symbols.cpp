@@ -74,7 +74,10 @@ void RecordReference(CompileContext& context, std::string_view name, std::int32_
     if (context.referenceAt.size() != static_cast<std::size_t>(kCellCount))
       context.referenceAt.assign(kCellCount, -1);
     int& first = context.referenceAt[static_cast<std::size_t>(cellAddress)];
-    if (first < 0) first = entry;
+    if (first < 0) {
+      first = entry;
+      context.referencedCells.push_back(cellAddress);
+    }
   }
 }
 
@@ -100,7 +103,10 @@ void ClearSymbols(CompileContext& context) {
   context.labels.clear();
   context.identifierIndex.clear();
   context.labelIndex.clear();
-  context.referenceAt.assign(kCellCount, -1);
+  // Only the cells at which references were recorded, not all of them.
+  if (context.referenceAt.size() == static_cast<std::size_t>(kCellCount))
+    for (int cell : context.referencedCells) context.referenceAt[static_cast<std::size_t>(cell)] = -1;
+  context.referencedCells.clear();
 }
 
 }  // namespace zq

@@ -363,6 +363,13 @@ void CReadDlg::DataStep() {
   step = unit + 1;
 }
 
+std::size_t CReadDlg::ImageBytes(FileKind kind) {
+  const ReadKind* k = FindReadKind(kind);
+  const AreaInfo* area = k ? AreaForCode(k->area) : nullptr;
+  if (!area) return 0;
+  return static_cast<std::size_t>(k->imageBase) + static_cast<std::size_t>(k->imageStride) * area->units;
+}
+
 void CReadDlg::CloseTransfer() {
   TransferLine t = Line();
   if (outcome == kOutcomeStopped) log += "Считывание остановлено\r\n"_cp;

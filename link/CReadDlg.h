@@ -4,6 +4,7 @@
 // file image, one or two exchanges per tick, with a log and a progress bar.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/FileImage.h"
@@ -33,6 +34,9 @@ class CReadDlg : public TransferDialog {
   /// A data step has prepared the image since the dialog opened: the image
   /// (and the shared current kind) hold the new read, as far as it went.
   bool DataStarted() const { return dataStarted_; }
+  /// The most bytes a read of `kind` puts into its image (all of the area);
+  /// 0 for a kind that is not read.
+  static std::size_t ImageBytes(FileKind kind);
 
   FileKind kind = kKindProgram;
   int startPage = -1;

@@ -1,6 +1,7 @@
 #include "sim/SimCalculator.h"
 
 #include <algorithm>
+#include <cstring>  // std::memcpy
 #include <string_view>
 
 #include "core/Cp1251.h"
@@ -77,14 +78,21 @@ struct Random {
 };
 
 // A decimal number: sign byte, twelve BCD digits (the first not 0), exponent.
+// Made in a copy of the generator and stored at once: a byte stored through
+// `out` might be the generator's own, so the compiler would keep its state in
+// memory between every two bytes.
 void RandomNumber(Random& r, std::uint8_t* out) {
-  out[0] = (r.Next() & 1) != 0 ? 0x80 : 0x00;
+  Random g = r;
+  std::uint8_t number[8];
+  number[0] = (g.Next() & 1) != 0 ? 0x80 : 0x00;
   for (int i = 1; i <= 6; ++i) {
-    int hi = static_cast<int>(r.Next() % 10), lo = static_cast<int>(r.Next() % 10);
+    int hi = static_cast<int>(g.Next() % 10), lo = static_cast<int>(g.Next() % 10);
     if (i == 1 && hi == 0) hi = 1;
-    out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+    number[i] = static_cast<std::uint8_t>(hi << 4 | lo);
   }
-  out[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(r.Next() % 21) - 10));
+  number[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(g.Next() % 21) - 10));
+  std::memcpy(out, number, sizeof number);
+  r = g;
 }
 
 }  // namespace

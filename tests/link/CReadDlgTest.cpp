@@ -213,7 +213,8 @@ std::string ExpectedImage(const sim::SimMemory& m, FileKind kind, int first, int
     case 'B': return view(m.binary, 0, m.binary.size());
     case 'T': return view(m.text, 0, m.text.size());
     case 'N':
-      out = {static_cast<char>(first), '\0', static_cast<char>(first + count - 1), '\0'};
+      out = {static_cast<char>(first & 0xFF), static_cast<char>(first >> 8),
+             static_cast<char>((first + count - 1) & 0xFF), static_cast<char>((first + count - 1) >> 8)};
       return out + view(m.notepad, 32u * static_cast<std::size_t>(first), 32u * static_cast<std::size_t>(count));
     case 'I': return std::string("\0\0\x80\x40", 4) + view(m.screen, 0, 1024);
     default: return std::string("\0\0\x80\x40", 4) + view(m.mainScreen, 0, 1024);
@@ -416,6 +417,48 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
     EXPECT_FALSE(win.IsTimerSet(kReadTimerId));
     EXPECT_FALSE(local.calculator.KeyboardLocked());
   }
+}
+
+// ImageBytes is just what a read of all of an area fills: such an image takes
+// the whole read, one byte less refuses its last unit.
+TEST_F(ReadDlgTest, AnImageOfTheKindsImageBytesHoldsTheWholeArea) {
+  struct Case {
+    int item;
+    const char* first;
+    const char* second;
+    FileKind kind;  // as ImageBytes and ExpectedImage name it
+    int units;
+  };
+  const Case cases[] = {
+      {0, "0", "100", 'P', 100}, {1, nullptr, nullptr, 'D', 125}, {2, nullptr, nullptr, 'B', 64},
+      {3, nullptr, nullptr, 'T', 128}, {4, "0", "16383", 'N', 16384}, {5, nullptr, nullptr, 'I', 8},
+      {6, nullptr, nullptr, 'E', 8},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t less : {0, 1}) {
+      SCOPED_TRACE(std::string(1, c.kind) + (less ? " one byte less" : ""));
+      LinkBench local;
+      FileImage lean = FileImage::Lean();
+      lean.MakeRoom(CReadDlg::ImageBytes(c.kind) - less);
+      CReadDlg read(local.shared, lean, *notepad, local.Opener());
+      HeadlessWindow& win = local.host.Open(read);
+      win.Choose(kReadKindList, c.item);
+      int a = c.item == 4 ? kReadStartGroupEdit : kReadStartPageEdit;
+      int b = c.item == 4 ? kReadEndGroupEdit : kReadPageCountEdit;
+      if (c.first) {
+        ASSERT_TRUE(win.Paste(a, c.first) && win.Leave(a));
+        ASSERT_TRUE(win.Paste(b, c.second) && win.Leave(b));
+      }
+      win.Click(kReadStartButton);
+      LinkBench::RunTimer(win, kReadTimerId);
+      EXPECT_EQ(read.outcome == kOutcomeFailed, less == 1) << win.Text(kReadLog);
+      if (less == 0) {
+        EXPECT_EQ(std::string(lean.View()), ExpectedImage(local.calculator.Memory(), c.kind, 0, c.units));
+      }
+      EXPECT_EQ(lean.Size(), CReadDlg::ImageBytes(c.kind) - less);  // the image did not grow
+    }
+  }
+  EXPECT_EQ(CReadDlg::ImageBytes(kKindSource), 0u);
 }
 
 TEST_F(ReadDlgTest, AUnitThatWouldLandBeyondTheImageIsRefusedWhole) {

@@ -158,6 +158,25 @@ TEST_F(SimFaultsTest, SpeedSwitchAndKeyboardState) {
   EXPECT_EQ(RequestWriteUnit(link, 7, kAreaScreen, line128, 128), kSimErrorRefused);
 }
 
+// A seed's memory is what it always was: files, seeds and logs of earlier runs
+// of zqsim stay good. The FNV-1a hash of every area in turn, seed 5.
+TEST(SimCalculatorTest, ASeedGivesTheMemoryItAlwaysGave) {
+  SimMemory m;
+  SeedMemory(m, 5);
+  std::uint64_t hash = 14695981039346656037u;
+  auto add = [&hash](const auto& area) {
+    for (std::uint8_t b : area) hash = (hash ^ b) * 1099511628211u;
+  };
+  add(m.program);
+  add(m.decimal);
+  add(m.binary);
+  add(m.text);
+  add(m.screen);
+  add(m.mainScreen);
+  add(m.notepad);
+  EXPECT_EQ(hash, 0xdb0635f2bcd74adfu);
+}
+
 TEST(SimFilesTest, AreasRoundTripThroughTheirFileKinds) {
   SimMemory a, b;
   SeedMemory(a, 11);
@@ -172,6 +191,12 @@ TEST(SimFilesTest, AreasRoundTripThroughTheirFileKinds) {
   EXPECT_EQ(AreaImage(a, 'P').size(), 20001u);
   EXPECT_EQ(AreaImage(a, 'N').size(), 524292u);
   EXPECT_EQ(AreaImage(a, 'I').substr(0, 4), std::string("\0\0\x80\x40", 4));
+  // The bytes of an area as they lie, behind the header of its kind.
+  EXPECT_EQ(AreaImage(a, 'D'), std::string(a.decimal.begin(), a.decimal.end()));
+  EXPECT_EQ(AreaImage(a, 'E'),
+            std::string("\0\0\x80\x40", 4) + std::string(a.mainScreen.begin(), a.mainScreen.end()));
+  EXPECT_EQ(AreaImage(a, 'N'),
+            std::string("\0\0\xFF\x3F", 4) + std::string(a.notepad.begin(), a.notepad.end()));
   EXPECT_FALSE(LoadArea(b, 'L', "x"));
 }
 

@@ -33,12 +33,14 @@ struct ZqRun {
   std::string err;
 };
 
-/// Runs one subcommand in this process with `args` (after its name).
-inline ZqRun RunCommand(CommandFunction command, const std::vector<std::string>& args) {
+/// Runs one subcommand in this process with `args` (after its name), its
+/// transfers' timers by `clock` (the system's steady clock when none).
+inline ZqRun RunCommand(CommandFunction command, const std::vector<std::string>& args,
+                        framework::Clock* clock = nullptr) {
   std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out;
   std::ostringstream err;
-  const int status = command(views, Streams{out, err});
+  const int status = command(views, Streams{out, err, clock});
   return {status, out.str(), err.str()};
 }
 
