@@ -8,21 +8,42 @@ namespace zq::sim {
 
 namespace {
 
-// The opening and its failures, whatever stands behind the port.
-SimOpener Opener(std::function<std::unique_ptr<framework::SerialDevice>()> make, std::set<int> ports,
-                 std::set<int> busy) {
-  return [make = std::move(make), ports = std::move(ports), busy = std::move(busy)](int port) {
-    framework::SerialOpenResult result;
-    if (busy.count(port) != 0) {
-      result.error = framework::SerialOpenError::kBusy;
-      result.reason = "COM" + std::to_string(port) + ": in use by another program";
-    } else if (ports.count(port) == 0) {
-      result.error = framework::SerialOpenError::kNotFound;
-      result.reason = "COM" + std::to_string(port) + ": no such device";
-    } else {
-      result.device = make();
+// How a refused opening reads, as a port of the system words it.
+framework::SerialOpenResult Refused(int port, framework::SerialOpenError error) {
+  framework::SerialOpenResult result;
+  result.error = error;
+  result.reason = "COM" + std::to_string(port);
+  switch (error) {
+    case framework::SerialOpenError::kNotFound: result.reason += ": no such device"; break;
+    case framework::SerialOpenError::kBusy: result.reason += ": in use by another program"; break;
+    case framework::SerialOpenError::kPermissionDenied: result.reason += ": permission denied"; break;
+    default: result.reason += ": cannot be opened"; break;
+  }
+  return result;
+}
+
+// The opening and its failures, whatever stands behind the port: `make` gives
+// the device of an opening that the rule lets through.
+template <typename Make>
+SimOpener Opener(Make make, SimOpenRule rule, SimPortLog* log) {
+  return [make = std::move(make), rule = std::move(rule), log](int port) {
+    const framework::SerialOpenError error = rule ? rule(port) : framework::SerialOpenError::kNone;
+    if (error != framework::SerialOpenError::kNone) {
+      if (log != nullptr) log->refusals.push_back({log->writes.size(), port, error});
+      return Refused(port, error);
     }
+    framework::SerialOpenResult result;
+    result.device = make();
     return result;
+  };
+}
+
+// The ports of a fixed set: those in `busy` held by another program, the
+// others of `ports` there, the rest missing.
+SimOpenRule FixedPorts(std::set<int> ports, std::set<int> busy) {
+  return [ports = std::move(ports), busy = std::move(busy)](int port) {
+    if (busy.count(port) != 0) return framework::SerialOpenError::kBusy;
+    return ports.count(port) != 0 ? framework::SerialOpenError::kNone : framework::SerialOpenError::kNotFound;
   };
 }
 
@@ -71,7 +92,16 @@ std::size_t SimSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
     log_->written += bytes;
     log_->writes.emplace_back(bytes);
   }
-  if (respond_) incoming_ += respond_(bytes, baud_);
+  std::string reply = respond_ ? respond_(bytes, baud_) : std::string();
+  if (log_ != nullptr) log_->replies.push_back(reply);
+  // Once everything was read, the reply takes the buffer's place instead of
+  // being copied behind it.
+  if (readPos_ == incoming_.size()) {
+    incoming_ = std::move(reply);
+    readPos_ = 0;
+  } else {
+    incoming_ += reply;
+  }
   return log_ != nullptr ? std::min(size, log_->faults.writeLimit) : size;
 }
 
@@ -94,13 +124,17 @@ void SimSerialDevice::Close() {
 }
 
 SimOpener SimPortOpener(SimLine& line, std::set<int> ports, SimPortLog* log, std::set<int> busy) {
-  return Opener([&line, log] { return std::make_unique<SimSerialDevice>(line, log); }, std::move(ports),
-                std::move(busy));
+  return Opener([&line, log] { return std::make_unique<SimSerialDevice>(line, log); },
+                FixedPorts(std::move(ports), std::move(busy)), log);
 }
 
 SimOpener SimPortOpener(SimResponder respond, std::set<int> ports, SimPortLog* log, std::set<int> busy) {
+  return SimRuledOpener(std::move(respond), FixedPorts(std::move(ports), std::move(busy)), log);
+}
+
+SimOpener SimRuledOpener(SimResponder respond, SimOpenRule rule, SimPortLog* log) {
   return Opener([respond = std::move(respond), log] { return std::make_unique<SimSerialDevice>(respond, log); },
-                std::move(ports), std::move(busy));
+                std::move(rule), log);
 }
 
 }  // namespace zq::sim

@@ -23,8 +23,15 @@ struct SimPortFaults {
   std::size_t writeLimit = SIZE_MAX;  // a write takes at most this many bytes
 };
 
-/// Counts of what the link did with the fake port, over all its openings,
-/// and the port's faults.
+/// An opening the port's opener refused.
+struct SimRefusal {
+  std::size_t afterWrites;  // how many writes came before it, over all openings
+  int port;
+  framework::SerialOpenError error;
+};
+
+/// What the link did with the fake port and what came back, over all its
+/// openings (and the openings refused), and the port's faults.
 struct SimPortLog {
   int opens = 0;
   int closes = 0;
@@ -34,7 +41,9 @@ struct SimPortLog {
   int lastOutputQueue = 0;
   std::string written;              // every byte written, all exchanges
   std::vector<std::string> writes;  // each write on its own
+  std::vector<std::string> replies;  // what came back to each write
   std::vector<std::size_t> readSizes;
+  std::vector<SimRefusal> refusals;
   SimPortFaults faults;
 };
 
@@ -44,6 +53,10 @@ using SimResponder = std::function<std::string(std::string_view written, int bau
 
 /// A port opener for CSerialLink (the same type as its PortOpener).
 using SimOpener = std::function<framework::SerialOpenResult(int port)>;
+
+/// Decides every single opening of a port: kNone opens it, any other value
+/// fails that opening so.
+using SimOpenRule = std::function<framework::SerialOpenError(int port)>;
 
 class SimSerialDevice : public framework::SerialDevice {
  public:
@@ -77,5 +90,9 @@ SimOpener SimPortOpener(SimLine& line, std::set<int> ports, SimPortLog* log = nu
 /// The same with `respond` behind every port in `ports`.
 SimOpener SimPortOpener(SimResponder respond, std::set<int> ports, SimPortLog* log = nullptr,
                         std::set<int> busy = {});
+
+/// A port opener whose `rule` decides each opening as it comes; the ports
+/// that open have `respond` behind them. A refusal is counted in `log`.
+SimOpener SimRuledOpener(SimResponder respond, SimOpenRule rule, SimPortLog* log = nullptr);
 
 }  // namespace zq::sim
