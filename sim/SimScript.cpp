@@ -32,21 +32,23 @@ framework::SerialOpenError SimScript::NextOpening() {
   return kReasons[Byte() & 3];
 }
 
-std::string SimScript::NextReply() {
+void SimScript::NextReply(std::string& reply) {
   std::size_t length = Byte();
   if (length == kScriptLongReply) {
     length = Byte();
     length |= static_cast<std::size_t>(Byte()) << 8;
   }
   length = std::min(length, script_.size());
-  std::string reply(script_.substr(0, length));
+  reply.append(script_.data(), length);
   script_.remove_prefix(length);
-  return reply;
 }
 
-SimOpener SimScript::Opener(SimPortLog* log) {
-  return SimRuledOpener([this](std::string_view, int) { return NextReply(); },
-                        [this](int) { return NextOpening(); }, log);
+SimScript::SimScript(std::string_view script) : script_(script) {
+  behind_.respond = [this](std::string_view, int, std::string& reply) { NextReply(reply); };
+}
+
+framework::SerialOpenResult SimScript::Opening::operator()(int port) const {
+  return SimOpenPort(port, script->NextOpening(), script->behind_, log);
 }
 
 std::string ScriptOf(const SimPortLog& log) {

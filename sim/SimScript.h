@@ -31,21 +31,29 @@ inline constexpr std::size_t kScriptMaxReply = 0xFFFF;
 class SimScript {
  public:
   /// `script` is not copied: it outlives this object and its openers.
-  explicit SimScript(std::string_view script) : script_(script) {}
+  explicit SimScript(std::string_view script);
   SimScript(std::string&&) = delete;  // a temporary would be gone before its replies
   SimScript(const SimScript&) = delete;
   SimScript& operator=(const SimScript&) = delete;
 
-  /// Every port opens onto the script, or fails where the script says so.
-  /// The opener refers to this object, which outlives it.
-  SimOpener Opener(SimPortLog* log = nullptr);
+  /// A port opener for CSerialLink: every port opens onto the script, or
+  /// fails where the script says so. Small enough to be held without a heap
+  /// block of its own: a fuzz target makes one for every input.
+  struct Opening {
+    SimScript* script;
+    SimPortLog* log;
+    framework::SerialOpenResult operator()(int port) const;
+  };
+  /// The opener; this object outlives it.
+  Opening Opener(SimPortLog* log = nullptr) { return {this, log}; }
 
  private:
   framework::SerialOpenError NextOpening();
-  std::string NextReply();
+  void NextReply(std::string& reply);
   std::uint8_t Byte();
 
   std::string_view script_;  // what is left of it
+  SimPortBehind behind_;     // the script's replies
 };
 
 /// The script that plays back what `log` recorded: every refused opening and

@@ -1,6 +1,7 @@
 #include "sim/SimSerialDevice.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -22,19 +23,10 @@ framework::SerialOpenResult Refused(int port, framework::SerialOpenError error) 
   return result;
 }
 
-// The opening and its failures, whatever stands behind the port: `make` gives
-// the device of an opening that the rule lets through.
-template <typename Make>
-SimOpener Opener(Make make, SimOpenRule rule, SimPortLog* log) {
-  return [make = std::move(make), rule = std::move(rule), log](int port) {
-    const framework::SerialOpenError error = rule ? rule(port) : framework::SerialOpenError::kNone;
-    if (error != framework::SerialOpenError::kNone) {
-      if (log != nullptr) log->refusals.push_back({log->writes.size(), port, error});
-      return Refused(port, error);
-    }
-    framework::SerialOpenResult result;
-    result.device = make();
-    return result;
+// An opener deciding by `rule`, its ports (and those of its copies) onto `behind`.
+SimOpener RuledOpener(std::shared_ptr<SimPortBehind> behind, SimOpenRule rule, SimPortLog* log) {
+  return [behind = std::move(behind), rule = std::move(rule), log](int port) {
+    return SimOpenPort(port, rule ? rule(port) : framework::SerialOpenError::kNone, *behind, log);
   };
 }
 
@@ -49,83 +41,116 @@ SimOpenRule FixedPorts(std::set<int> ports, std::set<int> busy) {
 
 }  // namespace
 
-SimSerialDevice::SimSerialDevice(SimLine& line, SimPortLog* log)
-    : SimSerialDevice(
-          [&line](std::string_view written, int baud) {
-            return line.Receive(reinterpret_cast<const std::uint8_t*>(written.data()), written.size(), baud);
-          },
-          log) {
-  line_ = &line;
+SimSerialDevice::Port::Port(SimPortBehind* shared, SimPortLog* portLog)
+    : own(shared != nullptr ? nullptr : std::make_unique<SimPortBehind>()),
+      behind(shared != nullptr ? shared : own.get()),
+      log(portLog),
+      incoming(behind->repliesTaken ? &mine : &behind->replies) {
+  behind->repliesTaken = true;
+  incoming->clear();  // the room of the last port's replies stays
+  if (log != nullptr) ++log->opens;
 }
 
-SimSerialDevice::SimSerialDevice(SimResponder respond, SimPortLog* log) : respond_(std::move(respond)), log_(log) {
-  if (log_ != nullptr) ++log_->opens;
+SimSerialDevice::Port::~Port() {
+  Close();
+  if (incoming != &mine) behind->repliesTaken = false;
 }
 
-SimSerialDevice::~SimSerialDevice() { Close(); }
-
-bool SimSerialDevice::SetLine(int baud) {
-  baud_ = baud;
-  if (log_ == nullptr) return open_;
-  log_->lastBaud = baud;
-  return open_ && !log_->faults.failSetLine;
-}
-
-bool SimSerialDevice::SetTimeouts(const framework::SerialTimeouts& timeouts) {
-  if (log_ == nullptr) return open_;
-  log_->lastTimeouts = timeouts;
-  return open_ && !log_->faults.failSetTimeouts;
-}
-
-bool SimSerialDevice::SetQueues(int input, int output) {
-  if (log_ != nullptr) {
-    log_->lastInputQueue = input;
-    log_->lastOutputQueue = output;
+std::size_t SimSerialDevice::Port::Write(const std::uint8_t* data, std::size_t size) {
+  if (!open) return 0;
+  std::string& replies = *incoming;
+  // Once everything was read, the next reply starts the buffer afresh.
+  if (readPos == replies.size()) {
+    replies.clear();
+    readPos = 0;
   }
-  return open_;
-}
-
-std::size_t SimSerialDevice::Write(const std::uint8_t* data, std::size_t size) {
-  if (!open_) return 0;
+  const std::size_t before = replies.size();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (log_ != nullptr) {
-    log_->written += bytes;
-    log_->writes.emplace_back(bytes);
-  }
-  std::string reply = respond_ ? respond_(bytes, baud_) : std::string();
-  if (log_ != nullptr) log_->replies.push_back(reply);
-  // Once everything was read, the reply takes the buffer's place instead of
-  // being copied behind it.
-  if (readPos_ == incoming_.size()) {
-    incoming_ = std::move(reply);
-    readPos_ = 0;
-  } else {
-    incoming_ += reply;
-  }
-  return log_ != nullptr ? std::min(size, log_->faults.writeLimit) : size;
+  if (behind->line != nullptr)
+    replies += behind->line->Receive(data, size, baud);
+  else if (behind->respond)
+    behind->respond(bytes, baud, replies);
+  if (log == nullptr) return size;
+  log->written += bytes;
+  log->writes.emplace_back(bytes);
+  log->replies.emplace_back(replies, before);
+  return std::min(size, log->faults.writeLimit);
 }
 
-std::size_t SimSerialDevice::Read(std::uint8_t* data, std::size_t size) {
-  if (!open_) return 0;
-  if (log_ != nullptr) log_->readSizes.push_back(size);
-  std::size_t n = std::min(size, incoming_.size() - readPos_);
-  std::copy_n(incoming_.begin() + static_cast<std::ptrdiff_t>(readPos_), n, data);
-  readPos_ += n;
+std::size_t SimSerialDevice::Port::Read(std::uint8_t* data, std::size_t size) {
+  if (!open) return 0;
+  if (log != nullptr) log->readSizes.push_back(size);
+  const std::string& replies = *incoming;
+  const std::size_t n = std::min(size, replies.size() - readPos);
+  if (n > 0) std::memcpy(data, replies.data() + readPos, n);
+  readPos += n;
   return n;
 }
 
-void SimSerialDevice::Close() {
-  if (!open_) return;
-  open_ = false;
+void SimSerialDevice::Port::Close() {
+  if (!open) return;
+  open = false;
   // The line is opened anew for every exchange: a frame does not continue
   // across two openings.
-  if (line_ != nullptr) line_->ResetFrame();
-  if (log_ != nullptr) ++log_->closes;
+  if (behind->line != nullptr) behind->line->ResetFrame();
+  if (log != nullptr) ++log->closes;
+}
+
+SimSerialDevice::SimSerialDevice(SimLine& line, SimPortLog* log) : port_(nullptr, log) { port_.own->line = &line; }
+
+SimSerialDevice::SimSerialDevice(SimResponder respond, SimPortLog* log) : port_(nullptr, log) {
+  port_.own->respond = std::move(respond);
+}
+
+SimSerialDevice::SimSerialDevice(SimPortBehind& behind, SimPortLog* log) : port_(&behind, log) {}
+
+SimSerialDevice::~SimSerialDevice() = default;
+
+bool SimSerialDevice::SetLine(int baud) {
+  Port& p = port_;
+  p.baud = baud;
+  if (p.log == nullptr) return p.open;
+  p.log->lastBaud = baud;
+  return p.open && !p.log->faults.failSetLine;
+}
+
+bool SimSerialDevice::SetTimeouts(const framework::SerialTimeouts& timeouts) {
+  Port& p = port_;
+  if (p.log == nullptr) return p.open;
+  p.log->lastTimeouts = timeouts;
+  return p.open && !p.log->faults.failSetTimeouts;
+}
+
+bool SimSerialDevice::SetQueues(int input, int output) {
+  Port& p = port_;
+  if (p.log != nullptr) {
+    p.log->lastInputQueue = input;
+    p.log->lastOutputQueue = output;
+  }
+  return p.open;
+}
+
+std::size_t SimSerialDevice::Write(const std::uint8_t* data, std::size_t size) { return port_.Write(data, size); }
+
+std::size_t SimSerialDevice::Read(std::uint8_t* data, std::size_t size) { return port_.Read(data, size); }
+
+void SimSerialDevice::Close() { port_.Close(); }
+
+framework::SerialOpenResult SimOpenPort(int port, framework::SerialOpenError error, SimPortBehind& behind,
+                                        SimPortLog* log) {
+  if (error != framework::SerialOpenError::kNone) {
+    if (log != nullptr) log->refusals.push_back({log->writes.size(), port, error});
+    return Refused(port, error);
+  }
+  framework::SerialOpenResult result;
+  result.device = std::make_unique<SimSerialDevice>(behind, log);
+  return result;
 }
 
 SimOpener SimPortOpener(SimLine& line, std::set<int> ports, SimPortLog* log, std::set<int> busy) {
-  return Opener([&line, log] { return std::make_unique<SimSerialDevice>(line, log); },
-                FixedPorts(std::move(ports), std::move(busy)), log);
+  auto behind = std::make_shared<SimPortBehind>();
+  behind->line = &line;
+  return RuledOpener(std::move(behind), FixedPorts(std::move(ports), std::move(busy)), log);
 }
 
 SimOpener SimPortOpener(SimResponder respond, std::set<int> ports, SimPortLog* log, std::set<int> busy) {
@@ -133,8 +158,9 @@ SimOpener SimPortOpener(SimResponder respond, std::set<int> ports, SimPortLog* l
 }
 
 SimOpener SimRuledOpener(SimResponder respond, SimOpenRule rule, SimPortLog* log) {
-  return Opener([respond = std::move(respond), log] { return std::make_unique<SimSerialDevice>(respond, log); },
-                std::move(rule), log);
+  auto behind = std::make_shared<SimPortBehind>();
+  behind->respond = std::move(respond);
+  return RuledOpener(std::move(behind), std::move(rule), log);
 }
 
 }  // namespace zq::sim

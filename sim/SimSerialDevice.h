@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,17 +40,17 @@ struct SimPortLog {
   framework::SerialTimeouts lastTimeouts;
   int lastInputQueue = 0;
   int lastOutputQueue = 0;
-  std::string written;              // every byte written, all exchanges
-  std::vector<std::string> writes;  // each write on its own
+  std::string written;               // every byte written, all exchanges
+  std::vector<std::string> writes;   // each write on its own
   std::vector<std::string> replies;  // what came back to each write
   std::vector<std::size_t> readSizes;
   std::vector<SimRefusal> refusals;
   SimPortFaults faults;
 };
 
-/// What stands behind the port: takes the bytes of one write, sent at `baud`,
-/// and returns the bytes that come back.
-using SimResponder = std::function<std::string(std::string_view written, int baud)>;
+/// A test's own answers: takes the bytes of one write, sent at `baud`, and
+/// appends the bytes that come back to `reply`.
+using SimResponder = std::function<void(std::string_view written, int baud, std::string& reply)>;
 
 /// A port opener for CSerialLink (the same type as its PortOpener).
 using SimOpener = std::function<framework::SerialOpenResult(int port)>;
@@ -58,12 +59,26 @@ using SimOpener = std::function<framework::SerialOpenResult(int port)>;
 /// fails that opening so.
 using SimOpenRule = std::function<framework::SerialOpenError(int port)>;
 
+/// What stands behind the ports of one opener, or of one port: the
+/// calculators of a line, else a responder (neither: a silent line); and the
+/// buffer of the replies, which the next port takes over as it is (the link
+/// opens a port for every exchange).
+struct SimPortBehind {
+  SimLine* line = nullptr;
+  SimResponder respond;
+  std::string replies;
+  bool repliesTaken = false;  // a port open now has them
+};
+
 class SimSerialDevice : public framework::SerialDevice {
  public:
   /// A port with the calculators of `line` behind it.
   SimSerialDevice(SimLine& line, SimPortLog* log);
   /// A port with `respond` behind it (nothing behind it: a silent line).
   explicit SimSerialDevice(SimResponder respond, SimPortLog* log = nullptr);
+  /// A port of an opener, onto what stands behind all its ports; `behind`
+  /// outlives the port.
+  SimSerialDevice(SimPortBehind& behind, SimPortLog* log);
   ~SimSerialDevice() override;
 
   bool SetLine(int baud) override;
@@ -74,14 +89,37 @@ class SimSerialDevice : public framework::SerialDevice {
   void Close() override;
 
  private:
-  SimResponder respond_;
-  SimLine* line_ = nullptr;  // forgets its partial frame when the port closes
-  SimPortLog* log_;
-  int baud_ = 0;
-  std::string incoming_;
-  std::size_t readPos_ = 0;
-  bool open_ = true;
+  // The port's state and work, apart from its face as a SerialDevice: a plain
+  // struct, because the sanitizers of the fuzz build check the dynamic type at
+  // every member access of a polymorphic class, which each exchange of a fuzz
+  // target would pay many times over.
+  struct Port {
+    /// Onto `shared`, or onto a SimPortBehind of its own when it is null.
+    Port(SimPortBehind* shared, SimPortLog* log);
+    ~Port();
+    std::size_t Write(const std::uint8_t* data, std::size_t size);
+    std::size_t Read(std::uint8_t* data, std::size_t size);
+    void Close();
+
+    std::unique_ptr<SimPortBehind> own;
+    SimPortBehind* behind;
+    SimPortLog* log;
+    // The replies, read from `readPos` on: the buffer behind the port, or
+    // `mine` while another port open at the same time has that one.
+    std::string* incoming;
+    std::string mine;
+    std::size_t readPos = 0;
+    int baud = 0;
+    bool open = true;
+  };
+  Port port_;
 };
+
+/// One opening by an opener whose ports have `behind` behind them: refused
+/// with `error` (and counted in `log`) unless that is kNone, else a port onto
+/// `behind`, which outlives it. What every opener below does.
+framework::SerialOpenResult SimOpenPort(int port, framework::SerialOpenError error, SimPortBehind& behind,
+                                        SimPortLog* log);
 
 /// A port opener for CSerialLink: the ports in `ports` open onto `line`, the
 /// others fail as missing, the ones in `busy` as held by another program.
@@ -92,7 +130,7 @@ SimOpener SimPortOpener(SimResponder respond, std::set<int> ports, SimPortLog* l
                         std::set<int> busy = {});
 
 /// A port opener whose `rule` decides each opening as it comes; the ports
-/// that open have `respond` behind them. A refusal is counted in `log`.
+/// that open have `respond` behind them.
 SimOpener SimRuledOpener(SimResponder respond, SimOpenRule rule, SimPortLog* log = nullptr);
 
 }  // namespace zq::sim

@@ -40,9 +40,9 @@ class SerialLinkTest : public ::testing::Test {
   // Port 1 (or `ports`) opens onto the test's `respond`; the port-in-use
   // marker is noted at each write.
   CSerialLink MakeLink(std::vector<int> ports = {1}) {
-    sim::SimResponder answer = [this](std::string_view request, int) {
+    sim::SimResponder answer = [this](std::string_view request, int, std::string& reply) {
       markerDuringWrite = state.portInUse;
-      return respond(std::string(request));
+      reply += respond(std::string(request));
     };
     return CSerialLink(state, sim::SimPortOpener(answer, std::set<int>(ports.begin(), ports.end()), &record));
   }

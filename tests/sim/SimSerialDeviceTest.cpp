@@ -30,8 +30,9 @@ TEST(SimRuledOpenerTest, TheRuleDecidesEveryOpeningInTurn) {
                                          SerialOpenError::kOther};
   std::size_t next = 0;
   SimPortLog log;
-  SimOpener open = SimRuledOpener([](std::string_view written, int) { return "re:" + std::string(written); },
-                                  [&](int) { return decisions[next++]; }, &log);
+  SimOpener open = SimRuledOpener(
+      [](std::string_view written, int, std::string& reply) { reply += "re:" + std::string(written); },
+      [&](int) { return decisions[next++]; }, &log);
   struct Row {
     SerialOpenError error;
     const char* reason;
@@ -68,7 +69,8 @@ TEST(SimRuledOpenerTest, TheRuleDecidesEveryOpeningInTurn) {
 TEST(SimSerialDeviceTest, RepliesQueueUntilReadAndASilentPortLogsEmptyReplies) {
   SimPortLog log;
   int calls = 0;
-  SimSerialDevice device([&calls](std::string_view, int) { return std::string(++calls, 'x'); }, &log);
+  SimSerialDevice device([&calls](std::string_view, int, std::string& reply) { reply.append(++calls, 'x'); },
+                         &log);
   WriteText(device, "1");
   EXPECT_EQ(ReadText(device, 1), "x");
   WriteText(device, "2");  // one byte of "xx" left unread when the next reply comes
