@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <string_view>
 
 #include "core/CodePage866.h"
 #include "framework/PortNames.h"
@@ -35,6 +37,13 @@ std::uint8_t Checksum(const std::uint8_t* bytes, int count) {
 }
 
 std::string NoDeviceReason(int port) { return "COM" + std::to_string(port) + ": no serial device for this port"; }
+
+// Puts the words of a failure together in `out`, in the room of the last ones:
+// a run of failed exchanges (a search over silent numbers) costs no allocation.
+void Say(std::string& out, std::initializer_list<std::string_view> parts) {
+  out.clear();
+  for (std::string_view part : parts) out += part;
+}
 
 std::string Hex(int byte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -100,7 +109,7 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   const int n = std::max(payloadLength, 0);
   requestLength = 0;
   if (n > kMaxPayload) {
-    failure = "a request payload of " + std::to_string(n) + " bytes is more than a packet holds";
+    Say(failure, {"a request payload of ", std::to_string(n), " bytes is more than a packet holds"});
     return kPortFailed;
   }
 
@@ -120,8 +129,10 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   framework::SerialOpenResult opened = OpenPort();
   if (!opened.device) {
     state_.portInUse = 0;
-    openHint = opened.reason.empty() ? "COM" + std::to_string(port) + ": cannot be opened"
-                                     : opened.reason;
+    if (opened.reason.empty())
+      Say(openHint, {"COM", std::to_string(port), ": cannot be opened"});
+    else
+      openHint = opened.reason;
     openPermission = std::move(opened.permission);
     failure = openHint;
     return kPortFailed;
@@ -147,13 +158,13 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   const int baud = BaudForLineSpeed(state_.lineSpeed);
   if (!device.SetLine(baud)) {
     closePort();
-    failure = "COM" + std::to_string(port) + ": the line cannot be set to " + std::to_string(baud) + " bit/s";
+    Say(failure, {"COM", std::to_string(port), ": the line cannot be set to ", std::to_string(baud), " bit/s"});
     return kPortFailed;
   }
   if (!device.SetTimeouts(EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600
                                                                                 : state_.timeoutsGeneral))) {
     closePort();
-    failure = "COM" + std::to_string(port) + ": the port's time-outs cannot be set";
+    Say(failure, {"COM", std::to_string(port), ": the port's time-outs cannot be set"});
     return kPortFailed;
   }
   device.SetQueues(limit + 8, limit + 8);
@@ -162,8 +173,8 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   if (written != static_cast<std::size_t>(requestLength)) {
     // The calculator cannot answer a request it did not get whole; no reply is waited for.
     closePort();
-    failure = "only " + std::to_string(written) + " of the request's " + std::to_string(requestLength) +
-              " bytes could be sent";
+    Say(failure, {"only ", std::to_string(written), " of the request's ", std::to_string(requestLength),
+                  " bytes could be sent"});
     return kNoReply;
   }
   received = device.Read(reply.data(), 4);
@@ -179,46 +190,49 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
 
   // Judging the reply; `failure` says in words why it did not pass.
   // (Built only for a reply that failed: a good exchange pays for no text.)
-  auto from = [address] { return " (network number " + std::to_string(address & 0xFF) + ")"; };
-  auto fail = [this](int result, std::string why) {
-    failure = std::move(why);
+  auto number = [address] { return std::to_string(address & 0xFF); };
+  auto fail = [this](int result, std::initializer_list<std::string_view> why) {
+    Say(failure, why);
     return result;
   };
   if (replyBody == 0) {
-    if (received == 0) return fail(kNoReply, "no reply from the calculator" + from() + " within the time-outs");
-    return fail(kNoReply, "the reply broke off after " + std::to_string(received) + " bytes, before its length");
+    if (received == 0)
+      return fail(kNoReply, {"no reply from the calculator (network number ", number(), ") within the time-outs"});
+    return fail(kNoReply, {"the reply broke off after ", std::to_string(received), " bytes, before its length"});
   }
   if (replyBody >= limit)
-    return fail(kBadReply, "the reply is too long: its length field says " + std::to_string(replyBody) +
-                               " bytes, at most " + std::to_string(limit - 1) + " are read");
+    return fail(kBadReply, {"the reply is too long: its length field says ", std::to_string(replyBody),
+                            " bytes, at most ", std::to_string(limit - 1), " are read"});
   if (replyBody < 4)
-    return fail(kBadReply, "the reply's length field says " + std::to_string(replyBody) +
-                               " bytes, too few for a reply");
+    return fail(kBadReply,
+                {"the reply's length field says ", std::to_string(replyBody), " bytes, too few for a reply"});
   replyLength = replyBody + 4;
   const std::size_t expected = static_cast<std::size_t>(replyBody) + 4;
   // A reply that broke off fails the checks below for want of its end; the
   // break is the reason to give.
-  auto orCut = [received, expected](std::string why) {
-    return received < expected ? "the reply broke off after " + std::to_string(received) + " of " +
-                                     std::to_string(expected) + " bytes"
-                               : why;
+  auto failOrCut = [&](int result, std::initializer_list<std::string_view> why) {
+    if (received < expected)
+      return fail(result, {"the reply broke off after ", std::to_string(received), " of ", std::to_string(expected),
+                           " bytes"});
+    return fail(result, why);
   };
   const std::uint8_t sum = Checksum(reply.data(), replyBody + 3);
   if (sum != reply[replyBody + 3])
-    return fail(kBadReply, orCut("the reply's checksum is wrong: " + Hex(reply[replyBody + 3]) +
-                                 ", its bytes add up to " + Hex(sum)));
-  if (reply[0] != 0) return fail(kBadReply, orCut("the reply does not start with 00h"));
+    return failOrCut(kBadReply, {"the reply's checksum is wrong: ", Hex(reply[replyBody + 3]),
+                                 ", its bytes add up to ", Hex(sum)});
+  if (reply[0] != 0) return failOrCut(kBadReply, {"the reply does not start with 00h"});
   if (reply[1] != static_cast<std::uint8_t>(address))
-    return fail(kBadReply, orCut("the reply comes from network number " + std::to_string(reply[1]) + ", not " +
-                                 std::to_string(address & 0xFF)));
+    return failOrCut(kBadReply, {"the reply comes from network number ", std::to_string(reply[1]), ", not ", number()});
   if (reply[5] != static_cast<std::uint8_t>(b) || reply[6] != static_cast<std::uint8_t>(c))
-    return fail(kBadReply, orCut("the reply answers another request"));
+    return failOrCut(kBadReply, {"the reply answers another request"});
   if (reply[4] == static_cast<std::uint8_t>(kErrorReplyKind)) {
     // Without a payload there is no error code: byte 7 would be the checksum,
     // which may even be 0 and pass for success.
-    if (replyBody == 4) return fail(kBadReply, "an error reply without an error code" + from());
+    if (replyBody == 4)
+      return fail(kBadReply, {"an error reply without an error code (network number ", number(), ")"});
     if (reply[7] != 0)
-      return fail(reply[7], "the calculator" + from() + " answered with error code " + std::to_string(reply[7]));
+      return fail(reply[7], {"the calculator (network number ", number(), ") answered with error code ",
+                             std::to_string(reply[7])});
     failure.clear();
     return 0;
   }
@@ -269,8 +283,10 @@ int CSerialLink::Identify(int portNumber, int address) {
   state_.lineSpeed = kBaseLineSpeed;
   // Text i of the reply payload without its zero bytes; texts 1, 3 and 5 come
   // in the calculator's code page.
+  // (Written over the text of the last identification, in its room.)
   auto take = [this](int index) {
-    std::string text;
+    std::string& text = texts[static_cast<std::size_t>(index)];
+    text.clear();
     const int size = ReplyPayloadSize();
     text.reserve(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) {
@@ -278,13 +294,12 @@ int CSerialLink::Identify(int portNumber, int address) {
       if (byte == 0) continue;
       text.push_back(static_cast<char>(index % 2 == 1 ? Cp866ToCp1251(byte) : byte));
     }
-    texts[static_cast<std::size_t>(index)] = std::move(text);
   };
   int result = RequestIdentityText(*this, address, 0);
   if (result != 0) return result;
   take(0);
   if (ReplyPayloadSize() < 2 || ReplyPayload()[0] != 'Z' || ReplyPayload()[1] != 'Q') {
-    failure = "the device on port " + std::to_string(portNumber) + " answered, but not as a ZQ calculator";
+    Say(failure, {"the device on port ", std::to_string(portNumber), " answered, but not as a ZQ calculator"});
     return kNotZq;
   }
   for (int index = 1; index <= 4; ++index)

@@ -121,27 +121,36 @@ struct ReplyCase {
   std::string reply;
   int result;
   int replyLength;
+  const char* failure;
 };
 
 TEST_F(SerialLinkTest, ResultOfEveryKindOfReply) {
   const ReplyCase cases[] = {
-      {"normal", Reply(5, 0x10, 0, 0, "ZQ"), 0, 10},
-      {"command byte not compared", Reply(5, 0x77, 0, 0, ""), 0, 8},
-      {"error code 7", Bytes({0x00, 0x05, 0x05, 0x00, 0x40, 0x00, 0x00, 0x07, 0x51}), 7, 9},
-      {"error code 255", Reply(5, '@', 0, 0, Bytes({255})), 255, 9},
-      {"error code 0", Reply(5, '@', 0, 0, Bytes({0})), 0, 9},
-      {"error without a code", Reply(5, '@', 0, 0, ""), kBadReply, 8},
-      {"silence", "", kNoReply, 0},
-      {"length field 0", Bytes({0, 5, 0, 0}), kNoReply, 0},
-      {"other network number", Reply(6, 0x10, 0, 0, "ZQ"), kBadReply, 10},
-      {"wrong checksum", Reply(5, 0x10, 0, 0, "ZQ", 1), kBadReply, 10},
-      {"start byte not 0", Bytes({1}) + Reply(5, 0x10, 0, 0, "ZQ").substr(1, 9) + Bytes({0x72}),
-       kBadReply, 10},
-      {"b not echoed", Reply(5, 0x10, 1, 0, ""), kBadReply, 8},
-      {"c not echoed", Reply(5, 0x10, 0, 1, ""), kBadReply, 8},
-      {"length below 4", Bytes({0, 5, 3, 0, 0x10, 0, 0}), kBadReply, 0},
-      {"length 256", Bytes({0, 5, 0, 1}) + std::string(256, '\0'), kBadReply, 0},
-      {"truncated", Reply(5, 0x10, 0, 0, "ZQ-31").substr(0, 9), kBadReply, 13},
+      {"normal", Reply(5, 0x10, 0, 0, "ZQ"), 0, 10, ""},
+      {"command byte not compared", Reply(5, 0x77, 0, 0, ""), 0, 8, ""},
+      {"error code 7", Bytes({0x00, 0x05, 0x05, 0x00, 0x40, 0x00, 0x00, 0x07, 0x51}), 7, 9,
+       "the calculator (network number 5) answered with error code 7"},
+      {"error code 255", Reply(5, '@', 0, 0, Bytes({255})), 255, 9,
+       "the calculator (network number 5) answered with error code 255"},
+      {"error code 0", Reply(5, '@', 0, 0, Bytes({0})), 0, 9, ""},
+      {"error without a code", Reply(5, '@', 0, 0, ""), kBadReply, 8,
+       "an error reply without an error code (network number 5)"},
+      {"silence", "", kNoReply, 0, "no reply from the calculator (network number 5) within the time-outs"},
+      {"length field 0", Bytes({0, 5, 0, 0}), kNoReply, 0, "the reply broke off after 4 bytes, before its length"},
+      {"other network number", Reply(6, 0x10, 0, 0, "ZQ"), kBadReply, 10,
+       "the reply comes from network number 6, not 5"},
+      {"wrong checksum", Reply(5, 0x10, 0, 0, "ZQ", 1), kBadReply, 10,
+       "the reply's checksum is wrong: C7h, its bytes add up to C6h"},
+      {"start byte not 0", Bytes({1}) + Reply(5, 0x10, 0, 0, "ZQ").substr(1, 8) + Bytes({0xC7}), kBadReply, 10,
+       "the reply does not start with 00h"},
+      {"b not echoed", Reply(5, 0x10, 1, 0, ""), kBadReply, 8, "the reply answers another request"},
+      {"c not echoed", Reply(5, 0x10, 0, 1, ""), kBadReply, 8, "the reply answers another request"},
+      {"length below 4", Bytes({0, 5, 3, 0, 0x10, 0, 0}), kBadReply, 0,
+       "the reply's length field says 3 bytes, too few for a reply"},
+      {"length 256", Bytes({0, 5, 0, 1}) + std::string(256, '\0'), kBadReply, 0,
+       "the reply is too long: its length field says 256 bytes, at most 255 are read"},
+      {"truncated", Reply(5, 0x10, 0, 0, "ZQ-31").substr(0, 9), kBadReply, 13,
+       "the reply broke off after 9 of 13 bytes"},
   };
   for (const ReplyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,6 +159,7 @@ TEST_F(SerialLinkTest, ResultOfEveryKindOfReply) {
     link.port = 1;
     EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), c.result);
     EXPECT_EQ(link.replyLength, c.replyLength);
+    EXPECT_EQ(link.failure, c.failure);
   }
 }
 
