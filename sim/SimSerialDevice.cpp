@@ -3,11 +3,41 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZQ_SIM_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZQ_SIM_ASAN 1
+#endif
+#endif
+#ifdef ZQ_SIM_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace zq::sim {
 
 namespace {
+
+// The memory a closed port leaves for the next is poisoned while it waits,
+// so that a use of a closed port is still caught as a use after free would be.
+void Poison(void* room) {
+#ifdef ZQ_SIM_ASAN
+  __asan_poison_memory_region(room, sizeof(SimSerialDevice));
+#else
+  (void)room;
+#endif
+}
+
+void Unpoison(void* room) {
+#ifdef ZQ_SIM_ASAN
+  __asan_unpoison_memory_region(room, sizeof(SimSerialDevice));
+#else
+  (void)room;
+#endif
+}
 
 // How a refused opening reads, as a port of the system words it.
 framework::SerialOpenResult Refused(int port, framework::SerialOpenError error) {
@@ -41,11 +71,21 @@ SimOpenRule FixedPorts(std::set<int> ports, std::set<int> busy) {
 
 }  // namespace
 
+SimPortBehind::~SimPortBehind() {
+  if (room == nullptr) return;
+  Unpoison(room);
+  ::operator delete(room);
+}
+
 SimSerialDevice::Port::Port(SimPortBehind* shared, SimPortLog* portLog)
     : own(shared != nullptr ? nullptr : std::make_unique<SimPortBehind>()),
       behind(shared != nullptr ? shared : own.get()),
       log(portLog),
-      incoming(behind->repliesTaken ? &mine : &behind->replies) {
+      incoming(&behind->replies) {
+  if (behind->repliesTaken) {
+    mine = std::make_unique<std::string>();
+    incoming = mine.get();
+  }
   behind->repliesTaken = true;
   incoming->clear();  // the room of the last port's replies stays
   if (log != nullptr) ++log->opens;
@@ -53,7 +93,7 @@ SimSerialDevice::Port::Port(SimPortBehind* shared, SimPortLog* portLog)
 
 SimSerialDevice::Port::~Port() {
   Close();
-  if (incoming != &mine) behind->repliesTaken = false;
+  if (!mine) behind->repliesTaken = false;
 }
 
 std::size_t SimSerialDevice::Port::Write(const std::uint8_t* data, std::size_t size) {
@@ -106,6 +146,17 @@ SimSerialDevice::SimSerialDevice(SimPortBehind& behind, SimPortLog* log) : port_
 
 SimSerialDevice::~SimSerialDevice() = default;
 
+void SimSerialDevice::operator delete(SimSerialDevice* port, std::destroying_delete_t) {
+  SimPortBehind* opener = port->port_.own ? nullptr : port->port_.behind;
+  port->~SimSerialDevice();
+  if (opener != nullptr && opener->room == nullptr) {
+    Poison(port);
+    opener->room = port;
+    return;
+  }
+  ::operator delete(port);
+}
+
 bool SimSerialDevice::SetLine(int baud) {
   Port& p = port_;
   p.baud = baud;
@@ -142,8 +193,14 @@ framework::SerialOpenResult SimOpenPort(int port, framework::SerialOpenError err
     if (log != nullptr) log->refusals.push_back({log->writes.size(), port, error});
     return Refused(port, error);
   }
+  // The memory of the last port, or new memory as a new-expression takes it.
+  void* room = std::exchange(behind.room, nullptr);
+  if (room != nullptr)
+    Unpoison(room);
+  else
+    room = ::operator new(sizeof(SimSerialDevice));
   framework::SerialOpenResult result;
-  result.device = std::make_unique<SimSerialDevice>(behind, log);
+  result.device.reset(new (room) SimSerialDevice(behind, log));
   return result;
 }
 

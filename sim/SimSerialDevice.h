@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <set>
 #include <string>
 #include <string_view>
@@ -60,14 +61,21 @@ using SimOpener = std::function<framework::SerialOpenResult(int port)>;
 using SimOpenRule = std::function<framework::SerialOpenError(int port)>;
 
 /// What stands behind the ports of one opener, or of one port: the
-/// calculators of a line, else a responder (neither: a silent line); and the
-/// buffer of the replies, which the next port takes over as it is (the link
-/// opens a port for every exchange).
+/// calculators of a line, else a responder (neither: a silent line); and what
+/// a port leaves to the next one as it closes, its memory and the buffer of
+/// its replies: the link opens a port for every exchange, and a search of the
+/// connect dialog makes thousands of them.
 struct SimPortBehind {
+  SimPortBehind() = default;
+  SimPortBehind(const SimPortBehind&) = delete;
+  SimPortBehind& operator=(const SimPortBehind&) = delete;
+  ~SimPortBehind();
+
   SimLine* line = nullptr;
   SimResponder respond;
   std::string replies;
   bool repliesTaken = false;  // a port open now has them
+  void* room = nullptr;       // the memory of a closed port, poisoned for the sanitizers
 };
 
 class SimSerialDevice : public framework::SerialDevice {
@@ -80,6 +88,9 @@ class SimSerialDevice : public framework::SerialDevice {
   /// outlives the port.
   SimSerialDevice(SimPortBehind& behind, SimPortLog* log);
   ~SimSerialDevice() override;
+  /// A port of an opener leaves its memory to the next one (SimOpenPort);
+  /// any other is freed.
+  static void operator delete(SimSerialDevice* port, std::destroying_delete_t);
 
   bool SetLine(int baud) override;
   bool SetTimeouts(const framework::SerialTimeouts& timeouts) override;
@@ -104,10 +115,10 @@ class SimSerialDevice : public framework::SerialDevice {
     std::unique_ptr<SimPortBehind> own;
     SimPortBehind* behind;
     SimPortLog* log;
-    // The replies, read from `readPos` on: the buffer behind the port, or
-    // `mine` while another port open at the same time has that one.
+    // The replies, read from `readPos` on: the buffer behind the port, or one
+    // of its own while another port open at the same time has that one.
     std::string* incoming;
-    std::string mine;
+    std::unique_ptr<std::string> mine;
     std::size_t readPos = 0;
     int baud = 0;
     bool open = true;
@@ -117,7 +128,8 @@ class SimSerialDevice : public framework::SerialDevice {
 
 /// One opening by an opener whose ports have `behind` behind them: refused
 /// with `error` (and counted in `log`) unless that is kNone, else a port onto
-/// `behind`, which outlives it. What every opener below does.
+/// `behind`, which outlives it, in the memory the last port left if it is
+/// free. What every opener below does.
 framework::SerialOpenResult SimOpenPort(int port, framework::SerialOpenError error, SimPortBehind& behind,
                                         SimPortLog* log);
 

@@ -87,5 +87,30 @@ TEST(SimSerialDeviceTest, RepliesQueueUntilReadAndASilentPortLogsEmptyReplies) {
   EXPECT_EQ(log.writes.size(), log.replies.size());
 }
 
+TEST(SimSerialDeviceTest, PortsOfAnOpenerTakeOverTheLastOnesMemoryAndStayApartWhenOpenTogether) {
+  int calls = 0;
+  auto answer = [&calls](std::string_view written, int, std::string& reply) {
+    reply += std::to_string(++calls) + std::string(written);
+  };
+  SimOpener open = SimRuledOpener(answer, nullptr);
+  framework::SerialOpenResult first = open(1);
+  const framework::SerialDevice* memory = first.device.get();
+  WriteText(*first.device, "a");
+  first.device.reset();
+  // The link opens a port for every exchange: the next one is made where the last one was.
+  framework::SerialOpenResult second = open(1);
+  EXPECT_EQ(second.device.get(), memory);
+  // Two ports open at once: each its own memory and its own replies.
+  framework::SerialOpenResult third = open(2);
+  EXPECT_NE(third.device.get(), second.device.get());
+  WriteText(*second.device, "b");
+  WriteText(*third.device, "c");
+  EXPECT_EQ(ReadText(*third.device, 10), "3c");
+  EXPECT_EQ(ReadText(*second.device, 10), "2b");
+  second.device.reset();
+  third.device.reset();
+  EXPECT_EQ(ReadText(*open(1).device, 10), "");  // a new port has nothing to read
+}
+
 }  // namespace
 }  // namespace zq::sim
