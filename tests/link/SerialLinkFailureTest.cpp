@@ -44,10 +44,10 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
     CSerialLink link(state, sim::SimPortOpener(line, {1}));
     link.port = 1;
     EXPECT_EQ(RequestStatus(link, 5), r.result);
-    EXPECT_EQ(link.failure, r.saying);
+    EXPECT_EQ(link.Failure(), r.saying);
     line.Calculators().front()->Faults() = {};
     EXPECT_EQ(RequestStatus(link, 5), 0);
-    EXPECT_EQ(link.failure, "");  // a good exchange clears it
+    EXPECT_EQ(link.Failure(), "");  // a good exchange clears it
   }
 }
 
@@ -57,10 +57,10 @@ TEST(SerialLinkFailure, IdentificationAndPortFailuresSayWhy) {
   LinkLineState state;
   CSerialLink link(state, sim::SimPortOpener(line, {1}));
   EXPECT_EQ(link.Identify(1, 5), kNotZq);
-  EXPECT_EQ(link.failure, "the device on port 1 answered, but not as a ZQ calculator");
+  EXPECT_EQ(link.Failure(), "the device on port 1 answered, but not as a ZQ calculator");
   EXPECT_EQ(link.Identify(2, 5), kPortFailed);
   EXPECT_FALSE(link.openHint.empty());
-  EXPECT_EQ(link.failure, link.openHint);
+  EXPECT_EQ(link.Failure(), link.openHint);
 }
 
 // A port whose lock another program holds: the refusal stands for every
@@ -82,7 +82,7 @@ TEST(SerialLinkFailure, ARefusedLockSendsNothingUntilReleased) {
   EXPECT_EQ(locks, 1);
   EXPECT_EQ(link.Identify(1, 5), kPortFailed);
   EXPECT_EQ(link.openHint, "COM1: in use by zq (pid 42)");
-  EXPECT_EQ(link.failure, link.openHint);
+  EXPECT_EQ(link.Failure(), link.openHint);
   EXPECT_TRUE(line.Requests().empty());
   link.port = 2;  // another port is not refused
   EXPECT_EQ(RequestStatus(link, 5), 0);

@@ -2,6 +2,7 @@
 // device answering each request with bytes the test chooses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -63,9 +64,9 @@ TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExcha
     bool written;
     const char* why;
   } cases[] = {
-      {true, false, SIZE_MAX, kPortFailed, false, "cannot be set to 9600"},
-      {false, true, SIZE_MAX, kPortFailed, false, "time-outs cannot be set"},
-      {false, false, 3, kNoReply, true, "only 3 of the request's 8 bytes"},
+      {true, false, SIZE_MAX, kPortFailed, false, "COM1: the line cannot be set to 9600 bit/s"},
+      {false, true, SIZE_MAX, kPortFailed, false, "COM1: the port's time-outs cannot be set"},
+      {false, false, 3, kNoReply, true, "only 3 of the request's 8 bytes could be sent"},
       {false, false, SIZE_MAX, 0, true, ""},
   };
   for (const Case& c : cases) {
@@ -78,7 +79,7 @@ TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExcha
     link.port = 1;
     EXPECT_EQ(link.Transact(0, 16, 0, 0, 0), c.result);
     EXPECT_EQ(record.writes.size(), c.written ? 1u : 0u);
-    EXPECT_NE(link.failure.find(c.why), std::string::npos) << link.failure;
+    EXPECT_EQ(link.Failure(), c.why);
     EXPECT_EQ(record.closes, record.opens);  // the port is closed whatever failed
     EXPECT_EQ(state.portInUse, 0);
     EXPECT_EQ(state.handle, nullptr);
@@ -113,6 +114,7 @@ TEST_F(SerialLinkTest, LongestPayloadFramesWithTwoByteLength) {
   EXPECT_EQ(static_cast<unsigned char>(w.back()), (1 + 0xFC + 0x03 + 48 + 128 + 17 + kMaxPayload) & 0xFF);
   // One byte more does not fit the request buffer: refused before opening.
   EXPECT_EQ(link.Transact(1, 48, 128, 17, kMaxPayload + 1), kPortFailed);
+  EXPECT_EQ(link.Failure(), "a request payload of 1017 bytes is more than a packet holds");
   EXPECT_EQ(record.opens, 1);
 }
 
@@ -159,7 +161,25 @@ TEST_F(SerialLinkTest, ResultOfEveryKindOfReply) {
     link.port = 1;
     EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), c.result);
     EXPECT_EQ(link.replyLength, c.replyLength);
-    EXPECT_EQ(link.failure, c.failure);
+    EXPECT_EQ(link.Failure(), c.failure);
+  }
+}
+
+TEST_F(SerialLinkTest, AReplyLeavesOnlyZerosPastItsEnd) {
+  // A long reply, then shorter ones: nothing of an earlier reply stays behind.
+  const std::string replies[] = {Reply(5, 0x10, 0, 0, std::string(240, 'x')), Reply(5, 0x10, 0, 0, "ZQ"),
+                                 Bytes({0, 5}), ""};
+  std::size_t next = 0;
+  respond = [&](const std::string&) { return replies[next++]; };
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  for (const std::string& r : replies) {
+    SCOPED_TRACE(next);
+    link.Transact(5, 16, 0, 0, 0);
+    EXPECT_TRUE(std::equal(r.begin(), r.end(), link.reply.begin(),
+                           [](char sent, std::uint8_t got) { return static_cast<std::uint8_t>(sent) == got; }));
+    EXPECT_TRUE(std::all_of(link.reply.begin() + static_cast<std::ptrdiff_t>(r.size()), link.reply.end(),
+                            [](std::uint8_t byte) { return byte == 0; }));
   }
 }
 
