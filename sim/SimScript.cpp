@@ -25,9 +25,7 @@ std::uint8_t SimScript::Byte() {
   return byte;
 }
 
-framework::SerialOpenError SimScript::NextOpening() {
-  if (script_.empty() || static_cast<std::uint8_t>(script_.front()) != kScriptFailOpen)
-    return framework::SerialOpenError::kNone;
+framework::SerialOpenError SimScript::FailedOpening() {
   script_.remove_prefix(1);
   return kReasons[Byte() & 3];
 }
@@ -45,10 +43,6 @@ void SimScript::NextReply(std::string& reply) {
 
 SimScript::SimScript(std::string_view script) : script_(script) {
   behind_.respond = [this](std::string_view, int, std::string& reply) { NextReply(reply); };
-}
-
-framework::SerialOpenResult SimScript::Opening::operator()(int port) const {
-  return SimOpenPort(port, script->NextOpening(), script->behind_, log);
 }
 
 std::string ScriptOf(const SimPortLog& log) {

@@ -42,13 +42,20 @@ class SimScript {
   struct Opening {
     SimScript* script;
     SimPortLog* log;
-    framework::SerialOpenResult operator()(int port) const;
+    framework::SerialOpenResult operator()(int port) const {
+      return SimOpenPort(port, script->NextOpening(), script->behind_, log);
+    }
   };
   /// The opener; this object outlives it.
   Opening Opener(SimPortLog* log = nullptr) { return {this, log}; }
 
  private:
-  framework::SerialOpenError NextOpening();
+  framework::SerialOpenError NextOpening() {
+    if (script_.empty() || static_cast<std::uint8_t>(script_.front()) != kScriptFailOpen)
+      return framework::SerialOpenError::kNone;
+    return FailedOpening();
+  }
+  framework::SerialOpenError FailedOpening();
   void NextReply(std::string& reply);
   std::uint8_t Byte();
 

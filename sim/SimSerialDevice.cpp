@@ -1,6 +1,7 @@
 #include "sim/SimSerialDevice.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -39,17 +40,24 @@ void Unpoison(void* room) {
 #endif
 }
 
-// How a refused opening reads, as a port of the system words it.
+// How a refused opening reads, as a port of the system words it (put
+// together in one piece: a scan of the ports refuses up to twenty at a time).
 framework::SerialOpenResult Refused(int port, framework::SerialOpenError error) {
+  std::string_view why;
+  switch (error) {
+    case framework::SerialOpenError::kNotFound: why = ": no such device"; break;
+    case framework::SerialOpenError::kBusy: why = ": in use by another program"; break;
+    case framework::SerialOpenError::kPermissionDenied: why = ": permission denied"; break;
+    default: why = ": cannot be opened"; break;
+  }
+  char number[16];
+  const auto end = std::to_chars(number, number + sizeof number, port).ptr;
   framework::SerialOpenResult result;
   result.error = error;
-  result.reason = "COM" + std::to_string(port);
-  switch (error) {
-    case framework::SerialOpenError::kNotFound: result.reason += ": no such device"; break;
-    case framework::SerialOpenError::kBusy: result.reason += ": in use by another program"; break;
-    case framework::SerialOpenError::kPermissionDenied: result.reason += ": permission denied"; break;
-    default: result.reason += ": cannot be opened"; break;
-  }
+  result.reason.reserve(3 + static_cast<std::size_t>(end - number) + why.size());
+  result.reason += "COM";
+  result.reason.append(number, end);
+  result.reason += why;
   return result;
 }
 
