@@ -18,6 +18,10 @@ char ReasonByte(framework::SerialOpenError error) {
 
 }  // namespace
 
+SimScript::SimScript(std::string_view script) : script_(script) {
+  behind_.respond = [this](std::string_view, int, std::string& reply) { NextReply(reply); };
+}
+
 std::uint8_t SimScript::Byte() {
   if (script_.empty()) return 0;
   const auto byte = static_cast<std::uint8_t>(script_.front());
@@ -39,10 +43,6 @@ void SimScript::NextReply(std::string& reply) {
   length = std::min(length, script_.size());
   reply.append(script_.data(), length);
   script_.remove_prefix(length);
-}
-
-SimScript::SimScript(std::string_view script) : script_(script) {
-  behind_.respond = [this](std::string_view, int, std::string& reply) { NextReply(reply); };
 }
 
 std::string ScriptOf(const SimPortLog& log) {
