@@ -3,7 +3,7 @@
 // the end the timer runs out, so a started transfer goes to its end.
 //
 // Input: two bytes giving the length of the user's part, the user's part, and
-// the calculator's replies (ScriptedPort.h).
+// the calculator's replies (sim/SimScript.h).
 #pragma once
 
 #include <cstddef>

@@ -210,7 +210,7 @@ TEST_F(ZqsimTest, TheLinkNamesTheDeviceFromTheAnnouncementToTheEnd) {
     ASSERT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(std::filesystem::read_symlink(link), sim.Path());
     CSerialLink byLink = Link(link);
-    EXPECT_EQ(byLink.Identify(1, 3), 0) << byLink.failure;
+    EXPECT_EQ(byLink.Identify(1, 3), 0) << byLink.Failure();
     if (signalNumber != 0) sim.Signal(signalNumber);
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
@@ -249,19 +249,19 @@ TEST_F(ZqsimTest, AHeldPortKeepsEveryOtherLinkOutUntilItIsLetGo) {
   ASSERT_TRUE(first.HoldPort(1)) << first.openHint;
   EXPECT_EQ(first.HeldPort(), 1);
   // Between two exchanges of the holder the other link cannot get in.
-  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.failure;
+  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.Failure();
   EXPECT_FALSE(second.HoldPort(1));
   EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), kPortFailed);
   EXPECT_NE(second.openHint.find("in use by"), std::string::npos) << second.openHint;
-  EXPECT_EQ(second.failure, second.openHint);
+  EXPECT_EQ(second.Failure(), second.openHint);
   // A scan sees the held port as taken, the holder sees it as its own.
   EXPECT_EQ(second.ScanPorts(), 0);
   EXPECT_EQ(first.ScanPorts(), 1);
-  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.failure;
+  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.Failure();
 
   first.ReleasePort();
   EXPECT_TRUE(second.HoldPort(1)) << second.openHint;
-  EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), 0) << second.failure;
+  EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), 0) << second.Failure();
   sim.Stop();
   // The refused link sent nothing: the calculator saw three status polls.
   std::ifstream log(folder + "/requests.log");
