@@ -6,6 +6,7 @@
 #include "core/ReadNumber.h"
 #include "document/RenderFormat.h"
 #include "document/RenderKinds.h"
+#include "document/ZeroLines.h"
 
 namespace zq::render {
 
@@ -15,6 +16,21 @@ constexpr std::size_t kScreenFileSize = 4 + 1024;
 constexpr std::size_t kTextFileSize = TextStore::kLines * TextStore::kLineLength;
 constexpr std::size_t kCharsetNumberLimit = 256;  // bytes read behind ".CHARSET"
 
+// The line of image byte i of the screen file: the header bytes (i < 4) without an index.
+void WriteScreenByte(std::string& out, std::size_t i, std::uint8_t b) {
+  Line line;
+  if (i >= 4) line.Number(i - 4);
+  line.Put(" \t ").Hex2(b).Put("h \r\n");
+  line.AppendTo(out);
+}
+
+const ZeroLines& ZeroScreenBytes() {
+  static const ZeroLines lines(static_cast<int>(kScreenFileSize), [](std::string& out, int i) {
+    WriteScreenByte(out, static_cast<std::size_t>(i), 0);
+  });
+  return lines;
+}
+
 }  // namespace
 
 void ScreenListing(const RenderInput& in, std::string& out) {
@@ -22,11 +38,17 @@ void ScreenListing(const RenderInput& in, std::string& out) {
   std::copy(image + 4, image + kScreenFileSize, in.stores.screen.bytes.begin());
   in.stores.screenLoaded = true;
   out.reserve(out.size() + kScreenFileSize * 13);
-  for (std::size_t i = 0; i < kScreenFileSize; ++i) {
-    if (i >= 4) AppendNumber(out, static_cast<std::int64_t>(i - 4));
-    out += " \t ";
-    AppendHex2(out, image[i]);
-    out += "h \r\n";
+  const ZeroLines& zeros = ZeroScreenBytes();
+  for (std::size_t i = 0; i < kScreenFileSize;) {
+    // Bytes of zeros (the padding of a short file among them) as the line writer wrote them once.
+    const std::size_t zeroBytes = LeadingZeroBytes(image + i, kScreenFileSize - i);
+    if (zeroBytes > 0) {
+      zeros.Append(out, static_cast<int>(i), static_cast<int>(i + zeroBytes));
+      i += zeroBytes;
+      continue;
+    }
+    WriteScreenByte(out, i, image[i]);
+    ++i;
   }
 }
 
@@ -36,9 +58,9 @@ void TextAreaLines(const RenderInput& in, std::string& out) {
   out.reserve(out.size() + kTextFileSize + 2 * TextStore::kLines);
   for (int line = 0; line < TextStore::kLines; ++line) {
     const std::uint8_t* p = image + line * TextStore::kLineLength;
-    for (int k = 0; k < TextStore::kLineLength; ++k)
-      out.push_back(static_cast<char>(Cp866ToCp1251Text(p[k])));
-    out += "\r\n";
+    Line text;
+    for (int k = 0; k < TextStore::kLineLength; ++k) text.Put(static_cast<char>(Cp866ToCp1251Text(p[k])));
+    text.Put("\r\n").AppendTo(out);
   }
   in.stores.textFormatted = true;
 }
