@@ -16,6 +16,25 @@ void Put32(BmpFile& f, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+// Eight pixels of a row from column x on, a bit each, the leftmost in the most significant
+// bit, 1 for a clear pixel: as both pictures want them. The flags (0 or 1) go a byte each
+// into a word, and one multiplication gathers them into its top byte, the first highest.
+std::uint8_t ClearBits(const PixelMatrix& pixels, int x, int y) {
+  const std::uint8_t* p = pixels.pixels.data() + y * kScreenWidth + x;
+  std::uint64_t clear = 0;
+  for (int k = 0; k < 8; ++k) clear |= static_cast<std::uint64_t>((p[k] & 1) ^ 1) << (8 * k);
+  return static_cast<std::uint8_t>((clear * 0x8040201008040201u) >> 56);
+}
+
+// Four bits abcd as aabbccdd: a pixel of the picture is two of its columns wide.
+constexpr std::array<std::uint8_t, 16> kDoubled = [] {
+  std::array<std::uint8_t, 16> t{};
+  for (int n = 0; n < 16; ++n)
+    for (int k = 0; k < 4; ++k)
+      if (n & (8 >> k)) t[static_cast<std::size_t>(n)] |= static_cast<std::uint8_t>(0xC0 >> (2 * k));
+  return t;
+}();
+
 }  // namespace
 
 PixelMatrix BuildPixelMatrix(const Stores& stores) {
@@ -23,9 +42,9 @@ PixelMatrix BuildPixelMatrix(const Stores& stores) {
   if (!stores.screenLoaded) return m;
   for (int page = 0; page < kScreenHeight / 8; ++page)
     for (int x = 0; x < kScreenWidth; ++x) {
-      std::uint8_t b = stores.screen.bytes[static_cast<std::size_t>(page * kScreenWidth + x)];
+      const unsigned b = stores.screen.bytes[static_cast<std::size_t>(page * kScreenWidth + x)];
       for (int bit = 0; bit < 8; ++bit)
-        m.pixels[static_cast<std::size_t>((8 * page + bit) * kScreenWidth + x)] = (b >> bit) & 1;
+        m.pixels[static_cast<std::size_t>((8 * page + bit) * kScreenWidth + x)] = static_cast<std::uint8_t>((b >> bit) & 1);
     }
   return m;
 }
@@ -48,8 +67,8 @@ BmpFile BuildBmpFile(const PixelMatrix& pixels) {
   Put32(f, 58, 0x00FFFFFF);
   for (int y = 0; y < kScreenHeight; ++y) {
     std::size_t row = kPixelOffset + static_cast<std::size_t>((kScreenHeight - 1 - y) * kBmpRowBytes);
-    for (int x = 0; x < kScreenWidth; ++x)
-      if (!pixels.At(x, y)) f[row + static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    for (int column = 0; column < kBmpRowBytes; ++column)
+      f[row + static_cast<std::size_t>(column)] = ClearBits(pixels, 8 * column, y);
   }
   return f;
 }
@@ -57,13 +76,15 @@ BmpFile BuildBmpFile(const PixelMatrix& pixels) {
 ImagePicture BuildImagePicture(const PixelMatrix& pixels) {
   ImagePicture p;
   for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      if (pixels.At(x, y)) continue;
-      // Four screen pixels per byte, two bits each.
-      auto bits = static_cast<std::uint8_t>(0xC0 >> (2 * (x % 4)));
-      std::size_t column = static_cast<std::size_t>(x / 4);
-      for (int dy = 0; dy < 2; ++dy)
-        p.bits[static_cast<std::size_t>((2 * y + dy) * ImagePicture::kRowBytes) + column] |= bits;
+    // Four screen pixels per byte, two bits each, on two rows.
+    for (int x = 0; x < kScreenWidth; x += 8) {
+      const std::uint8_t clear = ClearBits(pixels, x, y);
+      const auto column = static_cast<std::size_t>(x / 4);
+      for (int dy = 0; dy < 2; ++dy) {
+        const std::size_t at = static_cast<std::size_t>((2 * y + dy) * ImagePicture::kRowBytes) + column;
+        p.bits[at] = kDoubled[clear >> 4];
+        p.bits[at + 1] = kDoubled[clear & 15];
+      }
     }
   }
   return p;
