@@ -74,33 +74,42 @@ void SourceText(const RenderInput& in, std::string& out) {
     length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes);
   out.reserve(out.size() + length);
   const char* text = reinterpret_cast<const char*>(bytes);
+  // The text goes out a stretch at a time, each in the character set that holds
+  // for it: a stretch ends only where a directive switches the set.
   bool cp866 = false;
-  std::size_t i = 0;
-  while (i < length) {
-    // Up to the next "." the character set cannot change.
-    const void* dot = std::memchr(text + i, '.', length - i);
-    std::size_t stop = dot ? static_cast<std::size_t>(static_cast<const char*>(dot) - text) : length;
+  std::size_t written = 0;
+  const auto writeUpTo = [&](std::size_t end) {
     if (!cp866) {
-      out.append(text + i, stop - i);
+      out.append(text + written, end - written);
     } else {
-      for (std::size_t k = i; k < stop; ++k)
-        out.push_back(static_cast<char>(Cp866ToCp1251Source(bytes[k])));
+      const std::size_t at = out.size();
+      out.resize(at + (end - written));
+      char* to = out.data() + at;
+      for (std::size_t k = written; k < end; ++k) *to++ = static_cast<char>(Cp866ToCp1251Source(bytes[k]));
     }
-    if (stop == length) break;
-    constexpr std::string_view kDirective = ".CHARSET";
-    if (length - stop >= kDirective.size() &&
-        std::string_view(text + stop, kDirective.size()) == kDirective) {
-      std::size_t from = stop + kDirective.size();
-      std::size_t to = from;
-      while (to < length && to - from < kCharsetNumberLimit && text[to] != '\r' && text[to] != '\n')
-        ++to;
-      NumberRead number = ReadNumber(std::string_view(text + from, to - from), 0);
-      if (number.value == 866) cp866 = true;
-      else if (number.value == 1251) cp866 = false;
-    }
-    out.push_back('.');
+    written = end;
+  };
+  constexpr std::string_view kDirective = ".CHARSET";
+  for (std::size_t i = 0; i < length;) {
+    const void* dot = std::memchr(text + i, '.', length - i);
+    if (dot == nullptr) break;
+    const auto stop = static_cast<std::size_t>(static_cast<const char*>(dot) - text);
     i = stop + 1;
+    if (length - stop < kDirective.size() || text[i] != 'C' ||
+        std::string_view(text + stop, kDirective.size()) != kDirective)
+      continue;
+    std::size_t from = stop + kDirective.size();
+    std::size_t to = from;
+    while (to < length && to - from < kCharsetNumberLimit && text[to] != '\r' && text[to] != '\n') ++to;
+    const NumberRead number = ReadNumber(std::string_view(text + from, to - from), 0);
+    // The set applies from the "." of the directive on.
+    const bool next = number.value == 866 ? true : number.value == 1251 ? false : cp866;
+    if (next != cp866) {
+      writeUpTo(stop);
+      cp866 = next;
+    }
   }
+  writeUpTo(length);
 }
 
 }  // namespace zq::render
