@@ -65,15 +65,18 @@ void WriteText(std::ostream& out, std::string_view cp1251, bool raw) {
         used = 0;
       }
     }
-    if (i == n) break;
-    const auto b = static_cast<unsigned char>(text[i++]);
-    if (b == '\r' && i < n && text[i] == '\n') continue;
-    const Utf8Of1251& u = kUtf8Of1251[b];
-    std::memcpy(chunk + used, u.bytes, sizeof u.bytes);
-    used += u.size;
-    if (used >= kChunk) {
-      out.write(chunk, static_cast<std::streamsize>(used));
-      used = 0;
+    // Then the bytes up to the next run: letters (a word of them, mostly) and CRs.
+    for (; i < n; ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (b < 0x80 && b != '\r') break;
+      if (b == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
+      const Utf8Of1251& u = kUtf8Of1251[b];
+      std::memcpy(chunk + used, u.bytes, sizeof u.bytes);
+      used += u.size;
+      if (used >= kChunk) {
+        out.write(chunk, static_cast<std::streamsize>(used));
+        used = 0;
+      }
     }
   }
   out.write(chunk, static_cast<std::streamsize>(used));
