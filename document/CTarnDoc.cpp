@@ -241,7 +241,7 @@ void CTarnDoc::OnViewHtml() {
 void CTarnDoc::Render() {
   RenderInput input{kind, viewMode, image, stores,
                     [this](std::string_view soFar) { view_.SetText(soFar); }};
-  text = zq::Render(input);
+  zq::Render(input, text);
 }
 
 bool CTarnDoc::CanCloseFrame() {
