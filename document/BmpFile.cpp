@@ -1,5 +1,8 @@
 #include "document/BmpFile.h"
 
+#include <bit>      // std::endian
+#include <cstring>  // std::memcpy
+
 namespace zq {
 
 namespace {
@@ -17,12 +20,14 @@ void Put32(BmpFile& f, std::size_t at, std::uint32_t v) {
 }
 
 // Eight pixels of a row from column x on, a bit each, the leftmost in the most significant
-// bit, 1 for a clear pixel: as both pictures want them. The flags (0 or 1) go a byte each
-// into a word, and one multiplication gathers them into its top byte, the first highest.
+// bit, 1 for a clear pixel: as both pictures want them. The flags (0 or 1) are read as one
+// word, the leftmost in its lowest byte, and one multiplication gathers them into its top byte,
+// the first highest.
 std::uint8_t ClearBits(const PixelMatrix& pixels, int x, int y) {
-  const std::uint8_t* p = pixels.pixels.data() + y * kScreenWidth + x;
-  std::uint64_t clear = 0;
-  for (int k = 0; k < 8; ++k) clear |= static_cast<std::uint64_t>((p[k] & 1) ^ 1) << (8 * k);
+  std::uint64_t set;
+  std::memcpy(&set, pixels.pixels.data() + y * kScreenWidth + x, sizeof set);
+  if constexpr (std::endian::native == std::endian::big) set = __builtin_bswap64(set);
+  const std::uint64_t clear = (set & 0x0101010101010101u) ^ 0x0101010101010101u;
   return static_cast<std::uint8_t>((clear * 0x8040201008040201u) >> 56);
 }
 
