@@ -15,71 +15,63 @@ int Fail(Streams io, std::string_view message) {
   return kUsageError;
 }
 
-namespace {
-
-// How many bytes from `text` on are ASCII other than CR, which UTF-8 writes as
-// they are: found eight at a time, since a listing is mostly such runs.
-std::size_t PlainRun(const char* text, std::size_t size) {
-  std::size_t n = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    constexpr std::uint64_t kHigh = 0x8080808080808080u;
-    for (; n + 8 <= size; n += 8) {
-      std::uint64_t w;
-      std::memcpy(&w, text + n, 8);
-      const std::uint64_t cr = w ^ (kOnes * '\r');
-      // The high bit of every byte that is 80h or above, or that is a CR.
-      const std::uint64_t stops = (w & kHigh) | ~(((cr & kLow7) + kLow7) | cr | kLow7);
-      if (stops != 0) return n + static_cast<std::size_t>(std::countr_zero(stops)) / 8;
-    }
-  }
-  while (n < size && static_cast<unsigned char>(text[n]) < 0x80 && text[n] != '\r') ++n;
-  return n;
-}
-
-}  // namespace
-
 void WriteText(std::ostream& out, std::string_view cp1251, bool raw) {
   if (raw) {
     out.write(cp1251.data(), static_cast<std::streamsize>(cp1251.size()));
     return;
   }
-  // One pass: runs of ASCII copied as they are, every other byte through the
-  // UTF-8 table, a CR dropped before its LF, written a chunk at a time instead
-  // of building two converted copies.
+  // One pass, written a chunk at a time instead of building two converted
+  // copies: words of ASCII as they are, eight bytes at a time (a listing is
+  // mostly such words), every other byte through the UTF-8 table, and a CR
+  // dropped before its LF.
   constexpr std::size_t kChunk = 1 << 16;
-  char chunk[kChunk + sizeof(Utf8Of1251::bytes)];
+  char chunk[kChunk + 16];
   std::size_t used = 0;
   const std::size_t n = cp1251.size();
   const char* text = cp1251.data();
+  const auto flush = [&] {
+    out.write(chunk, static_cast<std::streamsize>(used));
+    used = 0;
+  };
   for (std::size_t i = 0; i < n;) {
-    for (std::size_t run = PlainRun(text + i, n - i); run > 0;) {
-      const std::size_t piece = std::min(run, kChunk - used);
-      std::memcpy(chunk + used, text + i, piece);
-      used += piece;
-      i += piece;
-      run -= piece;
-      if (used >= kChunk) {
-        out.write(chunk, static_cast<std::streamsize>(used));
-        used = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      constexpr std::uint64_t kOnes = 0x0101010101010101u;
+      constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+      constexpr std::uint64_t kHigh = 0x8080808080808080u;
+      // The high bit of each byte of `w` that is zero, and of no other.
+      const auto zeroBytes = [](std::uint64_t w) { return ~(((w & kLow7) + kLow7) | w | kLow7); };
+      // Each word is stored whole and kept up to its first byte that is not
+      // ASCII or is a CR before an LF; the byte after the word is read for that
+      // LF, and the chunk's room bounds the words (a word keeps at most 8 bytes).
+      const std::size_t end = n > 8 ? std::min(n - 8, i + (kChunk - used)) : 0;
+      while (i < end) {
+        std::uint64_t w, next;
+        std::memcpy(&w, text + i, 8);
+        std::memcpy(&next, text + i + 1, 8);
+        const std::uint64_t stops =
+            (w & kHigh) | (zeroBytes(w ^ (kOnes * '\r')) & zeroBytes(next ^ (kOnes * '\n')));
+        std::memcpy(chunk + used, &w, 8);
+        if (stops != 0) {
+          const auto kept = static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+          used += kept;
+          i += kept;
+          break;
+        }
+        used += 8;
+        i += 8;
       }
+      if (used >= kChunk) flush();
+      if (i == n) break;
     }
-    // Then the bytes up to the next run: letters (a word of them, mostly) and CRs.
-    for (; i < n; ++i) {
-      const auto b = static_cast<unsigned char>(text[i]);
-      if (b < 0x80 && b != '\r') break;
-      if (b == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
-      const Utf8Of1251& u = kUtf8Of1251[b];
-      std::memcpy(chunk + used, u.bytes, sizeof u.bytes);
-      used += u.size;
-      if (used >= kChunk) {
-        out.write(chunk, static_cast<std::streamsize>(used));
-        used = 0;
-      }
-    }
+    // One byte the slow way: a CR before its LF dropped, any other through the table.
+    const auto b = static_cast<unsigned char>(text[i++]);
+    if (b == '\r' && i < n && text[i] == '\n') continue;
+    const Utf8Of1251& u = kUtf8Of1251[b];
+    std::memcpy(chunk + used, u.bytes, sizeof u.bytes);
+    used += u.size;
+    if (used >= kChunk) flush();
   }
-  out.write(chunk, static_cast<std::streamsize>(used));
+  flush();
 }
 
 namespace {
