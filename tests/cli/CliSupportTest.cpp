@@ -19,20 +19,24 @@ std::string Written(std::string_view text, bool raw) {
   return out.str();
 }
 
-// Runs of ASCII are copied eight bytes at a time and the output goes out a
-// chunk of 64 KB at a time: texts whose CRs, lone CRs, Cyrillic letters and
-// line ends fall at every place of a word and across the chunk's end convert
-// as the byte-by-byte conversions do.
+// ASCII is copied 32 and 8 bytes at a time, the CRs before LFs taken out of
+// the words, and the output goes out a chunk of 64 KB at a time: texts whose
+// CRs (one, two, three in a word), lone CRs, Cyrillic letters and line ends
+// fall at every place of a block and across the chunk's end convert as the
+// byte-by-byte conversions do.
 TEST(WriteText, PeoplesTextIsUtf8WithLf) {
   std::vector<std::string> texts = {"", "\r", "\n", "\r\n", "\r\r\n", "a\r", "\xC0\r\n\xFF", "1234567\r\n",
                                     "12345678\r\n", "\x98\x80 \xB9"};
   std::mt19937 random(42);
   constexpr std::string_view kBytes("ab \t\r\n\r\n\xC0\xFF\xA8\x98\x00", 13);
-  for (int i = 0; i < 300; ++i) {
-    std::string t(random() % 40, ' ');
+  for (int i = 0; i < 3000; ++i) {
+    std::string t(random() % (i % 2 ? 40 : 300), ' ');
     for (char& c : t) c = kBytes[random() % kBytes.size()];
     texts.push_back(t);
   }
+  for (std::size_t shift = 0; shift < 40; ++shift)  // blank lines: CR LF pairs close together
+    texts.push_back(std::string(shift, 'x') + "\r\n\r\n\r\n\r\n" + std::string(shift % 9, 'y') + "\r\n\r\n\r\n" +
+                    std::string(40, 'z'));
   for (std::size_t around : {std::size_t{1} << 16, (std::size_t{1} << 16) * 2 + 5}) {
     for (int shift = 0; shift < 4; ++shift) {
       std::string t(around - 2 + static_cast<std::size_t>(shift), 'x');
