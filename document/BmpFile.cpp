@@ -1,7 +1,8 @@
 #include "document/BmpFile.h"
 
-#include <bit>      // std::endian
-#include <cstring>  // std::memcpy
+#include <algorithm>  // std::copy
+#include <bit>        // std::endian
+#include <cstring>    // std::memcpy
 
 namespace zq {
 
@@ -19,16 +20,20 @@ void Put32(BmpFile& f, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-// Eight pixels of a row from column x on, a bit each, the leftmost in the most significant
-// bit, 1 for a clear pixel: as both pictures want them. The flags (0 or 1) are read as one
-// word, the leftmost in its lowest byte, and one multiplication gathers them into its top byte,
-// the first highest.
-std::uint8_t ClearBits(const PixelMatrix& pixels, int x, int y) {
-  std::uint64_t set;
-  std::memcpy(&set, pixels.pixels.data() + y * kScreenWidth + x, sizeof set);
-  if constexpr (std::endian::native == std::endian::big) set = __builtin_bswap64(set);
-  const std::uint64_t clear = (set & 0x0101010101010101u) ^ 0x0101010101010101u;
-  return static_cast<std::uint8_t>((clear * 0x8040201008040201u) >> 56);
+// The pixels of row y, eight to a byte, the leftmost in the most significant bit, 1 for a clear
+// pixel: as both pictures want them. The flags (0 or 1) are read eight to a word, the leftmost in
+// its lowest byte, and one multiplication gathers them into its top byte, the first highest.
+std::array<std::uint8_t, kScreenWidth / 8> RowClearBits(const PixelMatrix& pixels, int y) {
+  std::uint64_t words[kScreenWidth / 8];
+  std::memcpy(words, pixels.pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sizeof words);
+  std::array<std::uint8_t, kScreenWidth / 8> bits;
+  for (std::size_t k = 0; k < bits.size(); ++k) {
+    std::uint64_t set = words[k];
+    if constexpr (std::endian::native == std::endian::big) set = __builtin_bswap64(set);
+    const std::uint64_t clear = (set & 0x0101010101010101u) ^ 0x0101010101010101u;
+    bits[k] = static_cast<std::uint8_t>((clear * 0x8040201008040201u) >> 56);
+  }
+  return bits;
 }
 
 // Four bits abcd as aabbccdd: a pixel of the picture is two of its columns wide.
@@ -71,9 +76,8 @@ BmpFile BuildBmpFile(const PixelMatrix& pixels) {
   Put32(f, 46, 2);  // colours used; palette 0 black, 1 white
   Put32(f, 58, 0x00FFFFFF);
   for (int y = 0; y < kScreenHeight; ++y) {
-    std::size_t row = kPixelOffset + static_cast<std::size_t>((kScreenHeight - 1 - y) * kBmpRowBytes);
-    for (int column = 0; column < kBmpRowBytes; ++column)
-      f[row + static_cast<std::size_t>(column)] = ClearBits(pixels, 8 * column, y);
+    const std::array<std::uint8_t, kBmpRowBytes> bits = RowClearBits(pixels, y);
+    std::copy(bits.begin(), bits.end(), f.begin() + kPixelOffset + (kScreenHeight - 1 - y) * kBmpRowBytes);
   }
   return f;
 }
@@ -82,15 +86,15 @@ ImagePicture BuildImagePicture(const PixelMatrix& pixels) {
   ImagePicture p;
   for (int y = 0; y < kScreenHeight; ++y) {
     // Four screen pixels per byte, two bits each, on two rows.
-    for (int x = 0; x < kScreenWidth; x += 8) {
-      const std::uint8_t clear = ClearBits(pixels, x, y);
-      const auto column = static_cast<std::size_t>(x / 4);
-      for (int dy = 0; dy < 2; ++dy) {
-        const std::size_t at = static_cast<std::size_t>((2 * y + dy) * ImagePicture::kRowBytes) + column;
-        p.bits[at] = kDoubled[clear >> 4];
-        p.bits[at + 1] = kDoubled[clear & 15];
-      }
+    const std::array<std::uint8_t, kScreenWidth / 8> bits = RowClearBits(pixels, y);
+    std::array<std::uint8_t, ImagePicture::kRowBytes> row;
+    for (std::size_t k = 0; k < bits.size(); ++k) {
+      row[2 * k] = kDoubled[bits[k] >> 4];
+      row[2 * k + 1] = kDoubled[bits[k] & 15];
     }
+    const auto top = p.bits.begin() + 2 * y * ImagePicture::kRowBytes;
+    std::copy(row.begin(), row.end(), top);
+    std::copy(row.begin(), row.end(), top + ImagePicture::kRowBytes);
   }
   return p;
 }
