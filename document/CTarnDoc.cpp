@@ -7,6 +7,7 @@
 #include "document/DocumentTitle.h"
 #include "document/KindTraits.h"
 #include "framework/FileIo.h"
+#include "framework/LineFeeds.h"
 
 namespace zq {
 
@@ -288,13 +289,8 @@ bool CTarnDoc::TakeViewText() {
 void CTarnDoc::GoToLine(int line) {
   if (line < 1) return;
   view_.LineScroll(line - view_.FirstVisibleLine() - 1);
-  std::string shown = view_.Text();
-  std::size_t pos = 0;
-  for (int n = 1; n < line; ++n) {
-    std::size_t lf = shown.find('\n', pos);
-    if (lf == std::string::npos) return;  // the text ends before line n
-    pos = lf + 1;
-  }
+  const std::size_t pos = framework::LineStart(view_.Text(), static_cast<std::size_t>(line - 1));
+  if (pos == std::string_view::npos) return;  // the text ends before line n
   view_.SetSelection({pos, pos});
 }
 
