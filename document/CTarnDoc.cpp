@@ -280,16 +280,17 @@ bool CTarnDoc::CanReplaceDocument() {
 }
 
 bool CTarnDoc::TakeViewText() {
-  std::string taken = view_.Text();
-  if (taken.size() > kDocumentTextCapacity) return false;
-  viewText = std::move(taken);
+  view_.CopyText(viewCopy_);
+  if (viewCopy_.size() > kDocumentTextCapacity) return false;  // viewText stays as it was
+  viewText.swap(viewCopy_);
   return true;
 }
 
 void CTarnDoc::GoToLine(int line) {
   if (line < 1) return;
   view_.LineScroll(line - view_.FirstVisibleLine() - 1);
-  const std::size_t pos = framework::LineStart(view_.Text(), static_cast<std::size_t>(line - 1));
+  view_.CopyText(viewCopy_);
+  const std::size_t pos = framework::LineStart(viewCopy_, static_cast<std::size_t>(line - 1));
   if (pos == std::string_view::npos) return;  // the text ends before line n
   view_.SetSelection({pos, pos});
 }
