@@ -3,6 +3,7 @@
 #include <algorithm>  // std::copy
 #include <bit>        // std::endian
 #include <cstring>    // std::memcpy
+#include <utility>    // std::index_sequence
 
 namespace zq {
 
@@ -20,6 +21,22 @@ void Put32(BmpFile& f, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) f[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
+constexpr std::uint64_t kLowBits = 0x0101010101010101u;  // the lowest bit of each byte
+
+// Calls f(K) for K = 0 .. N-1, with K a constant: the screen is walked a word of eight pixels at
+// a time in rows of sixteen words, each spelt out rather than counted off.
+template <std::size_t N, class F>
+void ForEachOf(F f) {
+  [&f]<std::size_t... K>(std::index_sequence<K...>) { (f(std::integral_constant<std::size_t, K>{}), ...); }(
+      std::make_index_sequence<N>{});
+}
+
+// A word of eight bytes, the first in its lowest byte whatever the machine.
+std::uint64_t LittleEndian(std::uint64_t w) {
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w;
+}
+
 // The pixels of row y, eight to a byte, the leftmost in the most significant bit, 1 for a clear
 // pixel: as both pictures want them. The flags (0 or 1) are read eight to a word, the leftmost in
 // its lowest byte, and one multiplication gathers them into its top byte, the first highest.
@@ -27,12 +44,10 @@ std::array<std::uint8_t, kScreenWidth / 8> RowClearBits(const PixelMatrix& pixel
   std::uint64_t words[kScreenWidth / 8];
   std::memcpy(words, pixels.pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sizeof words);
   std::array<std::uint8_t, kScreenWidth / 8> bits;
-  for (std::size_t k = 0; k < bits.size(); ++k) {
-    std::uint64_t set = words[k];
-    if constexpr (std::endian::native == std::endian::big) set = __builtin_bswap64(set);
-    const std::uint64_t clear = (set & 0x0101010101010101u) ^ 0x0101010101010101u;
+  ForEachOf<kScreenWidth / 8>([&](auto k) {
+    const std::uint64_t clear = (LittleEndian(words[k]) & kLowBits) ^ kLowBits;
     bits[k] = static_cast<std::uint8_t>((clear * 0x8040201008040201u) >> 56);
-  }
+  });
   return bits;
 }
 
@@ -50,12 +65,19 @@ constexpr std::array<std::uint8_t, 16> kDoubled = [] {
 PixelMatrix BuildPixelMatrix(const Stores& stores) {
   PixelMatrix m;
   if (!stores.screenLoaded) return m;
-  for (int page = 0; page < kScreenHeight / 8; ++page)
-    for (int x = 0; x < kScreenWidth; ++x) {
-      const unsigned b = stores.screen.bytes[static_cast<std::size_t>(page * kScreenWidth + x)];
-      for (int bit = 0; bit < 8; ++bit)
-        m.pixels[static_cast<std::size_t>((8 * page + bit) * kScreenWidth + x)] = static_cast<std::uint8_t>((b >> bit) & 1);
-    }
+  // Eight columns of a page at a time: bit b of each of their bytes is their pixel in row
+  // 8 * page + b, so the word of the eight bytes shifted by b, masked to each byte's lowest bit,
+  // is that row's eight flags.
+  for (int page = 0; page < kScreenHeight / 8; ++page) {
+    std::uint64_t columns[kScreenWidth / 8];
+    std::memcpy(columns, stores.screen.bytes.data() + static_cast<std::size_t>(page) * kScreenWidth, sizeof columns);
+    std::uint64_t rows[8][kScreenWidth / 8];
+    ForEachOf<kScreenWidth / 8>([&](auto k) {
+      const std::uint64_t bytes = LittleEndian(columns[k]);
+      ForEachOf<8>([&](auto b) { rows[b][k] = LittleEndian((bytes >> b) & kLowBits); });
+    });
+    std::memcpy(m.pixels.data() + static_cast<std::size_t>(8 * page) * kScreenWidth, rows, sizeof rows);
+  }
   return m;
 }
 
@@ -88,10 +110,10 @@ ImagePicture BuildImagePicture(const PixelMatrix& pixels) {
     // Four screen pixels per byte, two bits each, on two rows.
     const std::array<std::uint8_t, kScreenWidth / 8> bits = RowClearBits(pixels, y);
     std::array<std::uint8_t, ImagePicture::kRowBytes> row;
-    for (std::size_t k = 0; k < bits.size(); ++k) {
+    ForEachOf<kScreenWidth / 8>([&](auto k) {
       row[2 * k] = kDoubled[bits[k] >> 4];
       row[2 * k + 1] = kDoubled[bits[k] & 15];
-    }
+    });
     const auto top = p.bits.begin() + 2 * y * ImagePicture::kRowBytes;
     std::copy(row.begin(), row.end(), top);
     std::copy(row.begin(), row.end(), top + ImagePicture::kRowBytes);
