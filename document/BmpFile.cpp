@@ -1,9 +1,9 @@
 #include "document/BmpFile.h"
 
-#include <algorithm>  // std::copy
+#include <algorithm>  // std::copy, std::fill_n
 #include <bit>        // std::endian
-#include <cstring>    // std::memcpy
-#include <utility>    // std::index_sequence
+#include <cstring>    // std::memcmp, std::memcpy
+#include <optional>
 
 namespace zq {
 
@@ -22,14 +22,7 @@ void Put32(BmpFile& f, std::size_t at, std::uint32_t v) {
 }
 
 constexpr std::uint64_t kLowBits = 0x0101010101010101u;  // the lowest bit of each byte
-
-// Calls f(K) for K = 0 .. N-1, with K a constant: the screen is walked a word of eight pixels at
-// a time in rows of sixteen words, each spelt out rather than counted off.
-template <std::size_t N, class F>
-void ForEachOf(F f) {
-  [&f]<std::size_t... K>(std::index_sequence<K...>) { (f(std::integral_constant<std::size_t, K>{}), ...); }(
-      std::make_index_sequence<N>{});
-}
+constexpr std::size_t kRowWords = kScreenWidth / 8;         // eight pixel flags to a word
 
 // A word of eight bytes, the first in its lowest byte whatever the machine.
 std::uint64_t LittleEndian(std::uint64_t w) {
@@ -38,16 +31,21 @@ std::uint64_t LittleEndian(std::uint64_t w) {
 }
 
 // The pixels of row y, eight to a byte, the leftmost in the most significant bit, 1 for a clear
-// pixel: as both pictures want them. The flags (0 or 1) are read eight to a word, the leftmost in
-// its lowest byte, and one multiplication gathers them into its top byte, the first highest.
-std::array<std::uint8_t, kScreenWidth / 8> RowClearBits(const PixelMatrix& pixels, int y) {
-  std::uint64_t words[kScreenWidth / 8];
-  std::memcpy(words, pixels.pixels.data() + static_cast<std::size_t>(y) * kScreenWidth, sizeof words);
-  std::array<std::uint8_t, kScreenWidth / 8> bits;
-  ForEachOf<kScreenWidth / 8>([&](auto k) {
+// pixel: as both pictures want them; nothing when the whole row is clear (most screens are
+// blank, or not loaded), which both pictures fill at once. The flags (0 or 1) are read eight to
+// a word, the leftmost in its lowest byte, and one multiplication gathers them into its top
+// byte, the first highest.
+std::optional<std::array<std::uint8_t, kRowWords>> RowClearBits(const PixelMatrix& pixels, int y) {
+  static constexpr std::uint8_t kClearRow[kScreenWidth] = {};
+  const std::uint8_t* row = pixels.pixels.data() + static_cast<std::size_t>(y) * kScreenWidth;
+  if (std::memcmp(row, kClearRow, sizeof kClearRow) == 0) return std::nullopt;
+  std::uint64_t words[kRowWords];
+  std::memcpy(words, row, sizeof words);
+  std::array<std::uint8_t, kRowWords> bits;
+  for (std::size_t k = 0; k < kRowWords; ++k) {
     const std::uint64_t clear = (LittleEndian(words[k]) & kLowBits) ^ kLowBits;
     bits[k] = static_cast<std::uint8_t>((clear * 0x8040201008040201u) >> 56);
-  });
+  }
   return bits;
 }
 
@@ -69,13 +67,13 @@ PixelMatrix BuildPixelMatrix(const Stores& stores) {
   // 8 * page + b, so the word of the eight bytes shifted by b, masked to each byte's lowest bit,
   // is that row's eight flags.
   for (int page = 0; page < kScreenHeight / 8; ++page) {
-    std::uint64_t columns[kScreenWidth / 8];
+    std::uint64_t columns[kRowWords];
     std::memcpy(columns, stores.screen.bytes.data() + static_cast<std::size_t>(page) * kScreenWidth, sizeof columns);
-    std::uint64_t rows[8][kScreenWidth / 8];
-    ForEachOf<kScreenWidth / 8>([&](auto k) {
+    std::uint64_t rows[8][kRowWords];
+    for (std::size_t k = 0; k < kRowWords; ++k) {
       const std::uint64_t bytes = LittleEndian(columns[k]);
-      ForEachOf<8>([&](auto b) { rows[b][k] = LittleEndian((bytes >> b) & kLowBits); });
-    });
+      for (int b = 0; b < 8; ++b) rows[b][k] = LittleEndian((bytes >> b) & kLowBits);
+    }
     std::memcpy(m.pixels.data() + static_cast<std::size_t>(8 * page) * kScreenWidth, rows, sizeof rows);
   }
   return m;
@@ -98,8 +96,9 @@ BmpFile BuildBmpFile(const PixelMatrix& pixels) {
   Put32(f, 46, 2);  // colours used; palette 0 black, 1 white
   Put32(f, 58, 0x00FFFFFF);
   for (int y = 0; y < kScreenHeight; ++y) {
-    const std::array<std::uint8_t, kBmpRowBytes> bits = RowClearBits(pixels, y);
-    std::copy(bits.begin(), bits.end(), f.begin() + kPixelOffset + (kScreenHeight - 1 - y) * kBmpRowBytes);
+    const auto out = f.begin() + kPixelOffset + (kScreenHeight - 1 - y) * kBmpRowBytes;
+    if (const auto bits = RowClearBits(pixels, y)) std::copy(bits->begin(), bits->end(), out);
+    else std::fill_n(out, kBmpRowBytes, 0xFF);
   }
   return f;
 }
@@ -108,13 +107,17 @@ ImagePicture BuildImagePicture(const PixelMatrix& pixels) {
   ImagePicture p;
   for (int y = 0; y < kScreenHeight; ++y) {
     // Four screen pixels per byte, two bits each, on two rows.
-    const std::array<std::uint8_t, kScreenWidth / 8> bits = RowClearBits(pixels, y);
-    std::array<std::uint8_t, ImagePicture::kRowBytes> row;
-    ForEachOf<kScreenWidth / 8>([&](auto k) {
-      row[2 * k] = kDoubled[bits[k] >> 4];
-      row[2 * k + 1] = kDoubled[bits[k] & 15];
-    });
     const auto top = p.bits.begin() + 2 * y * ImagePicture::kRowBytes;
+    const auto bits = RowClearBits(pixels, y);
+    if (!bits) {
+      std::fill_n(top, 2 * ImagePicture::kRowBytes, 0xFF);
+      continue;
+    }
+    std::array<std::uint8_t, ImagePicture::kRowBytes> row;
+    for (std::size_t k = 0; k < kRowWords; ++k) {
+      row[2 * k] = kDoubled[(*bits)[k] >> 4];
+      row[2 * k + 1] = kDoubled[(*bits)[k] & 15];
+    }
     std::copy(row.begin(), row.end(), top);
     std::copy(row.begin(), row.end(), top + ImagePicture::kRowBytes);
   }
