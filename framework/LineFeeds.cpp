@@ -8,9 +8,9 @@ namespace zq::framework {
 
 namespace {
 
-constexpr std::size_t kBlock = 32;
+constexpr std::size_t kBlock = 128;
 
-// The LFs among the 32 bytes from `at` on.
+// The LFs among the 128 bytes from `at` on.
 int BlockLineFeeds(const char* at) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;

@@ -1,4 +1,4 @@
-// LFs counted and found a block of 32 bytes at a time.
+// LFs counted and found a block of 128 bytes at a time.
 #include "framework/LineFeeds.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 TEST(LineFeeds, CountAndLineStartsAsByteByByte) {
   std::mt19937 random(8);
   for (int i = 0; i < 500; ++i) {
-    std::string text(random() % 400, 'x');
+    std::string text(random() % 1000, 'x');
     for (char& c : text) {
       const unsigned r = random() % (i % 2 ? 5 : 40);
       c = r == 0 ? '\n' : r == 1 ? '\x8A' : r == 2 ? '\x0B' : '\r';
