@@ -19,7 +19,7 @@ OPTIONAL_TEST_PACKAGES := imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean
+.PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean format format-check
 
 all: build
 
@@ -101,9 +101,12 @@ sanitize: deps
 
 # Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS with
 # FUZZ_JOBS processes (-fork), seeded by fuzz/seeds.sh; one line of figures per target.
-# FUZZ_TARGETS narrows the run (e.g. FUZZ_TARGETS="link sim").
+# FUZZ_TARGETS narrows the run (e.g. FUZZ_TARGETS="link sim"); FUZZ_RUNS ends a target's
+# campaign after that many executions, if that comes before FUZZ_SECONDS. The goal campaign:
+# make fuzz FUZZ_SECONDS=1800 FUZZ_JOBS=12 FUZZ_RUNS=10000000
 FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 1
+FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
 
 fuzz:
@@ -114,7 +117,7 @@ fuzz:
 	bash fuzz/seeds.sh build-fuzz/corpus build-fuzz/fuzz/make_seeds
 	@targets="$(FUZZ_TARGETS)"; [ -n "$$targets" ] || targets=$$(cd build-fuzz/fuzz && ls fuzz_* | sed 's/^fuzz_//'); \
 	status=0; for t in $$targets; do \
-	  bash fuzz/campaign.sh build-fuzz build-fuzz/corpus $$t $(FUZZ_SECONDS) $(FUZZ_JOBS) || status=1; \
+	  bash fuzz/campaign.sh build-fuzz build-fuzz/corpus $$t $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_RUNS) || status=1; \
 	done; exit $$status
 
 # The engine, zq and the tests cross-built for Windows with mingw-w64 and run under wine, in a wine
@@ -127,7 +130,7 @@ WINDOWS_TOOLS_PRESENT := command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1
 .PHONY: windows-deps windows-test windows-build-test
 
 windows-deps:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(WINDOWS_PACKAGES)"
+	$(call install-missing,$(WINDOWS_PACKAGES))
 
 windows-test: windows-deps build
 	@$(MAKE) --no-print-directory windows-build-test
@@ -155,6 +158,29 @@ soak:
 
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-soak
+
+# One code format, .clang-format at the top, for Debian 12's clang-format 14 (another version lays
+# some lines out otherwise). `make format` rewrites the sources in place; `make format-check`
+# changes nothing and fails, naming each file that `make format` would change.
+FORMAT_PACKAGES := clang-format-14
+CLANG_FORMAT    ?= clang-format-14
+FORMAT_DIRS     := core compiler decompiler document link framework app platform sim cli soak fuzz tests bench
+FORMAT_FILES     = $(shell find $(FORMAT_DIRS) -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort)
+
+format:
+	$(call install-missing,$(FORMAT_PACKAGES))
+	@echo "$(CLANG_FORMAT) -i: $(words $(FORMAT_FILES)) files"
+	@$(CLANG_FORMAT) -i --style=file $(FORMAT_FILES)
+
+format-check:
+	$(call install-missing,$(FORMAT_PACKAGES))
+	@out=$$($(CLANG_FORMAT) --dry-run --Werror --style=file $(FORMAT_FILES) 2>&1); status=$$?; \
+	files=$$(printf '%s\n' "$$out" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | uniq); \
+	if [ -n "$$files" ]; then \
+	  echo "Not formatted as .clang-format says (make format rewrites them):"; printf '  %s\n' $$files; exit 1; \
+	fi; \
+	if [ $$status -ne 0 ]; then printf '%s\n' "$$out" | head -n 20; exit $$status; fi; \
+	echo "format-check: $(words $(FORMAT_FILES)) files formatted"
 
 # The programs, icons and desktop entry under PREFIX (default /usr/local).
 PREFIX ?= /usr/local

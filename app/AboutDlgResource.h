@@ -13,6 +13,7 @@ inline constexpr int kAboutPageId = 1036;
 namespace about_detail {
 using framework::ControlKind;
 using framework::kStaticId;
+// clang-format off
 inline constexpr framework::ControlResource kControls[] = {
     {kStaticId, ControlKind::kIcon, "128", framework::kStyleNone, {7, 7, 20, 20}},
     {kAboutTopicListId, ControlKind::kDropDownList, "", framework::kStyleVScroll, {74, 7, 134, 89}},
@@ -21,10 +22,13 @@ inline constexpr framework::ControlResource kControls[] = {
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder,
      {7, 31, 333, 116}},
 };
+// clang-format on
 }  // namespace about_detail
 
+// clang-format off
 inline constexpr framework::DialogResource kAboutDialogResource{
     kAboutDialogId, "ZQ v 1.28", framework::kDialogModalFrame, 347, 154, "MS Sans Serif", 8,
     about_detail::kControls};
+// clang-format on
 
 }  // namespace zq

@@ -140,6 +140,7 @@ void CCompileDlg::OnOK() {
 void CCompileDlg::OnSize(int width, int height) {
   const int w = std::max(width, kMinWidth);
   const int h = std::max(height, kMinHeight);
+  // clang-format off
   const std::pair<int, Rect> places[] = {
       {kCompilePageList, {10, 10, 220, 120}},
       {kCompileExitButton, {w - 130, 10, 120, 25}},
@@ -147,6 +148,7 @@ void CCompileDlg::OnSize(int width, int height) {
       {kCompileGoToButton, {w - 390, 10, 120, 25}},
       {kCompilePageText, {10, 40, w - 20, h - 50}},
   };
+  // clang-format on
   for (const auto& [id, rect] : places)
     if (IsItemVisible(id)) MoveItem(id, rect);
 }

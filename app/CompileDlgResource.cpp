@@ -10,6 +10,7 @@ using framework::ControlKind;
 using framework::ControlResource;
 
 // In tab order: the selector, the three buttons of the top row from left to right, the page.
+// clang-format off
 constexpr ControlResource kControls[] = {
     {kCompilePageList, ControlKind::kDropDownList, "", framework::kStyleVScroll, {7, 7, 90, 100}},
     {kCompileGoToButton, ControlKind::kPushButton, "Перейти"_cp, framework::kStyleNone, {102, 7, 56, 14}},
@@ -20,11 +21,14 @@ constexpr ControlResource kControls[] = {
          framework::kStyleHScroll | framework::kStyleBorder,
      {7, 26, 271, 125}},
 };
+// clang-format on
 
+// clang-format off
 constexpr framework::DialogResource kResource{
     kCompileDlgResourceId, "Компилирование программы"_cp,
     framework::kDialogResizable | framework::kDialogMinimizeBox | framework::kDialogMaximizeBox,
     285, 158, "MS Sans Serif", 8, kControls};
+// clang-format on
 
 }  // namespace
 

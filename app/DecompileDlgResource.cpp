@@ -9,6 +9,7 @@ namespace {
 using framework::ControlKind;
 using framework::ControlResource;
 
+// clang-format off
 constexpr ControlResource kControls[] = {
     {kDecompileCodeButton, ControlKind::kPushButton, "Код"_cp, framework::kStyleNone, {7, 7, 46, 13}},
     {kDecompileHexButton, ControlKind::kPushButton, "HEX", framework::kStyleNone, {58, 7, 44, 13}},
@@ -18,11 +19,14 @@ constexpr ControlResource kControls[] = {
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder,
      {7, 27, 292, 107}},
 };
+// clang-format on
 
+// clang-format off
 constexpr framework::DialogResource kResource{
     kDecompileDlgResourceId, "Декомпиляция программы"_cp,
     framework::kDialogResizable | framework::kDialogMinimizeBox | framework::kDialogMaximizeBox,
     306, 141, "MS Sans Serif", 8, kControls};
+// clang-format on
 
 }  // namespace
 

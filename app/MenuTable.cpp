@@ -13,6 +13,7 @@ namespace {
 using K = MenuItemKind;
 namespace c = command;
 
+// clang-format off
 constexpr MenuItem kSeparator{K::kSeparator, 0, {}, {}};
 
 // "Тип файла": one check-mark item per kind, in the order of the kind filters.
@@ -149,6 +150,7 @@ constexpr std::array kPrompts{
     StatusPrompt{c::kViewToolBar, "Show or hide the toolbar", "Toggle ToolBar"},
     StatusPrompt{c::kViewStatusBar, "Show or hide the status bar", "Toggle StatusBar"},
 };
+// clang-format on
 
 const StatusPrompt* FindPrompt(int id) {
   auto it = std::find_if(kPrompts.begin(), kPrompts.end(), [id](const StatusPrompt& p) { return p.id == id; });

@@ -34,9 +34,9 @@ std::string FullSource(int groups) {
   return s;
 }
 
-void BM_CompileFullMemory(benchmark::State& state) {
-  const int groups = static_cast<int>(state.range(0));
-  const std::string source = FullSource(groups);
+// Compiles `source` once an iteration, counting its bytes; a source that gives
+// messages spoils the figures, so the run says so.
+void CompileEachIteration(benchmark::State& state, const std::string& source) {
   auto context = std::make_unique<CompileContext>();
   auto cells = std::make_unique<CellStore>();
   for (auto _ : state) {
@@ -44,8 +44,14 @@ void BM_CompileFullMemory(benchmark::State& state) {
     benchmark::DoNotOptimize(cells->cells.data());
   }
   if (!context->succeeded) state.SkipWithError("the source gave messages");
-  state.SetItemsProcessed(state.iterations() * groups * 10);  // lines
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
+}
+
+void BM_CompileFullMemory(benchmark::State& state) {
+  const int groups = static_cast<int>(state.range(0));
+  const std::string source = FullSource(groups);
+  CompileEachIteration(state, source);
+  state.SetItemsProcessed(state.iterations() * groups * 10);  // lines
 }
 // Linear in the source: 50, 250 and 500 groups (the last fills memory).
 BENCHMARK(BM_CompileFullMemory)->Arg(50)->Arg(250)->Arg(500)->Unit(benchmark::kMicrosecond);
@@ -63,15 +69,8 @@ void BM_CompileCommentedSource(benchmark::State& state) {
     at = end;
     for (int k = 0; k < 19; ++k) source += "; note " + std::to_string(k) + " on the code above\r\n";
   }
-  auto context = std::make_unique<CompileContext>();
-  auto cells = std::make_unique<CellStore>();
-  for (auto _ : state) {
-    CompileDocument(*context, source, *cells);
-    benchmark::DoNotOptimize(cells->cells.data());
-  }
-  if (!context->succeeded) state.SkipWithError("the source gave messages");
+  CompileEachIteration(state, source);
   state.SetItemsProcessed(state.iterations() * lines * (codeToo ? 20 : 19));
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(source.size()));
 }
 // 1: the 5 % / 95 % mix; 0: its comment lines alone (95,000 lines).
 BENCHMARK(BM_CompileCommentedSource)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);

@@ -71,6 +71,7 @@ void RenderKind(benchmark::State& state, FileKind kind, ViewMode mode, const std
   state.counters["text_bytes"] = static_cast<double>(size);
 }
 
+// clang-format off
 const std::string& Program() { static const std::string s = FullProgram(); return s; }
 const std::string& Notepad() { static const std::string s = FullNotepad(); return s; }
 const std::string& Decimal() { static const std::string s = Numbers(DecimalStore::kRegisters); return s; }
@@ -78,6 +79,7 @@ const std::string& Binary() { static const std::string s = RandomBytes(BinarySto
 const std::string& Screen() { static const std::string s = RandomBytes(1028, 5); return s; }
 const std::string& TextArea() { static const std::string s = RandomBytes(3072, 9); return s; }
 const std::string& Source() { static const std::string s = LargeSource(); return s; }
+// clang-format on
 
 void ProgramText(benchmark::State& s) { RenderKind(s, kKindProgram, kViewText, Program()); }
 void ProgramHtml(benchmark::State& s) { RenderKind(s, kKindProgram, kViewHtml, Program()); }

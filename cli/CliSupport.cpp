@@ -130,6 +130,13 @@ std::string BadNumber(std::string_view option, long long low, long long high, st
 
 const framework::ArgumentWords kZqArgumentWords{MissingValue, BadNumber};
 
+std::optional<std::string> ArgReader::NameValue(std::string_view option, std::string_view what) {
+  std::optional<std::string> value = Value(option);
+  if (!value || !value->empty()) return value;
+  SetError("option " + std::string(option) + " needs " + std::string(what));
+  return std::nullopt;
+}
+
 std::string UnknownArgument(std::string_view arg, std::string_view command) {
   return "unknown argument '" + std::string(arg) + "' (see zq " + std::string(command) + " --help)";
 }

@@ -29,6 +29,10 @@ extern const framework::ArgumentWords kZqArgumentWords;
 class ArgReader : public framework::ArgumentReader {
  public:
   explicit ArgReader(std::span<const std::string_view> args) : framework::ArgumentReader(args, kZqArgumentWords) {}
+
+  /// The value of an option that names a file or a device; an empty one is
+  /// refused as "option OPTION needs WHAT" ("a file name").
+  std::optional<std::string> NameValue(std::string_view option, std::string_view what);
 };
 
 /// The error for an argument that `command` does not take.

@@ -5,6 +5,7 @@
 namespace zq::cli {
 
 std::span<const CommandEntry> Commands() {
+  // clang-format off
   static constexpr CommandEntry kCommands[] = {
       // Each subcommand adds its row here, in the order of `zq --help`.
       {"show", "zq show FILE [--kind K] [--html] [--raw]", "the listing of any file (HTML for programs and data)",
@@ -31,6 +32,7 @@ std::span<const CommandEntry> Commands() {
       {"restore", "zq restore DIR [--only KINDS] [link options] [--raw] [--quiet]",
        "a backup written back into the calculator, each area verified", RestoreCommand},
   };
+  // clang-format on
   return kCommands;
 }
 

@@ -43,8 +43,7 @@ int PortsCommand(std::span<const std::string_view> args, Streams io) {
   std::string profilePath;
   auto take = [&profilePath](std::string_view arg, ArgReader& reader) {
     if (arg == "--profile") {
-      if (auto path = reader.Value(arg)) profilePath = *path;
-      if (profilePath.empty()) reader.SetError("option --profile needs a file name");
+      if (auto path = reader.NameValue(arg, "a file name")) profilePath = std::move(*path);
     } else {
       reader.SetError(UnknownArgument(arg, "ports"));
     }

@@ -9,11 +9,13 @@
 
 namespace zq {
 
+// clang-format off
 enum MessageCode : int {
   kE001 = 1, kE002, kE003, kE004, kE005, kE006, kE007, kE008, kE009, kE010,
   kE011, kE012, kE013, kE014, kE015,
   kW001 = 101, kW002, kW003, kW004, kW005,
 };
+// clang-format on
 
 /// The text of a message code ("E006 Недопустимый адрес"), empty for a code
 /// without one. Codes outside 0..255 have none.

@@ -32,6 +32,23 @@ NumberRead ReadNumberAt(CompileContext& context, std::string_view line, std::siz
                     [&context](std::string_view digits) { Report(context, kE008, digits); });
 }
 
+namespace {
+
+// A defined name as the operand: its value when it lies in 0..high, otherwise
+// refused with `code` naming the value. Either way the name counts as used.
+void TakeSymbolValue(CompileContext& context, Symbol& symbol, std::int32_t high, int code, OperandRead& r) {
+  MarkUsed(symbol);
+  if (symbol.value >= 0 && symbol.value <= high) {
+    r.ok = true;
+    r.value = context.value = symbol.value;
+  } else {
+    r.rejectedName = true;
+    Report(context, code, Decimal(symbol.value));
+  }
+}
+
+}  // namespace
+
 OperandRead ReadOperand(CompileContext& context, std::string_view line, std::size_t position,
                         OperandMode mode, bool recordForward) {
   OperandRead r;
@@ -69,14 +86,7 @@ OperandRead ReadOperand(CompileContext& context, std::string_view line, std::siz
     return r;
   }
   if (Symbol* ident = FindIdentifier(context, context.identName)) {
-    MarkUsed(*ident);
-    if (ident->value >= 0 && ident->value <= high) {
-      r.ok = true;
-      r.value = context.value = ident->value;
-    } else {
-      r.rejectedName = true;
-      Report(context, kE005, Decimal(ident->value));
-    }
+    TakeSymbolValue(context, *ident, high, kE005, r);
     return r;
   }
   if (mode == OperandMode::NumbersAndIdentifiers) {
@@ -84,14 +94,7 @@ OperandRead ReadOperand(CompileContext& context, std::string_view line, std::siz
     return r;
   }
   if (Symbol* label = FindLabel(context, context.identName)) {
-    MarkUsed(*label);
-    if (label->value >= 0 && label->value <= 9999) {
-      r.ok = true;
-      r.value = context.value = label->value;
-    } else {
-      r.rejectedName = true;
-      Report(context, kE014, Decimal(label->value));
-    }
+    TakeSymbolValue(context, *label, 9999, kE014, r);
     return r;
   }
   if (recordForward) {

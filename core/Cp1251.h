@@ -15,6 +15,7 @@
 namespace zq {
 
 /// Unicode code point of each cp1251 byte 80h..FFh (98h, unassigned, keeps U+0098).
+// clang-format off
 inline constexpr std::array<char16_t, 128> kCp1251High = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
@@ -33,6 +34,7 @@ inline constexpr std::array<char16_t, 128> kCp1251High = {
     0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
+// clang-format on
 
 /// The cp1251 byte of a code point, or -1 when cp1251 has none.
 constexpr int Cp1251FromCodePoint(char32_t c) {

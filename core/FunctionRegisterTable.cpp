@@ -30,6 +30,7 @@ constexpr std::array<std::string_view, kFunctionRegisterGroups> kGroupNames = {
     "Интерфейс 1-Wire (для устройства \"Тавьеро\")"_cp,
 };
 
+// clang-format off
 constexpr std::array<FunctionRegister, kFunctionRegisterRows> kRows = {{
     {9000, 0, "Начальные координаты объекта"_cp, "X=0-127, Y=0-63"_cp},
     {9001, 0, "Атрибуты вывода"_cp, "X=0-замещение, 1-AND, 2-OR, 3-XOR, 4-7 - то же с инверсией"_cp},
@@ -201,6 +202,7 @@ constexpr std::array<FunctionRegister, kFunctionRegisterRows> kRows = {{
     {9803, 16, "Запуск преобразования температуры"_cp, {}},
     {9804, 16, "Чтение значения температуры"_cp, "X - номер датчика"_cp},
 }};
+// clang-format on
 
 // The table is checked where it is written: ascending registers inside the
 // function-register range, known groups, texts within the reference's capacity.

@@ -85,6 +85,10 @@ const HeadlessWindow::Control* HeadlessWindow::Find(int id) const {
 
 bool HeadlessWindow::Usable(const Control* c) const { return open_ && c && c->enabled && c->visible; }
 
+bool HeadlessWindow::Typable(const Control* c) const {
+  return Usable(c) && c->kind == ControlKind::kEdit && (c->style & kStyleReadOnly) == 0;
+}
+
 bool HeadlessWindow::Focusable(const Control& c) const {
   bool kind = IsButton(c.kind) || c.kind == ControlKind::kEdit || c.kind == ControlKind::kDropDownList;
   return kind && c.enabled && c.visible && c.id != kStaticId;
@@ -112,7 +116,7 @@ bool HeadlessWindow::Click(int id) {
 
 bool HeadlessWindow::Type(int id, std::string_view text) {
   Control* c = Find(id);
-  if (!Usable(c) || c->kind != ControlKind::kEdit || (c->style & kStyleReadOnly)) return false;
+  if (!Typable(c)) return false;
   if (!TakesFocus(id)) return true;
   for (char ch : text) {
     c = Find(id);
@@ -127,7 +131,7 @@ bool HeadlessWindow::Type(int id, std::string_view text) {
 
 bool HeadlessWindow::Paste(int id, std::string_view text) {
   Control* c = Find(id);
-  if (!Usable(c) || c->kind != ControlKind::kEdit || (c->style & kStyleReadOnly)) return false;
+  if (!Typable(c)) return false;
   if (!TakesFocus(id)) return true;
   c = Find(id);
   if (c->limit > 0 && static_cast<int>(text.size()) > c->limit) text = text.substr(0, c->limit);

@@ -130,6 +130,8 @@ class HeadlessWindow final : public DialogWindow {
   Control* Find(int id);
   const Control* Find(int id) const;
   bool Usable(const Control* c) const;
+  /// An edit the user can type into: usable and not read-only.
+  bool Typable(const Control* c) const;
   bool Focusable(const Control& c) const;
   bool TakesFocus(int id);
 

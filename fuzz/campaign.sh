@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# One fuzz campaign: campaign.sh BUILD_FUZZ CORPUS_ROOT TARGET SECONDS [JOBS].
+# One fuzz campaign: campaign.sh BUILD_FUZZ CORPUS_ROOT TARGET SECONDS [JOBS [RUNS]].
 # Runs fuzz_TARGET once over the full-size seeds in CORPUS_ROOT/full/TARGET,
 # then over CORPUS_ROOT/TARGET for SECONDS with JOBS processes (libFuzzer's
-# -fork), with the longest input the target's full-size seeds need; failing inputs go to BUILD_FUZZ/artifacts/TARGET-*, the log to
+# -fork), or until RUNS executions when that comes first, with the longest input the target's full-size seeds need; failing inputs go to BUILD_FUZZ/artifacts/TARGET-*, the log to
 # BUILD_FUZZ/artifacts/TARGET.log. Prints one line: target, executions,
 # exec/s, coverage, features, corpus, crashes/time-outs/out-of-memory.
 # Exit status 1 when anything failed.
 set -u
-build=$1 corpus=$2 target=$3 seconds=$4 jobs=${5:-1}
+build=$1 corpus=$2 target=$3 seconds=$4 jobs=${5:-1} runs=${6:-}
 # Absolute paths: the targets for zq and zqsim work in a scratch folder of their own.
 build=$(cd "$build" && pwd) corpus=$(mkdir -p "$corpus" && cd "$corpus" && pwd)
 case $target in
@@ -33,6 +33,7 @@ if [ -d "$corpus/full/$target" ] && [ -n "$(ls -A "$corpus/full/$target")" ]; th
 fi
 fork=()
 [ "$jobs" -gt 1 ] && fork=(-fork="$jobs")
+[ -n "$runs" ] && fork+=(-runs="$runs")
 "$build/fuzz/fuzz_$target" "$corpus/$target" "${fork[@]}" -max_total_time="$seconds" -max_len="$max_len" \
   -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
   > "$log" 2>&1

@@ -40,6 +40,7 @@ struct ReadKind {
   std::string_view readFailureEnd;
 };
 
+// clang-format off
 constexpr std::array<ReadKind, 7> kReadKinds{{
     {kKindProgram, "Программа ZQ (*.zqp)"_cp, "Программа ZQ\r\n"_cp, kAreaProgram, kSubUnit, 100, 1, 200, 2,
      kKindProgram, "Все страницы считаны\r\n"_cp, "Страница "_cp, " не установлена\r\n"_cp, "Страница "_cp,
@@ -62,6 +63,7 @@ constexpr std::array<ReadKind, 7> kReadKinds{{
      128, 2, kKindScreen, "Данные считаны\r\n"_cp, "Номер строки экрана "_cp, " не установлен\r\n"_cp,
      "Строка экрана "_cp, " не считана\r\n"_cp},
 }};
+// clang-format on
 
 const ReadKind* FindReadKind(FileKind kind) {
   for (const ReadKind& k : kReadKinds)

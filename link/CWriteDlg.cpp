@@ -30,6 +30,7 @@ struct WriteKind {
   std::string_view writeFailureEnd;
 };
 
+// clang-format off
 constexpr std::array<WriteKind, 6> kWriteKinds{{
     {kKindProgram, kAreaProgram, "Все страницы переданы\r\n"_cp, "Страница "_cp, " не установлена\r\n"_cp,
      "Страница "_cp, " не записана\r\n"_cp},
@@ -44,6 +45,7 @@ constexpr std::array<WriteKind, 6> kWriteKinds{{
     {kKindNotepad, kAreaNotepad, "Все группы переданы\r\n"_cp, "Номер группы "_cp, " не установлен\r\n"_cp,
      "Группа "_cp, " не записана\r\n"_cp},
 }};
+// clang-format on
 
 const WriteKind* FindWriteKind(FileKind kind) {
   for (const WriteKind& k : kWriteKinds)

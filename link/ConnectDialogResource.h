@@ -20,6 +20,7 @@ inline constexpr int kSearchTimerId = 1;
 namespace connect_detail {
 using framework::ControlKind;
 using framework::kStaticId;
+// clang-format off
 inline constexpr framework::ControlResource kControls[] = {
     {kStaticId, ControlKind::kLabel, "Порт"_cp, framework::kStyleNone, {7, 9, 20, 8}},
     {kConnectPortListId, ControlKind::kDropDownList, "", framework::kStyleVScroll, {30, 7, 60, 150}},
@@ -34,10 +35,13 @@ inline constexpr framework::ControlResource kControls[] = {
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder,
      {7, 61, 246, 132}},
 };
+// clang-format on
 }  // namespace connect_detail
 
+// clang-format off
 inline constexpr framework::DialogResource kConnectDialogResource{
     kConnectDialogId, "Проверка"_cp, framework::kDialogModalFrame, 260, 200, "MS Sans Serif", 8,
     connect_detail::kControls};
+// clang-format on
 
 }  // namespace zq

@@ -56,6 +56,7 @@ constexpr framework::Rect Label(int row) { return {kLabelX, kRowY + row * kRowSt
 constexpr framework::Rect General(int row) { return {kGeneralX, kRowY + row * kRowStep, 40, 12}; }
 constexpr framework::Rect At9600(int row) { return {kX9600, kRowY + row * kRowStep, 40, 12}; }
 
+// clang-format off
 inline constexpr framework::ControlResource kControls[] = {
     {kStaticId, ControlKind::kLabel, "Скорость обмена, бит/с"_cp, kStyleNone, {kLabelX, 9, 140, 8}},
     {kSpeedListId, ControlKind::kDropDownList, "", framework::kStyleVScroll, {kGeneralX, 7, 60, 110}},
@@ -87,10 +88,13 @@ inline constexpr framework::ControlResource kControls[] = {
      {kLabelX, kRowY + 8 * kRowStep + 12, 140, 14}},
     {framework::kIdOk, ControlKind::kDefaultButton, "Выход"_cp, kStyleNone, {214, kRowY + 8 * kRowStep + 12, 50, 14}},
 };
+// clang-format on
 }  // namespace exchange_detail
 
+// clang-format off
 inline constexpr framework::DialogResource kExchangeParamsDialogResource{
     kExchangeParamsDialogId, "Настройка параметров обмена"_cp, framework::kDialogModalFrame, 272,
     exchange_detail::kRowY + 8 * exchange_detail::kRowStep + 34, "MS Sans Serif", 8, exchange_detail::kControls};
+// clang-format on
 
 }  // namespace zq

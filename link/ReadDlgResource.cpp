@@ -10,6 +10,7 @@ using framework::ControlKind;
 using framework::ControlResource;
 using framework::kStaticId;
 
+// clang-format off
 constexpr ControlResource kControls[] = {
     {kStaticId, ControlKind::kLabel, "Тип файла"_cp, framework::kStyleNone, {7, 7, 60, 8}},
     {kReadKindList, ControlKind::kDropDownList, "", framework::kStyleVScroll, {7, 17, 120, 100}},
@@ -34,10 +35,13 @@ constexpr ControlResource kControls[] = {
     {kReadStopButton, ControlKind::kPushButton, "Останов"_cp, framework::kStyleDisabled, {72, 158, 60, 14}},
     {kReadExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {265, 158, 60, 14}},
 };
+// clang-format on
 
+// clang-format off
 constexpr framework::DialogResource kResource{
     kReadDlgResourceId, "Считать с ZQ"_cp, framework::kDialogModalFrame, 332, 179, "MS Sans Serif", 8,
     kControls};
+// clang-format on
 
 }  // namespace
 

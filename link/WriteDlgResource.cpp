@@ -10,6 +10,7 @@ using framework::ControlKind;
 using framework::ControlResource;
 using framework::kStaticId;
 
+// clang-format off
 constexpr ControlResource kControls[] = {
     {kStaticId, ControlKind::kLabel, "Начальная страница"_cp, framework::kStyleNone, {7, 9, 70, 8}},
     {kWriteStartPageEdit, ControlKind::kEdit, "", framework::kStyleBorder | framework::kStyleDisabled,
@@ -24,10 +25,13 @@ constexpr ControlResource kControls[] = {
      {72, 157, 60, 14}},
     {kWriteExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {197, 157, 60, 14}},
 };
+// clang-format on
 
+// clang-format off
 constexpr framework::DialogResource kResource{
     kWriteDlgResourceId, "Передача файла в ZQ"_cp, framework::kDialogModalFrame, 264, 178, "MS Sans Serif", 8,
     kControls};
+// clang-format on
 
 }  // namespace
 

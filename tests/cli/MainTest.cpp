@@ -1,12 +1,12 @@
 // What zq does before any subcommand runs: help, version and unknown commands.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/HelpOptions.h"
 #include "tests/support/RunZq.h"
 
 namespace zq::cli {
@@ -20,15 +20,6 @@ TEST(ZqMain, HelpListsEveryCommand) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.err.empty());
   for (const char* c : kCommands) EXPECT_NE(run.out.find(std::string("zq ") + c + " "), std::string::npos) << c;
-}
-
-// The options a help text names: "--word" and "-o".
-std::set<std::string> OptionsIn(const std::string& help) {
-  std::set<std::string> options;
-  static const std::regex option(R"((^|[\s\[|(])(--[a-z0-9-]+|-o)\b)");
-  for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it)
-    options.insert((*it)[2]);
-  return options;
 }
 
 TEST(ZqMain, EveryHelpFitsEightyColumnsNamesVersionAndTheSummaryListsEveryOption) {

@@ -129,6 +129,7 @@ TEST_F(OutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
   fs::create_hard_link(program, Path("program-alias.txt"));
   fs::create_symlink(screen, Path("screen-link.bmp"));
   const std::string sameFolder = (fs::path(folder.Dir()) / "." / "regs.txt").string();
+  // clang-format off
   const std::vector<std::vector<std::string>> cases = {
       {"compile", source, "-o", Path("source-link.zqp")},
       {"decompile", program, "-o", Path("program-alias.txt")},
@@ -136,6 +137,7 @@ TEST_F(OutputSafetyTest, AnOutputThatIsAnInputIsRefusedAndTheInputKept) {
       {"convert", listing, "--kind", "D", "-o", sameFolder},
       {"bmp", screen, "-o", Path("screen-link.bmp")},
   };
+  // clang-format on
   const std::string before[] = {ReadWholeFile(source), ReadWholeFile(program), ReadWholeFile(listing),
                                 ReadWholeFile(screen)};
   for (const auto& args : cases) {

@@ -106,11 +106,20 @@ TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
 }
 
 TEST(PortsCommand, UsageErrors) {
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"ports", "--bogus"}, {"ports", "--profile"}}) {
-    ZqRun r = RunZq(args);
-    EXPECT_EQ(r.status, kUsageError);
+  struct Case {
+    std::vector<std::string> args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {{"ports", "--bogus"}, "zq: unknown argument '--bogus' (see zq ports --help)\n"},
+      {{"ports", "--profile"}, "zq: option --profile needs a value\n"},
+      {{"ports", "--profile", ""}, "zq: option --profile needs a file name\n"},
+  };
+  for (const Case& c : cases) {
+    ZqRun r = RunZq(c.args);
+    EXPECT_EQ(r.status, kUsageError) << c.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("zq: "), std::string::npos);
+    EXPECT_EQ(r.err, c.err);
   }
 }
 

@@ -102,6 +102,7 @@ TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
     std::string tail;
     std::size_t fileSize;  // 0: the old file stays
   };
+  // clang-format off
   const Case cases[] = {
       {{"--fail-select", "128,6"}, {"--kind", "P", "--start", "5", "--pages", "3"},
        "Страница 6 не установлена\nСкорость 9600 бит/с\nОшибка при считывании\n", 201},
@@ -118,6 +119,7 @@ TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
       {{"--reply-net", "4"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
       {{"--bad-checksum"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
     ZqsimProcess sim(c.sim);

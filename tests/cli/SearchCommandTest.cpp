@@ -130,6 +130,27 @@ TEST(SearchCommand, UsageErrorsSayWhyAndPrintNothing) {
   EXPECT_NE(help.out.find("--device PATH"), std::string::npos);
 }
 
+TEST(LinkOptions, AnEmptyNameIsRefusedWithWhatTheOptionNeeds) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--device", ""}, "option --device needs a device path"},
+      {{"--trace", ""}, "option --trace needs a file name"},
+      {{"--profile", ""}, "option --profile needs a file name"},
+      {{"--device"}, "option --device needs a value"},
+      {{"--device", "/dev/ttyS0", "--trace", "t.log", "--profile", "p.ini"}, ""},
+  };
+  for (const Case& c : cases) {
+    ArgReader reader(c.args);
+    LinkOptions options;
+    while (reader.More()) ASSERT_TRUE(TakeLinkOption(reader.Next(), reader, options)) << c.error;
+    EXPECT_EQ(reader.Error(), c.error);
+    EXPECT_EQ(options.device.has_value(), c.error.empty()) << c.error;  // an empty name is not taken
+  }
+}
+
 TEST(LinkOptions, DeviceStandsForOnePortOnly) {
   const std::vector<std::string_view> args{"--device", "/dev/null", "--port", "3", "--net", "12"};
   ArgReader reader(args);

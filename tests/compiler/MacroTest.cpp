@@ -12,6 +12,7 @@ using M = std::vector<Expected>;
 class Macros : public ::testing::TestWithParam<Row> {};
 TEST_P(Macros, WriteTheirCellsAndMessages) { CheckRow(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Groups, Macros, ::testing::Values(
     Row{".TAB 3, 4", 0, R{0x160, 0x103, 0x104}, M{}},
     Row{".TAB 3", 0, R{0x160, 0x103}, M{{10, 1, "2"}}},
@@ -36,7 +37,9 @@ INSTANTIATE_TEST_SUITE_P(Groups, Macros, ::testing::Values(
         R{0x109, 0x101, 0x102, 0x103, 0x104, 0x105}, M{{8, 2, "501"}, {8, 2, "506"}}},
     Row{".JM 1, 2, 3", 0, R{0x138, 0x101, 0x102, 0x103}, M{}},
     Row{".ORG 20\n.BASE\n.MCALL 30", 20, R{0x166, 0x10A}, M{}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Codes, Macros, ::testing::Values(
     Row{".LDX 10\n.LDY 10\n.ATYPE 10\n.LDADR 10\n.LCALL 10", 0,
         R{0x168, 0x100, 0x110, 0x169, 0x100, 0x110, 0x14E, 0x100, 0x110, 0x14D, 0x100, 0x110,
@@ -45,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, Macros, ::testing::Values(
     Row{".DRAWB 1, 2\n.TXTP 1, 2\n.TXTB 1, 2\n.TXTK 1, 2\n.PREXP 1, 2\n.PRHEX 1, 2", 0,
         R{0x156, 0x101, 0x100, 0x102, 0x153, 0x101, 0x100, 0x102, 0x155, 0x101, 0x100, 0x102,
           0x157, 0x101, 0x100, 0x102, 0x15C, 0x101, 0x100, 0x102, 0x15E, 0x101, 0x100, 0x102}, M{}}));
+// clang-format on
 
 }  // namespace
 }  // namespace zq::test

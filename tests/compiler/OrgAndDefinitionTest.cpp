@@ -47,6 +47,7 @@ TEST_P(OrgAndDefinition, GiveTheirMessagesCellsAndSymbols) {
   EXPECT_EQ(DefinedSymbols(*c.context), r.symbols) << r.row.source;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Org, OrgAndDefinition, ::testing::Values(
     // In range: the address moves, a label standing at the old address with it.
     SymbolRow{{".ORG 9999\nM0", 9999, R{0x40}, M{}}, "|"},
@@ -75,7 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Org, OrgAndDefinition, ::testing::Values(
     SymbolRow{{".ORG ,5\nM0", 0, R{0x0A, 0x05, 0x40}, M{{6, 1, "-1"}}}, "|"},
     SymbolRow{{".ORG +5\nM0", 0, R{0x10, 0x05, 0x40}, M{{6, 1, "-1"}}}, "|"},
     SymbolRow{{"L: .ORG -\nM0", 0, R{0x11, 0x40}, M{{6, 1, "-1"}}}, "| L=0"}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Definition, OrgAndDefinition, ::testing::Values(
     // A number is read: statements go on right behind it.
     SymbolRow{{"X .EQU 5 M0", 0, R{0x40}, M{}}, "X=5 |"},
@@ -98,6 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Definition, OrgAndDefinition, ::testing::Values(
     // A label before the definition is still defined.
     SymbolRow{{"L: X .EQU M1\nM0", 0, R{0x40}, M{{5, 1, "-1"}}}, "| L=0"},
     SymbolRow{{"L: X .EQU 7 M1", 0, R{0x41}, M{}}, "X=7 | L=0"}));
+// clang-format on
 
 TEST(OrgAndDefinition, LeaveTheOtherLinesOfASourceAsTheyCompile) {
   // The sample program with the lines above that write nothing put after each

@@ -12,6 +12,7 @@ using M = std::vector<Expected>;
 class PseudoOperators : public ::testing::TestWithParam<Row> {};
 TEST_P(PseudoOperators, WriteTheirCellsAndMessages) { CheckRow(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Control, PseudoOperators, ::testing::Values(
     Row{".ORG 250\nM0", 250, R{0x40}, M{}},
     Row{".PAGE\nM0", 0, R{0x40}, M{}},
@@ -26,7 +27,9 @@ INSTANTIATE_TEST_SUITE_P(Control, PseudoOperators, ::testing::Values(
     // A keyword matches whatever follows it; ".EQU" alone is a definition without a name.
     Row{".END\n.EQU\nM0 .ENDX", 0, R{0x40}, M{{4, 2, ".EQU"}, {9, 3, "X"}}},
     Row{".BASE .BASEM0", 0, R{0x40}, M{}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Data, PseudoOperators, ::testing::Values(
     Row{"X .EQU 7\n.DB 1, 0FFh, X", 0, R{0x101, 0x1FF, 0x107}, M{}},
     Row{".DB 300", 0, R{}, M{{8, 1, "300"}}},
@@ -49,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Data, PseudoOperators, ::testing::Values(
     Row{".ORG 500\n.BASE\n.DBB 499", 500, R{}, M{{8, 3, "500"}}},
     Row{".ORG 500\n.BASE\n.DWB 1000", 500, R{0x101, 0x1F4}, M{}},
     Row{".ORG 500\n.BASE\n.DWB 400", 500, R{}, M{{8, 3, "500"}}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Text, PseudoOperators, ::testing::Values(
     Row{".TEXT \"AB\\n\"", 0, R{0x241, 0x242, 0x20A}, M{}},
     Row{".TEXT \"\xDF\xE0\xF0\xA8\xB8\xB0\"", 0, R{0x29F, 0x2A0, 0x2E0, 0x2F0, 0x2F1, 0x220}, M{}},
@@ -59,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(Text, PseudoOperators, ::testing::Values(
     Row{".TEXT \"AB", 0, R{0x241, 0x242}, M{}},
     Row{".TEXT", 0, R{}, M{{102, 1, ""}}},
     Row{".TEXT \"" + std::string(300, 'A') + "\"", 0, R(255 - 8, 0x241), M{}, true}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Numbers, PseudoOperators, ::testing::Values(
     Row{".NUM 12,5E-3", 0, R{0x01, 0x02, 0x0A, 0x05, 0x0C, 0x03, 0x0B}, M{}},
     Row{".NUM 1E-5", 0, R{0x01, 0x0C, 0x05, 0x0B}, M{}},
@@ -86,6 +93,7 @@ INSTANTIATE_TEST_SUITE_P(Numbers, PseudoOperators, ::testing::Values(
     // An identifier out of range leaves the cells of an undefined label.
     Row{"X .EQU 20000\n.NUM X", 0, R{4096 + 512 + 4, 0x1FF, 0x1FF, 0x1FF},
         M{{5, 2, "20000"}, {11, 0, ""}}}));
+// clang-format on
 
 }  // namespace
 }  // namespace zq::test

@@ -14,6 +14,7 @@ constexpr std::int32_t Waiting(int k) { return 4096 + 512 + k; }
 class Forward : public ::testing::TestWithParam<Row> {};
 TEST_P(Forward, ReferencesAreFilled) { CheckRow(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Kinds, Forward, ::testing::Values(
     Row{"GOTO L\nGOTO L\nL: M0", 0, R{0x51, 0x04, 0x51, 0x04, 0x40}, M{}},
     Row{"PGOTO L\nL: M0", 0, R{0xF1, 0x00, 0x03, 0x40}, M{}},
@@ -30,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Forward, ::testing::Values(
     Row{".NUMH L\n.NUML L\n.ORG 1234\nL: M0", 0, R{0x01, 0x02, 0x03, 0x04}, M{}},
     Row{".NUMD L\n.NUMI L\n.ORG 42\nL: M0", 0, R{0x00, 0x00, 0x04, 0x01, 0x00, 0x00, 0x04, 0x03}, M{}},
     Row{".ORG 10\n.NUMD L\n.ORG 0\nL: M0", 10, R{Waiting(15), 0x1FF, 0x1FF, 0x1FF}, M{{14, 2, "L"}}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Checks, Forward, ::testing::Values(
     Row{"GOTO L", 0, R{0x51, Waiting(1)}, M{{11, 1, "L"}}},
     Row{".ORG 10\nGOTO L\n.ORG 120\nL: M0", 10, R{0x51, kFailedCell}, M{{6, 2, ""}}},
@@ -39,6 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Checks, Forward, ::testing::Values(
     // rejected identifier) is reported in line 0.
     Row{"X .EQU 20000\nGOTO X", 0, R{0x51, Waiting(1)}, M{{5, 2, "20000"}, {11, 0, ""}}},
     Row{"GOTO L\nL .EQU 5", 0, R{0x51, Waiting(1)}, M{{11, 1, "L"}}}));
+// clang-format on
 
 TEST(Extent, FromTheFirstPageWrittenToTheLastCellUsed) {
   struct Case {

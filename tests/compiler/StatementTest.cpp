@@ -14,6 +14,7 @@ using M = std::vector<Expected>;
 class Statements : public ::testing::TestWithParam<Row> {};
 TEST_P(Statements, WriteTheirCellsAndMessages) { CheckRow(GetParam()); }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Commands, Statements, ::testing::Values(
     Row{"m0", 0, R{0x40}, M{}},
     Row{"M0 ; comment: .EQU .ENDP\r\nM1", 0, R{0x40, 0x41}, M{}},
@@ -33,14 +34,18 @@ INSTANTIATE_TEST_SUITE_P(Commands, Statements, ::testing::Values(
     Row{"M", 0, R{}, M{{9, 1, "M"}}},
     Row{"M0M1 RTN\tR/S", 0, R{0x40, 0x41, 0x52, 0x50}, M{}},
     Row{". M0", 0, R{0x40}, M{{9, 1, "."}}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(MissingOperands, Statements, ::testing::Values(
     // The code stays, E010 names the command, no operand cell: later cells move up.
     Row{"GOTO\nM0", 0, R{0x51, 0x40}, M{{10, 1, "GOTO"}}},
     Row{"P M ; register\nM0", 0, R{0x4F, 0x40}, M{{10, 1, "PM"}}},
     Row{"PGOTO", 0, R{0xF1}, M{{10, 1, "PGOTO"}}},
     Row{"PP RM", 0, R{0xF6}, M{{10, 1, "PPRM"}}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(PageAddresses, Statements, ::testing::Values(
     Row{".ORG 250\nL1: GOTO L1", 250, R{0x51, 0x50}, M{}},
     Row{".ORG 299\nL1: GOTO L1", 299, R{0x51, kFailedCell}, M{{6, 2, ""}}},
@@ -55,7 +60,9 @@ INSTANTIATE_TEST_SUITE_P(PageAddresses, Statements, ::testing::Values(
     // A number that wraps past 32 bits is still a number out of range.
     Row{"GOTO 3000000000", 0, R{0x51, kFailedCell, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0},
         M{{6, 1, "-1294967296"}, {8, 1, ""}}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(FullAddresses, Statements, ::testing::Values(
     Row{"PGOTO 1234", 0, R{0xF1, 0x12, 0x34}, M{}},
     Row{"P GSB 0FFh", 0, R{0xF3, 0x02, 0x55}, M{}},
@@ -63,7 +70,9 @@ INSTANTIATE_TEST_SUITE_P(FullAddresses, Statements, ::testing::Values(
     Row{".ORG 1200\nPGOTO 1234", 1200, R{0xF1, 0x12, 0x34}, M{}},
     Row{"PGOTO 12345", 0, R{0xF1, kFailedCell, 0x1FF, 0x01, 0x02, 0x03, 0x04, 0x05},
         M{{6, 1, "12345"}, {8, 1, "12345"}}, true}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Registers, Statements, ::testing::Values(
     Row{".OPT 1\nP M 166", 0, R{0x4F, kFailedCell, 0x01, 0x06, 0x06}, M{{8, 2, ""}}},
     Row{".OPT 1\nP M 105", 0, R{0x4F, 0xA5}, M{}},
@@ -77,7 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Registers, Statements, ::testing::Values(
     Row{"X .EQU 1Fh\nP M X", 0, R{0x4F, 0x31}, M{}},
     Row{"X .EQU 200\nP RM X", 0, R{0x6F, kFailedCell}, M{{8, 2, ""}, {9, 2, "X"}}},
     Row{"X .EQU 20000\nPP RM X", 0, R{0xF6, kFailedCell, 0x1FF}, M{{5, 2, "20000"}, {7, 2, ""}}, true}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(LabelsAndDefinitions, Statements, ::testing::Values(
     Row{"X .EQU 70000", 0, R{}, M{{5, 1, "70000"}}},
     Row{"X .EQU 5\nX: M0", 0, R{0x40}, M{{15, 2, "X"}}},
@@ -92,11 +103,14 @@ INSTANTIATE_TEST_SUITE_P(LabelsAndDefinitions, Statements, ::testing::Values(
     Row{"X .EQU 5\nX .EQU 6", 0, R{}, M{{4, 2, "X"}}},
     Row{std::string(40, 'A') + ": M0\n" + std::string(32, 'A') + "B: M1", 0, R{0x40, 0x41},
         M{{13, 2, std::string(32, 'A')}}}));
+// clang-format on
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Characters, Statements, ::testing::Values(
     // The first character of code 128 or more outside quotes, once per line.
     Row{"M0 \xDF \xC0", 0, R{0x40}, M{{2, 1, "\xDF"}, {9, 1, "\xDF"}, {9, 1, "\xC0"}}},
     Row{".TEXT \"\xDF\"", 0, R{0x29F}, M{}}));
+// clang-format on
 
 TEST(Lines, LongLineKeepsItsFirst255CharactersAndItsLast) {
   std::string line = "M0" + std::string(253, ' ') + std::string(40, 'M') + "1";

@@ -13,6 +13,7 @@ struct ByteCase {
 };
 
 TEST(CodePage866, CalculatorBytesShownInCp1251) {
+  // clang-format off
   const ByteCase cases[] = {
       // in    full  listing text  source
       {0x00, 0x00, 0x7F, 0x7F, 0x00},
@@ -38,6 +39,7 @@ TEST(CodePage866, CalculatorBytesShownInCp1251) {
       {0xFE, 0x20, 0x20, 0x20, 0x20},
       {0xFF, 0x20, 0x20, 0x20, 0x20},
   };
+  // clang-format on
   for (const ByteCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.in));
     EXPECT_EQ(Cp866ToCp1251(c.in), c.full);

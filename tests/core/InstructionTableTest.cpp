@@ -114,6 +114,7 @@ struct LookupCase {
 };
 
 TEST(InstructionTable, LookUpCompactText) {
+  // clang-format off
   const LookupCase cases[] = {
       {"?", -1, PrefixMatch::Undecided, -1},
       {"+", 0x10, PrefixMatch::Undecided, -1},
@@ -133,6 +134,7 @@ TEST(InstructionTable, LookUpCompactText) {
       {"", -1, PrefixMatch::Undecided, -1},
       {"FX^2 ", -1, PrefixMatch::NoMatch, -1},
   };
+  // clang-format on
   for (const LookupCase& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(LookupExact(c.text), c.exact);

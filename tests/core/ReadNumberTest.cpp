@@ -57,6 +57,7 @@ TEST(ReadNumber, DigitsBaseMarksAndStops) {
 // -1 when the line ends before any digit; 0 without progress when anything else
 // stops it (a base mark H, O, Q or T is consumed).
 TEST(ReadNumber, NothingReadAndNoProgress) {
+  // clang-format off
   const ReadCase cases[] = {
       {"", 0, -1, 0, ""},
       {"   ", 0, -1, 3, ""},
@@ -71,6 +72,7 @@ TEST(ReadNumber, NothingReadAndNoProgress) {
       {"H", 0, 0, 1, ""},
       {"o12", 0, 0, 1, ""},
   };
+  // clang-format on
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.text);
     NumberRead r = ReadNumber(c.text, c.position);

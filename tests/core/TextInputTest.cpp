@@ -14,6 +14,7 @@ TEST(TextInput, Utf8IsConvertedAndAnythingElseKeptAsCp1251) {
     std::string in;
     std::string out;
     bool converted;
+    // clang-format off
   } rows[] = {
       {".TEXT \"SUM\"\r\n", ".TEXT \"SUM\"\r\n", false},
       {".TEXT \"Сумма\"\r\n", std::string(".TEXT \"Сумма\"\r\n"_cp), true},
@@ -31,6 +32,7 @@ TEST(TextInput, Utf8IsConvertedAndAnythingElseKeptAsCp1251) {
       {"01234567Ё01234567\xFF", "01234567Ё01234567\xFF", false},
       {"0123456789ABCDEFGHIJKLMNOPQRSTU", "0123456789ABCDEFGHIJKLMNOPQRSTU", false},
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.in);
     TextInput t = TakeTextInput(row.in);
@@ -50,12 +52,14 @@ TEST(TextInput, ACharacterCp1251LacksStopsAtItsLineAndColumn) {
     std::string in;
     int line, column;
     char32_t character;
+    // clang-format off
   } rows[] = {
       {"☃", 1, 1, 0x2603},
       {"ok\r\n.TEXT \"Я☃\"\r\n", 2, 9, 0x2603},
       {"\xEF\xBB\xBF" "a\nb\nЖж😀", 3, 3, 0x1F600},
       {"\xC2\x80", 1, 1, 0x80},  // a control character cp1251 gave to a letter
   };
+  // clang-format on
   for (const Row& row : rows) {
     SCOPED_TRACE(row.in);
     TextInput t = TakeTextInput(row.in);

@@ -102,6 +102,7 @@ TEST_F(DocumentTest, OpenTakesTheKindFromTheFilter) {
     FileKind kind;
     std::string textStart;
   };
+  // clang-format off
   const Case cases[] = {
       {"prog.zqd", 1, kKindProgram, "8200 \t2Fh"},  // the filter wins over the extension
       {"a.zqd", 3, kKindDecimal, "000 \t"},
@@ -110,6 +111,7 @@ TEST_F(DocumentTest, OpenTakesTheKindFromTheFilter) {
       {"x.zqy", 8, 'Y', kUnknownText},
       {"src.zqb", 2, kKindSource, "R/S"},
   };
+  // clang-format on
   int n = 0;
   for (const Case& c : cases) {
     std::string path = Put(c.name, "R/S");

@@ -115,6 +115,7 @@ TEST(RenderBinary, ListingLines) {
     int byte;
     std::string line;
   };
+  // clang-format off
   const Case cases[] = {
       {0x41, " \t  65\t ; 41h \tA\r\n"},
       {0x00, " \t   0\t ; 00h \t\x7F\r\n"},
@@ -124,6 +125,7 @@ TEST(RenderBinary, ListingLines) {
       {0x1B, " \t  27\t ; 1Bh \t \r\n"},
       {0xFF, " \t 255\t ; FFh \t \r\n"},
   };
+  // clang-format on
   std::string image;
   for (const Case& c : cases) image += static_cast<char>(c.byte);
   Doc doc;

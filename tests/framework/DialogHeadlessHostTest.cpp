@@ -1,6 +1,7 @@
 // What only the headless host does (the pixels of its fixed font, scripted
 // modal runs, refused timers, the observer); what every host does is in
-// DialogHostContractTest.cpp.
+// tests/support/DialogHostContract.h, run here by DialogHostContractTest.cpp
+// and by the modeless test below.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -8,46 +9,16 @@
 #include <vector>
 
 #include "framework/HeadlessDialogHost.h"
+#include "tests/support/DialogHostContract.h"
 
 namespace zq::framework {
 namespace {
 
-constexpr int kEdit = 10, kButton = 11, kList = 12, kProgress = 13, kOff = 14, kLog = 15;
-
-constexpr ControlResource kControls[] = {
-    {kStaticId, ControlKind::kLabel, "Label", kStyleNone, {4, 4, 40, 8}},
-    {kEdit, ControlKind::kEdit, "", kStyleBorder, {4, 14, 40, 12}},
-    {kOff, ControlKind::kPushButton, "Off", kStyleDisabled, {4, 30, 40, 14}},
-    {kButton, ControlKind::kPushButton, "Go", kStyleNone, {50, 30, 40, 14}},
-    {kList, ControlKind::kDropDownList, "", kStyleNone, {4, 50, 60, 60}},
-    {kLog, ControlKind::kEdit, "", kStyleMultiLine | kStyleReadOnly | kStyleNoTabStop, {4, 70, 90, 30}},
-    {kProgress, ControlKind::kProgress, "", kStyleNone, {4, 104, 90, 8}},
-    {kIdOk, ControlKind::kDefaultButton, "OK", kStyleNone, {100, 4, 40, 14}},
-};
-constexpr DialogResource kResource{900, "Test", kDialogModalFrame, 150, 120, "MS Sans Serif", 8, kControls};
-
-// Records every handler call as a short line.
-class RecordingDialog : public Dialog {
- public:
-  RecordingDialog() : Dialog(kResource) {}
-  std::vector<std::string> calls;
-  bool initResult = true;
-
-  bool OnInitDialog() override {
-    calls.push_back("init");
-    AddListItem(kList, "a");
-    AddListItem(kList, "b");
-    return initResult;
-  }
-  void OnClicked(int id) override { calls.push_back("clicked " + std::to_string(id)); }
-  void OnChanged(int id) override { calls.push_back("changed " + std::to_string(id) + " " + ItemText(id)); }
-  void OnFocusLost(int id) override { calls.push_back("lost " + std::to_string(id)); }
-  void OnSelectionChanged(int id) override {
-    calls.push_back("selected " + std::to_string(id) + " " + std::to_string(ListSelection(id)));
-  }
-  void OnTimer(int id) override { calls.push_back("timer " + std::to_string(id)); }
-  void OnSize(int w, int h) override { calls.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
-};
+// The contract suite's control table and recording dialog, so that these
+// headless-only tests exercise the very dialog every host is held to.
+using contract::kEdit;
+using contract::kLog;
+using contract::RecordingDialog;
 
 TEST(HeadlessDialogHost, InitFocusesTheFirstTabStopUnlessTheDialogDidIt) {
   HeadlessDialogHost host;
@@ -64,19 +35,8 @@ TEST(HeadlessDialogHost, InitFocusesTheFirstTabStopUnlessTheDialogDidIt) {
 
 TEST(HeadlessDialogHost, ModelessOkOnlyHidesAndTheWindowStays) {
   HeadlessDialogHost host;
-  RecordingDialog d;
-  ASSERT_TRUE(host.CreateModeless(d));
-  EXPECT_TRUE(host.IsVisible(d));
-  host.WindowOf(d)->Click(kIdOk);
-  EXPECT_FALSE(host.IsVisible(d));
-  EXPECT_TRUE(d.IsOpen());
-  ASSERT_TRUE(host.CreateModeless(d));  // already there: not created anew
-  host.Show(d, true);
-  EXPECT_TRUE(host.IsVisible(d));
-  EXPECT_EQ(host.Created(), 1);
-  host.Destroy(d);
-  EXPECT_FALSE(d.IsOpen());
-  EXPECT_EQ(host.WindowOf(d), nullptr);
+  contract::ExpectModelessOkOnlyHides<HeadlessDialogHost>(
+      host, [](HeadlessDialogHost& h, Dialog& d) { h.WindowOf(d)->Click(kIdOk); });
 }
 
 TEST(HeadlessDialogHost, RunModalRunsTheScriptAndClosesWhatItLeavesOpen) {

@@ -22,6 +22,7 @@ TEST(PortAccess, DecidedByTheUsersClassAndTheFixNamesWhatHelps) {
     bool canOpen;
     const char* reasonPart;
     const char* fixPart;
+    // clang-format off
   } rows[] = {
       {"root opens anything", 0, 0, "root", 0000, 0, {0}, true, "", ""},
       {"member of dialout", 0, 20, "dialout", 0660, 1000, {1000, 20}, true, "", ""},
@@ -35,6 +36,7 @@ TEST(PortAccess, DecidedByTheUsersClassAndTheFixNamesWhatHelps) {
       {"others may", 0, 20, "dialout", 0666, 1000, {1000}, true, "", ""},
       {"a group without a name", 0, 77, "", 0660, 1000, {1000}, false, "group 77", "sudo usermod -aG 77 ann"},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
     AccessFacts f{r.owner, r.gid, r.group, r.mode, r.user, r.groups, "ann"};

@@ -81,6 +81,7 @@ TEST_F(ProfileTest, WritesInPlaceKeepingEveryOtherLine) {
     const char* value;
     std::string after;
   };
+  // clang-format off
   const Case cases[] = {
       {"new file", "", "File", "Index", "3", "[File]\nIndex=3\n"},
       {"replace keeps place and line end",
@@ -105,6 +106,7 @@ TEST_F(ProfileTest, WritesInPlaceKeepingEveryOtherLine) {
       {"a line break cannot start a line of its own", "", "Font", "FaceName",
        "Courier\r\n[Port]\r\nSpeed=1", "[Font]\nFaceName=Courier\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     fs::remove(path_);
     if (!c.before.empty()) Put(c.before);

@@ -107,6 +107,7 @@ TEST_F(ReadDlgTest, LeavingAnEditKeepsOnlyAValueThatFits) {
     const char* shown;  // after leaving
     int startPage, pageCount;
   };
+  // clang-format off
   const Step steps[] = {
       {kReadStartPageEdit, "98", "98", 98, -1},
       {kReadPageCountEdit, "3", "", 98, -1},  // 98 + 3 runs past page 99
@@ -118,6 +119,7 @@ TEST_F(ReadDlgTest, LeavingAnEditKeepsOnlyAValueThatFits) {
       {kReadStartPageEdit, "", "", 0, -1},  // no number reads as 0
       {kReadPageCountEdit, "100", "100", 0, 100},
   };
+  // clang-format on
   for (const Step& s : steps) {
     ASSERT_TRUE(w->Paste(s.edit, s.typed));
     ASSERT_TRUE(w->Leave(s.edit));

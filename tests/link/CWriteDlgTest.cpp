@@ -113,6 +113,7 @@ TEST_F(WriteDlgTest, TheStartPageEditTakesOnlyAPageTheProgramFitsFrom) {
     const char* pasted;
     const char* shown;
     int startPage;
+    // clang-format off
   } steps[] = {
       {"75", "", 3},  // 75 + 30 pages run past page 99
       {"70", "70", 70},
@@ -120,6 +121,7 @@ TEST_F(WriteDlgTest, TheStartPageEditTakesOnlyAPageTheProgramFitsFrom) {
       {"-1", "", 10},
       {"x", "x", 0},  // no number reads as 0
   };
+  // clang-format on
   for (const auto& s : steps) {
     w->Paste(kWriteStartPageEdit, s.pasted);
     SCOPED_TRACE(s.pasted);

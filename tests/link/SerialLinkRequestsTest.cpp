@@ -72,6 +72,7 @@ TEST_F(RequestsTest, ReadReplyCarriesTheUnitAtOffsetSeven) {
     const std::uint8_t* memory;
   };
   const sim::SimMemory& m = calculator.Memory();
+  // clang-format off
   const Row rows[] = {
       {kAreaProgram, 99, 100, m.program.data() + 9900},
       {kAreaDecimal, 124, 64, m.decimal.data() + 124 * 64},
@@ -80,6 +81,7 @@ TEST_F(RequestsTest, ReadReplyCarriesTheUnitAtOffsetSeven) {
       {kAreaScreen, 3, 128, m.screen.data() + 3 * 128},
       {kAreaNotepad, 16383, 32, m.notepad.data() + 16383 * 32},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.area);
     ASSERT_EQ(RequestSelect(link, 5, r.area, r.unit), 0);

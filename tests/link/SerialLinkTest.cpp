@@ -246,6 +246,7 @@ TEST_F(SerialLinkTest, ReadWithoutTotalTimeoutStillEnds) {
   struct Row {
     framework::SerialTimeouts set, sent;
   };
+  // clang-format off
   const Row rows[] = {
       {{40, 0, 0, 10, 100}, {40, 0, 10000, 10, 100}},
       {{40, 0, -300, 10, 100}, {40, 0, 10000, 10, 100}},
@@ -253,6 +254,7 @@ TEST_F(SerialLinkTest, ReadWithoutTotalTimeoutStillEnds) {
       {{-5, 2, 0, -1, -1}, {0, 2, 0, 0, 0}},
       {{40, 0, 300, 10, 100}, {40, 0, 300, 10, 100}},
   };
+  // clang-format on
   CSerialLink link = MakeLink();
   link.port = 1;
   for (const Row& r : rows) {

@@ -31,6 +31,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTextView.h"
+#include "tests/qt/MainWindowBench.h"
 #include "tests/qt/PdfText.h"
 
 namespace zq::qt {
@@ -39,38 +40,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace c = command;
 
-/// A window and its application, with the profile, the desktop's data folder and the prompts
-/// kept in a scratch folder, and the example files copied into it.
-struct Window {
-  QTemporaryDir dir;
-  framework::IniProfile profile{dir.filePath(QStringLiteral("zq.ini")).toStdString()};
-  framework::XdgShellRegistry registry{dir.filePath(QStringLiteral("data")).toStdString(), false};
-  framework::HeadlessPrompts prompts;
-  framework::HeadlessDialogHost host;
-  QtMainWindow window;
-  CTarnApp app;
-
-  Window() { window.Attach(app); }
-  ~Window() { app.ExitInstance(); }
-
-  std::string Example(const char* name) const {
-    const fs::path to = fs::path(dir.path().toStdString()) / name;
-    fs::copy_file(fs::path(ZQ_SOURCE_DIR) / "examples" / name, to, fs::copy_options::overwrite_existing);
-    return to.string();
-  }
-  StartResult Start(std::vector<std::string> args = {}) {
-    AppPlatform platform{window, window.View(), prompts, host, profile, &registry};
-    return app.InitInstance(args, platform);
-  }
-  QAction& Action(int id) const {
-    QAction* action = window.ActionOf(id);
-    EXPECT_NE(action, nullptr) << id;
-    static QAction none;
-    return action ? *action : none;
-  }
-  bool Checked(int id) const { return Action(id).isChecked(); }
-  bool Enabled(int id) const { return Action(id).isEnabled(); }
-};
+using testing::Window;
 
 TEST(MainWindowMenus, EveryCommandOfTheTableHasItsActionAndShortcuts) {
   Window w;

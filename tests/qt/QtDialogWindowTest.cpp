@@ -198,20 +198,10 @@ TEST(QtDialogHost, RunModalReturnsWhenTheDialogEndsAndCanRunAgain) {
 }
 
 TEST(QtDialogHost, ModelessOkOnlyHidesAndTheWindowStays) {
-  contract::RecordingDialog d;
   QtDialogHost host;
-  ASSERT_TRUE(host.CreateModeless(d));
-  EXPECT_TRUE(host.IsVisible(d));
-  QTest::mouseClick(host.WindowOf(d)->Widget(framework::kIdOk), Qt::LeftButton);
-  EXPECT_FALSE(host.IsVisible(d));
-  EXPECT_TRUE(d.IsOpen());
-  ASSERT_TRUE(host.CreateModeless(d));  // already there: not created anew
-  host.Show(d, true);
-  EXPECT_TRUE(host.IsVisible(d));
-  EXPECT_EQ(host.Created(), 1);
-  host.Destroy(d);
-  EXPECT_FALSE(d.IsOpen());
-  EXPECT_EQ(host.WindowOf(d), nullptr);
+  contract::ExpectModelessOkOnlyHides<QtDialogHost>(host, [](QtDialogHost& h, framework::Dialog& d) {
+    QTest::mouseClick(h.WindowOf(d)->Widget(framework::kIdOk), Qt::LeftButton);
+  });
 }
 
 TEST(QtMonoPicture, EachBitIsOnePixelBlackOrWhiteAndEnlargedWithoutBlur) {

@@ -43,6 +43,7 @@ struct ReadCase {
 };
 
 std::vector<ReadCase> EveryKind(const ReadAreas& a, int pages) {
+  // clang-format off
   return {
       {0, {{kReadStartPageEdit, "0"}, {kReadPageCountEdit, std::to_string(pages)}}, kKindProgram,
        "Все страницы считаны\r\n"_cp, a.Pages(0, pages)},
@@ -54,6 +55,7 @@ std::vector<ReadCase> EveryKind(const ReadAreas& a, int pages) {
       {5, {}, kKindScreen, "Данные считаны\r\n"_cp, a.screen},
       {6, {}, kKindScreen, "Данные считаны\r\n"_cp, a.mainScreen},
   };
+  // clang-format on
 }
 
 // Chooses the case's kind and values in the window and starts the read.

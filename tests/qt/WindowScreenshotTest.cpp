@@ -4,19 +4,15 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/CTarnApp.h"
-#include "framework/HeadlessDialogHost.h"
-#include "framework/HeadlessPrompts.h"
-#include "framework/IniProfile.h"
-#include "framework/XdgShellRegistry.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/ToolBarIcons.h"
+#include "tests/qt/MainWindowBench.h"
 
 namespace zq::qt {
 namespace {
@@ -33,19 +29,10 @@ double DarkShare(const QImage& image, QRect band) {
 }
 
 TEST(WindowScreenshot, ShowsTheListingInTheWindow) {
-  UseSystemIconTheme();
-  QTemporaryDir dir;
-  framework::IniProfile profile{dir.filePath(QStringLiteral("zq.ini")).toStdString()};
-  framework::XdgShellRegistry registry{dir.filePath(QStringLiteral("data")).toStdString(), false};
-  framework::HeadlessPrompts prompts;
-  framework::HeadlessDialogHost host;
-  QtMainWindow window;
-  CTarnApp app;
-  window.Attach(app);
-  const fs::path sample = fs::path(dir.path().toStdString()) / "demo.zql";
-  fs::copy_file(fs::path(ZQ_SOURCE_DIR) / "examples" / "demo.zql", sample);
-  ASSERT_EQ(app.InitInstance({sample.string()}, AppPlatform{window, window.View(), prompts, host, profile, &registry}),
-            StartResult::kRun);
+  UseSystemIconTheme();  // before the window is built, with its toolbar's icons
+  testing::Window w;
+  ASSERT_EQ(w.Start({w.Example("demo.zql")}), StartResult::kRun);
+  QtMainWindow& window = w.window;
   window.resize(900, 560);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
@@ -62,7 +49,6 @@ TEST(WindowScreenshot, ShowsTheListingInTheWindow) {
     fs::create_directories(fs::path(ZQ_SOURCE_DIR) / "docs");
     EXPECT_TRUE(shot.save(QString::fromStdString((fs::path(ZQ_SOURCE_DIR) / "docs" / "window.png").string())));
   }
-  app.ExitInstance();
 }
 
 }  // namespace

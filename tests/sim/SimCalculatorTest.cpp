@@ -92,6 +92,7 @@ TEST_F(SimFaultsTest, EachFaultShowsInTheResult) {
     int result;
   };
   auto status = [](CSerialLink& l) { return RequestStatus(l, 7); };
+  // clang-format off
   const Row rows[] = {
       {"none", [](SimFaults&) {}, status, 0},
       {"silent", [](SimFaults& f) { f.silent = true; }, status, kNoReply},
@@ -124,6 +125,7 @@ TEST_F(SimFaultsTest, EachFaultShowsInTheResult) {
       {"unknown area", [](SimFaults&) {}, [](CSerialLink& l) { return RequestSave(l, 7, 140); },
        kSimErrorUnknownRequest},
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
     SimCalculator& c = line.Add(7);

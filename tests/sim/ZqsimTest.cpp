@@ -121,6 +121,7 @@ TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
     std::vector<std::string> options;
     int status;  // result of a status poll
   };
+  // clang-format off
   const Row rows[] = {
       {{"--silent"}, kNoReply},
       {{"--bad-checksum"}, kBadReply},
@@ -130,6 +131,7 @@ TEST_F(ZqsimTest, FaultsReachTheLinkAsTheirResults) {
       {{"--error", "16,160,0,7"}, 7},
       {{"--net", "1"}, kNoReply},  // nobody has number 0
   };
+  // clang-format on
   for (const Row& r : rows) {
     SCOPED_TRACE(r.options[0]);
     ZqsimProcess sim(r.options);

@@ -2,7 +2,8 @@
 // that each host's test program instantiates with an adapter acting as the
 // user: handlers fire only for user actions and timers, focus moves raise
 // focus-lost from the host itself, a refresh never runs another handler, and
-// a log list shows exactly the text given, however it grows.
+// a log list shows exactly the text given, however it grows; and, for each
+// host's own tests, what a modeless window does (ExpectModelessOkOnlyHides).
 //
 // An adapter provides: DialogWindow& Open(Dialog&); bool Click(id),
 // Type(id, text), Paste(id, text), FocusOn(id), Leave(id), Choose(id, index),
@@ -80,6 +81,26 @@ class RecordingDialog : public Dialog {
 };
 
 using Calls = std::vector<std::string>;
+
+/// What every host does with a modeless dialog: OK only hides its window, a
+/// second create finds the window there, and Destroy ends it. `clickOk`
+/// presses the dialog's OK as a user would on that host.
+template <class Host>
+void ExpectModelessOkOnlyHides(Host& host, const std::function<void(Host&, Dialog&)>& clickOk) {
+  RecordingDialog d;
+  ASSERT_TRUE(host.CreateModeless(d));
+  EXPECT_TRUE(host.IsVisible(d));
+  clickOk(host, d);
+  EXPECT_FALSE(host.IsVisible(d));
+  EXPECT_TRUE(d.IsOpen());
+  ASSERT_TRUE(host.CreateModeless(d));  // already there: not created anew
+  host.Show(d, true);
+  EXPECT_TRUE(host.IsVisible(d));
+  EXPECT_EQ(host.Created(), 1);
+  host.Destroy(d);
+  EXPECT_FALSE(d.IsOpen());
+  EXPECT_EQ(host.WindowOf(d), nullptr);
+}
 
 template <class Adapter>
 class DialogHostContract : public ::testing::Test {
