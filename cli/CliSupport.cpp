@@ -3,7 +3,7 @@
 #include <algorithm>  // std::min
 #include <bit>        // std::countr_zero, std::endian, std::popcount
 #include <cstdint>
-#include <cstring>    // std::memcpy
+#include <cstring>  // std::memcpy
 #include <ostream>
 
 #include "core/Cp1251.h"

@@ -22,7 +22,7 @@ void Put32(BmpFile& f, std::size_t at, std::uint32_t v) {
 }
 
 constexpr std::uint64_t kLowBits = 0x0101010101010101u;  // the lowest bit of each byte
-constexpr std::size_t kRowWords = kScreenWidth / 8;         // eight pixel flags to a word
+constexpr std::size_t kRowWords = kScreenWidth / 8;      // eight pixel flags to a word
 
 // A word of eight bytes, the first in its lowest byte whatever the machine.
 std::uint64_t LittleEndian(std::uint64_t w) {

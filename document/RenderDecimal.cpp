@@ -49,8 +49,8 @@ void DecimalListing(const RenderInput& in, std::string& out, bool html) {
   for (int r = 0; r < DecimalStore::kRegisters;) {
     const std::uint8_t* number = image + kNumberSize * static_cast<std::size_t>(r);
     // Registers of zeros (the padding of a short file among them) as the line writer wrote them once.
-    const auto zeroRegisters = static_cast<int>(
-        LeadingZeroBytes(number, kSize - kNumberSize * static_cast<std::size_t>(r)) / kNumberSize);
+    const auto zeroRegisters =
+        static_cast<int>(LeadingZeroBytes(number, kSize - kNumberSize * static_cast<std::size_t>(r)) / kNumberSize);
     if (zeroRegisters > 0) {
       zeros.Append(out, r, r + zeroRegisters);
       r += zeroRegisters;

@@ -25,9 +25,8 @@ void WriteScreenByte(std::string& out, std::size_t i, std::uint8_t b) {
 }
 
 const ZeroLines& ZeroScreenBytes() {
-  static const ZeroLines lines(static_cast<int>(kScreenFileSize), [](std::string& out, int i) {
-    WriteScreenByte(out, static_cast<std::size_t>(i), 0);
-  });
+  static const ZeroLines lines(static_cast<int>(kScreenFileSize),
+                               [](std::string& out, int i) { WriteScreenByte(out, static_cast<std::size_t>(i), 0); });
   return lines;
 }
 

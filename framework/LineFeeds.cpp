@@ -29,7 +29,8 @@ int BlockLineFeeds(const char* at) {
 
 std::size_t CountLineFeeds(std::string_view text) {
   std::size_t count = 0, at = 0;
-  for (; text.size() - at >= kBlock; at += kBlock) count += static_cast<std::size_t>(BlockLineFeeds(text.data() + at));
+  for (; text.size() - at >= kBlock; at += kBlock)
+    count += static_cast<std::size_t>(BlockLineFeeds(text.data() + at));
   for (; at < text.size(); ++at) count += text[at] == '\n';
   return count;
 }

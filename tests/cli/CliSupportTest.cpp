@@ -25,8 +25,8 @@ std::string Written(std::string_view text, bool raw) {
 // fall at every place of a block and across the chunk's end convert as the
 // byte-by-byte conversions do.
 TEST(WriteText, PeoplesTextIsUtf8WithLf) {
-  std::vector<std::string> texts = {"", "\r", "\n", "\r\n", "\r\r\n", "a\r", "\xC0\r\n\xFF", "1234567\r\n",
-                                    "12345678\r\n", "\x98\x80 \xB9"};
+  std::vector<std::string> texts = {"",    "\r",           "\n",          "\r\n",         "\r\r\n",
+                                    "a\r", "\xC0\r\n\xFF", "1234567\r\n", "12345678\r\n", "\x98\x80 \xB9"};
   std::mt19937 random(42);
   constexpr std::string_view kBytes("ab \t\r\n\r\n\xC0\xFF\xA8\x98\x00", 13);
   for (int i = 0; i < 3000; ++i) {

@@ -80,7 +80,8 @@ TEST(FormatDecimal, SameAsTheDigitByDigitRuleOnAnyBytes) {
     for (auto& b : n) b = static_cast<std::uint8_t>(random());
     // Runs of zero digits, where the mark and the end of the digits are decided.
     for (int k = 1; k <= 6; ++k)
-      if (random() % 3 == 0) n[static_cast<std::size_t>(k)] = random() % 2 ? 0 : static_cast<std::uint8_t>(random() % 16);
+      if (random() % 3 == 0)
+        n[static_cast<std::size_t>(k)] = random() % 2 ? 0 : static_cast<std::uint8_t>(random() % 16);
     if (i < 256) n[7] = static_cast<std::uint8_t>(i);  // every exponent byte
     char text[kDecimalTextLimit];
     const std::size_t length = FormatDecimalDigits(n.data(), text);

@@ -257,17 +257,16 @@ TEST(RenderNotepad, PartialTextOncePerThousandGroups) {
   }
 }
 
-
 // Two long texts compared without the line diff of the test framework (which
 // needs memory square in their lines): where they first differ, if anywhere.
 ::testing::AssertionResult SameText(std::string_view got, std::string_view want) {
   if (got == want) return ::testing::AssertionSuccess();
-  const std::size_t at = static_cast<std::size_t>(
-      std::mismatch(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(std::min(got.size(), want.size())),
-                    want.begin()).first - got.begin());
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
   const std::size_t line = got.substr(0, at).rfind('\n') + 1;  // npos + 1 is 0
   return ::testing::AssertionFailure() << "sizes " << got.size() << " and " << want.size() << ", first difference at "
-                                       << at << ": \"" << got.substr(line, 80) << "\" / \"" << want.substr(line, 80) << '"';
+                                       << at << ": \"" << got.substr(line, 80) << "\" / \"" << want.substr(line, 80)
+                                       << '"';
 }
 
 // Runs of units holding zeros are copied from lines written once. The images
@@ -286,8 +285,8 @@ TEST(RenderZeroUnits, ZerosReadAsTheLineWriterWritesThem) {
   };
   const Case cases[] = {
       {"notepad", kKindNotepad, Bytes({0, 0, 0xFF, 0x3F}), NotepadStore::kGroups, 32,
-       Bytes({0xFF, 1, 2, 3, 4, 5, 6, 7, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0x99, 0, 0, 0, 0, 0, 0xF0,
-              0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})},
+       Bytes({0xFF, 1, 2, 3, 4, 5, 6, 7}) + Bytes({0xFF, 0, 0, 0, 0, 0, 0, 0}) +
+           Bytes({0xFF, 0x99, 0, 0, 0, 0, 0, 0xF0}) + std::string(8, '\xFF')},
       {"decimal", kKindDecimal, "", DecimalStore::kRegisters, 8,
        Bytes({0x00, 0xAB, 0xCD, 0xEF, 0xFA, 0xBC, 0xDE, 0x00})},
   };
