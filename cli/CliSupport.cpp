@@ -1,5 +1,8 @@
 #include "cli/CliSupport.h"
 
+#include <algorithm>  // std::min
+#include <bit>        // std::countr_zero, std::endian, std::popcount
+#include <cstdint>
 #include <cstring>  // std::memcpy
 #include <ostream>
 
@@ -12,30 +15,106 @@ int Fail(Streams io, std::string_view message) {
   return kUsageError;
 }
 
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101u;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+constexpr std::uint64_t kHigh = 0x8080808080808080u;
+
+// The high bit of each byte of `w` that is zero, and of no other.
+std::uint64_t ZeroBytes(std::uint64_t w) { return ~(((w & kLow7) + kLow7) | w | kLow7); }
+
+std::uint64_t Word(const char* at) {
+  std::uint64_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+// The high bit of each byte of the word at `at` that is a CR before an LF (the
+// LF may be the byte after the word).
+std::uint64_t CrBeforeLf(const char* at) {
+  return ZeroBytes(Word(at) ^ (kOnes * '\r')) & ZeroBytes(Word(at + 1) ^ (kOnes * '\n'));
+}
+
+// `w` without the byte whose high bit is the lowest one set in `drops` (none
+// when `drops` is 0): the bytes above it move down one place.
+std::uint64_t WithoutLowestByte(std::uint64_t w, std::uint64_t drops) {
+  const std::uint64_t below = ((drops & (0 - drops)) >> 7) - 1;  // all bytes when there is none
+  return (w & below) | ((w >> 8) & ~below);
+}
+
+}  // namespace
+
 void WriteText(std::ostream& out, std::string_view cp1251, bool raw) {
   if (raw) {
     out.write(cp1251.data(), static_cast<std::streamsize>(cp1251.size()));
     return;
   }
-  // One pass: each byte through the UTF-8 table, a CR dropped before its LF,
-  // written a chunk at a time instead of building two converted copies.
+  // One pass, written a chunk at a time instead of building two converted
+  // copies: ASCII as it is, 32 bytes at a time with the CRs before LFs taken
+  // out of the words without a test for each (a listing is mostly such text,
+  // a CR LF every line); every other byte through the UTF-8 table.
   constexpr std::size_t kChunk = 1 << 16;
-  char chunk[kChunk + sizeof(Utf8Of1251::bytes)];
+  char chunk[kChunk + 48];
   std::size_t used = 0;
   const std::size_t n = cp1251.size();
   const char* text = cp1251.data();
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b == '\r' && i + 1 < n && text[i + 1] == '\n') continue;
+  const auto flush = [&] {
+    out.write(chunk, static_cast<std::streamsize>(used));
+    used = 0;
+  };
+  for (std::size_t i = 0; i < n;) {
+    if constexpr (std::endian::native == std::endian::little) {
+      // A block gives at most the 32 bytes it takes, so the chunk's room bounds
+      // the blocks; the byte after the block is read for an LF.
+      const std::size_t room = i + (kChunk - used);
+      const std::size_t blocksEnd = n > 32 ? std::min(n - 32, room) : 0;
+      while (i < blocksEnd) {
+        std::uint64_t words[4], drops[4];
+        std::uint64_t slow = 0;
+        for (int k = 0; k < 4; ++k) {
+          words[k] = Word(text + i + 8 * k);
+          drops[k] = CrBeforeLf(text + i + 8 * k);
+          const std::uint64_t second = drops[k] & (drops[k] - 1);
+          slow |= (words[k] & kHigh) | (second & (second - 1));  // a letter, or three CRs in a word
+        }
+        if (slow != 0) break;
+        for (int k = 0; k < 4; ++k) {
+          const std::uint64_t first = WithoutLowestByte(words[k], drops[k]);
+          const std::uint64_t rest = (drops[k] & (drops[k] - 1)) >> 8;  // moved down with the bytes
+          const std::uint64_t kept = WithoutLowestByte(first, rest);
+          std::memcpy(chunk + used, &kept, 8);
+          used += 8 - static_cast<std::size_t>(std::popcount(drops[k]));
+        }
+        i += 32;
+      }
+      // Then words, each kept up to its first letter or CR before an LF.
+      const std::size_t wordsEnd = n > 8 ? std::min(n - 8, room) : 0;
+      while (i < wordsEnd) {
+        const std::uint64_t w = Word(text + i);
+        const std::uint64_t stops = (w & kHigh) | CrBeforeLf(text + i);
+        std::memcpy(chunk + used, &w, 8);
+        if (stops != 0) {
+          const auto kept = static_cast<std::size_t>(std::countr_zero(stops)) / 8;
+          used += kept;
+          i += kept;
+          break;
+        }
+        used += 8;
+        i += 8;
+      }
+      if (used >= kChunk) flush();
+      if (i == n) break;
+    }
+    // One byte the slow way: a CR before its LF dropped, any other through the table.
+    const auto b = static_cast<unsigned char>(text[i++]);
+    if (b == '\r' && i < n && text[i] == '\n') continue;
     const Utf8Of1251& u = kUtf8Of1251[b];
     std::memcpy(chunk + used, u.bytes, sizeof u.bytes);
     used += u.size;
-    if (used >= kChunk) {
-      out.write(chunk, static_cast<std::streamsize>(used));
-      used = 0;
-    }
+    if (used >= kChunk) flush();
   }
-  out.write(chunk, static_cast<std::streamsize>(used));
+  flush();
 }
 
 namespace {

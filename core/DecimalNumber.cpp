@@ -2,8 +2,9 @@
 
 #include <algorithm>  // std::min
 #include <array>
-#include <bit>  // std::countl_zero
+#include <bit>  // std::countl_zero, std::countr_zero
 #include <cstdint>
+#include <cstring>  // std::memcpy
 #include <string>
 
 namespace zq {
@@ -16,6 +17,16 @@ constexpr std::size_t kExponentLimit = 4;   // exponent digits kept by the scan
 constexpr int kMaxExponent = 99;
 constexpr int kMinExponent = -99;
 constexpr int kLastFixedExponent = 7;       // 1..7 are written without "E"
+
+// The two digit characters of a byte of the field, a nibble above 9 shown as 0.
+constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int b = 0; b < 256; ++b) {
+    const int high = b >> 4, low = b & 15;
+    pairs[b] = {static_cast<char>('0' + (high > 9 ? 0 : high)), static_cast<char>('0' + (low > 9 ? 0 : low))};
+  }
+  return pairs;
+}();
 
 // What each character means to the scan of a number, looked up once per character.
 enum class ScanClass : std::uint8_t { Other, End, Blank, Minus, Digit, Comma, Exponent };
@@ -102,31 +113,51 @@ bool ReadWrittenForm(std::string_view text, std::size_t p, bool blankEndsNumber,
 
 FormattedDecimal FormatDecimal(const std::uint8_t* bytes) {
   FormattedDecimal result;
-  result.negative = bytes[0] == 0x80;
+  result.negative = DecimalIsNegative(bytes);
+  char text[kDecimalTextLimit];
+  result.digits.assign(text, FormatDecimalDigits(bytes, text));
+  return result;
+}
+
+std::size_t FormatDecimalDigits(const std::uint8_t* bytes, char* out) {
   // 0..99 and 157..255 are the valid encodings; 100..156 are read the same
   // way, as a signed byte, so the listing shows what the byte holds.
-  int e = static_cast<std::int8_t>(bytes[7]);
+  const int e = static_cast<std::int8_t>(bytes[7]);
 
+  // The twelve digit characters, a nibble above 9 read as 0, two per byte from
+  // a table; and the digits up to the last nonzero one, found on the 48-bit
+  // field at once rather than digit by digit (a listing formats 65536 numbers).
   char digits[kDigits];
-  for (int i = 0; i < kDigits; ++i) {
-    int nibble = (i % 2 == 0) ? bytes[1 + i / 2] >> 4 : bytes[1 + i / 2] & 0x0F;
-    digits[i] = nibble > 9 ? '0' : static_cast<char>('0' + nibble);
+  std::uint64_t field = 0;
+  for (int i = 0; i < kDigits / 2; ++i) {
+    std::memcpy(digits + 2 * i, kDigitPairs[bytes[1 + i]].data(), 2);
+    field = field << 8 | bytes[1 + i];
   }
-  int front = (e >= 1 && e <= kLastFixedExponent) ? e + 1 : 1;  // digits before the mark
-  int end = kDigits;
-  while (end > front && digits[end - 1] == '0') --end;
+  constexpr std::uint64_t kNibbleLow = 0x111111111111u;  // the lowest bit of each of the 12 nibbles
+  const std::uint64_t nonzero = (field | field >> 1 | field >> 2 | field >> 3) & kNibbleLow;
+  const std::uint64_t aboveNine = (field >> 3) & (field >> 2 | field >> 1) & kNibbleLow;
+  const std::uint64_t shown = nonzero & ~aboveNine;  // nibbles 1..9; the last digit is the lowest nibble
+  const int used = shown == 0 ? 0 : kDigits - std::countr_zero(shown) / 4;
 
-  std::string& text = result.digits;
-  text.assign(digits, static_cast<std::size_t>(front));
+  const int front = (e >= 1 && e <= kLastFixedExponent) ? e + 1 : 1;  // digits before the mark
+  const int end = std::max(used, front);
+  char* p = out;
+  std::memcpy(p, digits, static_cast<std::size_t>(front));
+  p += front;
   if (end > front) {
-    text += ',';
-    text.append(digits + front, static_cast<std::size_t>(end - front));
+    *p++ = ',';
+    std::memcpy(p, digits + front, static_cast<std::size_t>(end - front));
+    p += end - front;
   }
   if (e < 0 || e > kLastFixedExponent) {
-    text += 'E';
-    text += std::to_string(e);
+    *p++ = 'E';
+    unsigned magnitude = static_cast<unsigned>(e < 0 ? -e : e);
+    if (e < 0) *p++ = '-';
+    if (magnitude >= 100) *p++ = static_cast<char>('0' + magnitude / 100);
+    if (magnitude >= 10) *p++ = static_cast<char>('0' + magnitude / 10 % 10);
+    *p++ = static_cast<char>('0' + magnitude % 10);
   }
-  return result;
+  return static_cast<std::size_t>(p - out);
 }
 
 ParsedDecimal ParseDecimal(std::string_view text, std::size_t position, bool blankEndsNumber) {

@@ -5,9 +5,17 @@
 
 namespace zq {
 
+namespace {
+
+// The bytes of `data` as the image holds them: a pointer of the image's own byte type, so that
+// the vector copies them in one go rather than converting them one by one.
+const std::uint8_t* BytesOf(std::string_view data) { return reinterpret_cast<const std::uint8_t*>(data.data()); }
+
+}  // namespace
+
 FileImage FileImage::Lean(std::string_view data) {
   data = data.substr(0, kCapacity);
-  return FileImage(std::vector<std::uint8_t>(data.begin(), data.end()));
+  return FileImage(std::vector<std::uint8_t>(BytesOf(data), BytesOf(data) + data.size()));
 }
 
 bool FileImage::SetLength(std::size_t length) {
@@ -22,7 +30,7 @@ bool FileImage::Assign(std::string_view data) {
   if (bytes_.size() < kCapacity) {
     // A lean buffer stays lean: just the file's bytes, which the padding code
     // grows (zero-filled) when a kind needs more.
-    bytes_.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
+    bytes_.assign(BytesOf(data), BytesOf(data) + n);
     length_ = n;
     return whole;
   }

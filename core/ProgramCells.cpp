@@ -23,7 +23,7 @@ PageRange LoadedPages(const CellStore& store) {
 
 constexpr std::size_t kProgramImageSize = 1 + 2 * kCellCount;
 
-// A program image needs room for 10000 cells behind the start page byte; the
+// StoreProgramCells writes up to 10000 cells behind the start page byte; the
 // capacity holds them, so the room is always there.
 std::uint8_t* ProgramRoom(FileImage& image) {
   image.MakeRoom(kProgramImageSize);
@@ -33,18 +33,22 @@ std::uint8_t* ProgramRoom(FileImage& image) {
 }  // namespace
 
 void LoadProgramCells(FileImage& image, CellStore& store) {
-  std::uint8_t* bytes = ProgramRoom(image);
   if (image.Length() < 2) {
     image.SetLength(0);
     store.startPage = 0;
     store.pageCount = 0;
     return;
   }
+  int n = static_cast<int>(std::min<std::size_t>((image.Length() - 1) / 2, kCellCount));
+  int whole = (n + kCellsPerPage - 1) / kCellsPerPage * kCellsPerPage;
+  // Room for the cells up to the end of the last page, which padding fills; no more, so that a
+  // short program does not grow a lean image to the size of all program memory.
+  const std::size_t room = 1 + 2 * static_cast<std::size_t>(whole);
+  image.MakeRoom(room);
+  std::uint8_t* bytes = image.Room(0, room).data();
   int start = static_cast<std::int8_t>(bytes[0]);
   start = std::clamp(start, 0, kPageCount - 1);
 
-  int n = static_cast<int>(std::min<std::size_t>((image.Length() - 1) / 2, kCellCount));
-  int whole = (n + kCellsPerPage - 1) / kCellsPerPage * kCellsPerPage;
   for (int i = n; i < whole; ++i) {
     bytes[1 + 2 * i] = kPadByte;
     bytes[2 + 2 * i] = kPadMark;

@@ -12,10 +12,11 @@ namespace zq {
 inline constexpr int kScreenWidth = ScreenStore::kWidth;    // 128
 inline constexpr int kScreenHeight = ScreenStore::kHeight;  // 64
 
-/// 128 × 64 pixel flags, row by row from the top; true is set (dark).
+/// 128 × 64 pixel flags, row by row from the top; 1 is set (dark), 0 clear. Bytes rather than
+/// bools, so that eight of them are packed into a picture's byte at once.
 struct PixelMatrix {
-  std::array<bool, kScreenWidth * kScreenHeight> pixels{};
-  bool At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kScreenWidth + x)]; }
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels{};
+  bool At(int x, int y) const { return pixels[static_cast<std::size_t>(y * kScreenWidth + x)] != 0; }
 };
 
 /// The pixels of the screen store; all clear unless the screen-loaded marker is set.

@@ -7,6 +7,7 @@
 #include "document/DocumentTitle.h"
 #include "document/KindTraits.h"
 #include "framework/FileIo.h"
+#include "framework/LineFeeds.h"
 
 namespace zq {
 
@@ -241,7 +242,7 @@ void CTarnDoc::OnViewHtml() {
 void CTarnDoc::Render() {
   RenderInput input{kind, viewMode, image, stores,
                     [this](std::string_view soFar) { view_.SetText(soFar); }};
-  text = zq::Render(input);
+  zq::Render(input, text);
 }
 
 bool CTarnDoc::CanCloseFrame() {
@@ -279,22 +280,18 @@ bool CTarnDoc::CanReplaceDocument() {
 }
 
 bool CTarnDoc::TakeViewText() {
-  std::string taken = view_.Text();
-  if (taken.size() > kDocumentTextCapacity) return false;
-  viewText = std::move(taken);
+  view_.CopyText(viewCopy_);
+  if (viewCopy_.size() > kDocumentTextCapacity) return false;  // viewText stays as it was
+  viewText.swap(viewCopy_);
   return true;
 }
 
 void CTarnDoc::GoToLine(int line) {
   if (line < 1) return;
   view_.LineScroll(line - view_.FirstVisibleLine() - 1);
-  std::string shown = view_.Text();
-  std::size_t pos = 0;
-  for (int n = 1; n < line; ++n) {
-    std::size_t lf = shown.find('\n', pos);
-    if (lf == std::string::npos) return;  // the text ends before line n
-    pos = lf + 1;
-  }
+  view_.CopyText(viewCopy_);
+  const std::size_t pos = framework::LineStart(viewCopy_, static_cast<std::size_t>(line - 1));
+  if (pos == std::string_view::npos) return;  // the text ends before line n
   view_.SetSelection({pos, pos});
 }
 

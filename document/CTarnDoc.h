@@ -111,6 +111,8 @@ class CTarnDoc {
   void ReportWriteError();
   bool WriteFile(const std::string& path, std::string_view bytes);
 
+  /// The view's text as last copied (by TakeViewText and GoToLine): scratch that keeps its room.
+  std::string viewCopy_;
   framework::TextView& view_;
   framework::Prompts& prompts_;
   framework::Profile& profile_;

@@ -20,6 +20,12 @@ void AppendHtmlHead(std::string& out) {
 
 std::string Render(const RenderInput& in) {
   std::string out;
+  Render(in, out);
+  return out;
+}
+
+void Render(const RenderInput& in, std::string& out) {
+  out.clear();
   // The program kind writes its listing only in text mode; the data kinds
   // write HTML only in HTML mode.
   const bool html = in.viewMode == kViewHtml;
@@ -38,7 +44,6 @@ std::string Render(const RenderInput& in) {
   // No kind comes near the capacity (the largest text, a source image, is at
   // most the image capacity); the cut keeps the document's bound all the same.
   if (out.size() > kDocumentTextCapacity) out.resize(kDocumentTextCapacity);
-  return out;
 }
 
 }  // namespace zq

@@ -5,6 +5,7 @@
 #include "core/Cp1251.h"
 #include "document/RenderFormat.h"
 #include "document/RenderKinds.h"
+#include "document/ZeroLines.h"
 
 namespace zq::render {
 
@@ -12,6 +13,29 @@ namespace {
 
 // The Unicode code point of a cp1251 byte, for a character reference.
 int CodePoint(std::uint8_t c) { return c < 0x80 ? c : kCp1251High[c - 0x80]; }
+
+// The line of register 1000 + i holding b; the register numbers all have four digits.
+void WriteRegister(std::string& out, int i, std::uint8_t b, bool html) {
+  const std::uint8_t c = Cp866ToCp1251Listing(b);
+  const auto r = static_cast<unsigned>(BinaryStore::kFirstRegister + i);
+  Line line;
+  if (html) {
+    line.Put("<TR><TD>").Digits<4>(r).Put("</TD><TD>").Byte3(b).Put("</TD><TD>").Hex2(b);
+    line.Put("h</TD><TD>&#").Number(static_cast<std::uint64_t>(CodePoint(c))).Put(";</TD></TR>\r\n");
+  } else {
+    line.Digits<4>(r).Put(" \t ").Byte3(b).Put("\t ; ").Hex2(b).Put("h \t").Put(static_cast<char>(c));
+    line.Put("\r\n");
+  }
+  line.AppendTo(out);
+}
+
+const ZeroLines& ZeroRegisters(bool html) {
+  static const ZeroLines text(BinaryStore::kRegisters,
+                              [](std::string& out, int i) { WriteRegister(out, i, 0, false); });
+  static const ZeroLines page(BinaryStore::kRegisters,
+                              [](std::string& out, int i) { WriteRegister(out, i, 0, true); });
+  return html ? page : text;
+}
 
 }  // namespace
 
@@ -28,30 +52,17 @@ void BinaryListing(const RenderInput& in, std::string& out, bool html) {
            "<TD ROWSPAN=2>Символ</TD></TR>\r\n\r\n"_cp;
     out += "<TR><TD>DEC</TD><TD>HEX</TD></TR>\r\n\r\n";
   }
-  for (std::size_t i = 0; i < kSize; ++i) {
-    const std::uint8_t b = image[i];
-    const std::uint8_t c = Cp866ToCp1251Listing(b);
-    const auto r = static_cast<std::int64_t>(BinaryStore::kFirstRegister + i);
-    if (html) {
-      out += "<TR><TD>";
-      AppendNumber(out, r);
-      out += "</TD><TD>";
-      AppendNumber(out, b, 3, ' ');
-      out += "</TD><TD>";
-      AppendHex2(out, b);
-      out += "h</TD><TD>&#";
-      AppendNumber(out, CodePoint(c));
-      out += ";</TD></TR>\r\n";
-    } else {
-      AppendNumber(out, r);
-      out += " \t ";
-      AppendNumber(out, b, 3, ' ');
-      out += "\t ; ";
-      AppendHex2(out, b);
-      out += "h \t";
-      out.push_back(static_cast<char>(c));
-      out += "\r\n";
+  const ZeroLines& zeros = ZeroRegisters(html);
+  for (std::size_t i = 0; i < kSize;) {
+    // Registers of zeros (the padding of a short file among them) as the line writer wrote them once.
+    const std::size_t zeroRegisters = LeadingZeroBytes(image + i, kSize - i);
+    if (zeroRegisters > 0) {
+      zeros.Append(out, static_cast<int>(i), static_cast<int>(i + zeroRegisters));
+      i += zeroRegisters;
+      continue;
     }
+    WriteRegister(out, static_cast<int>(i), image[i], html);
+    ++i;
   }
   if (html) out += kHtmlDataTail;
 }

@@ -4,11 +4,38 @@
 #include "core/Cp1251.h"
 #include "document/RenderFormat.h"
 #include "document/RenderKinds.h"
+#include "document/ZeroLines.h"
 
 namespace zq::render {
 
+namespace {
+
+constexpr std::size_t kNumberSize = 8;
+constexpr std::uint8_t kZeroNumber[kNumberSize] = {};
+
+void WriteRegister(std::string& out, int r, const std::uint8_t* number, bool html) {
+  Line line;
+  if (html) {
+    line.Put("<TR><TD>").Digits<3>(static_cast<unsigned>(r)).Put("</TD><TD>");
+    line.Decimal(number, "-", " ").Put("</TD></TR>\r\n");
+  } else {
+    line.Digits<3>(static_cast<unsigned>(r)).Decimal(number, " \t-", " \t ").Put("\r\n");
+  }
+  line.AppendTo(out);
+}
+
+const ZeroLines& ZeroRegisters(bool html) {
+  static const ZeroLines text(DecimalStore::kRegisters,
+                              [](std::string& out, int r) { WriteRegister(out, r, kZeroNumber, false); });
+  static const ZeroLines page(DecimalStore::kRegisters,
+                              [](std::string& out, int r) { WriteRegister(out, r, kZeroNumber, true); });
+  return html ? page : text;
+}
+
+}  // namespace
+
 void DecimalListing(const RenderInput& in, std::string& out, bool html) {
-  constexpr std::size_t kSize = 8 * DecimalStore::kRegisters;
+  constexpr std::size_t kSize = kNumberSize * DecimalStore::kRegisters;
   const std::uint8_t* image = PaddedImage(in.image, kSize, 0);
   std::copy(image, image + kSize, in.stores.decimal.bytes.begin());
 
@@ -18,19 +45,19 @@ void DecimalListing(const RenderInput& in, std::string& out, bool html) {
     out += "<H2>Десятичные данные ZQ</H2>\r\n"_cp;
     out += "<TR>\r\n<TD>Регистр</TD>\r\n<TD>Содержимое</TD></TR>\r\n\r\n"_cp;
   }
-  for (int r = 0; r < DecimalStore::kRegisters; ++r) {
-    const std::uint8_t* number = image + 8 * r;
-    if (html) {
-      out += "<TR><TD>";
-      AppendNumber(out, r, 3);
-      out += "</TD><TD>";
-      AppendDecimal(out, number, "-", " ");
-      out += "</TD></TR>\r\n";
-    } else {
-      AppendNumber(out, r, 3);
-      AppendDecimal(out, number, " \t-", " \t ");
-      out += "\r\n";
+  const ZeroLines& zeros = ZeroRegisters(html);
+  for (int r = 0; r < DecimalStore::kRegisters;) {
+    const std::uint8_t* number = image + kNumberSize * static_cast<std::size_t>(r);
+    // Registers of zeros (the padding of a short file among them) as the line writer wrote them once.
+    const auto zeroRegisters =
+        static_cast<int>(LeadingZeroBytes(number, kSize - kNumberSize * static_cast<std::size_t>(r)) / kNumberSize);
+    if (zeroRegisters > 0) {
+      zeros.Append(out, r, r + zeroRegisters);
+      r += zeroRegisters;
+      continue;
     }
+    WriteRegister(out, r, number, html);
+    ++r;
   }
   if (html) out += kHtmlDataTail;
 }

@@ -4,6 +4,7 @@
 #include "core/Cp1251.h"
 #include "document/RenderFormat.h"
 #include "document/RenderKinds.h"
+#include "document/ZeroLines.h"
 
 namespace zq::render {
 
@@ -20,6 +21,36 @@ constexpr int kPartialAt = 256;
 int HeaderGroup(const std::uint8_t* image, int offset) {
   int g = image[offset] | image[offset + 1] << 8;
   return std::min(g, NotepadStore::kGroups - 1);
+}
+
+constexpr std::uint8_t kZeroGroup[NotepadStore::kGroupBytes] = {};
+
+// The line (or HTML row) of group g from its 32 bytes, empty records already zeroed.
+void WriteGroup(std::string& out, int g, const std::uint8_t* group, bool html) {
+  Line line;
+  if (html) line.Put("<TR>\r\n<TD>").Digits<5>(static_cast<unsigned>(g)).Put("</TD>\r\n");
+  else line.Digits<5>(static_cast<unsigned>(g));
+  for (int k = 0; k < kRecordsPerGroup; ++k) {
+    const std::uint8_t* record = group + kRecordSize * k;
+    if (html) line.Put("<TD>").Decimal(record, "-", " ").Put("</TD>\r\n");
+    else line.Decimal(record, " \t-", " \t ");
+  }
+  line.Put(html ? "</TR>\r\n\r\n" : "\r\n");
+  line.AppendTo(out);
+}
+
+const ZeroLines& ZeroGroups(bool html) {
+  static const ZeroLines text(NotepadStore::kGroups,
+                              [](std::string& out, int g) { WriteGroup(out, g, kZeroGroup, false); });
+  static const ZeroLines page(NotepadStore::kGroups,
+                              [](std::string& out, int g) { WriteGroup(out, g, kZeroGroup, true); });
+  return html ? page : text;
+}
+
+// The first group from g on after whose line the view is shown the text so far.
+int NextPartialGroup(int g) {
+  int at = g - g % kPartialEvery + kPartialAt;
+  return at < g ? at + kPartialEvery : at;
 }
 
 }  // namespace
@@ -53,28 +84,28 @@ void NotepadListing(const RenderInput& in, std::string& out, bool html) {
     out += "<TR><TD ROWSPAN=2>Группа</TD><TD COLSPAN=4>Запись</TD></TR>\r\n\r\n"_cp;
     out += "<TR><TD>0</TD><TD>1</TD><TD>2</TD><TD>3</TD></TR>\r\n\r\n";
   }
-  for (int g = first; g <= last; ++g) {
-    std::uint8_t* group = records + NotepadStore::kGroupBytes * (g - first);
-    if (html) {
-      out += "<TR>\r\n<TD>";
-      AppendNumber(out, g, 5);
-      out += "</TD>\r\n";
-    } else {
-      AppendNumber(out, g, 5);
-    }
-    for (int k = 0; k < kRecordsPerGroup; ++k) {
-      std::uint8_t* record = group + kRecordSize * k;
-      if (record[0] == kEmptyRecord) std::fill_n(record, kRecordSize, 0);
-      if (html) {
-        out += "<TD>";
-        AppendDecimal(out, record, "-", " ");
-        out += "</TD>\r\n";
-      } else {
-        AppendDecimal(out, record, " \t-", " \t ");
+  const ZeroLines& zeros = ZeroGroups(html);
+  for (int g = first; g <= last;) {
+    const int stop = std::min(last, NextPartialGroup(g));
+    while (g <= stop) {
+      std::uint8_t* group = records + NotepadStore::kGroupBytes * (g - first);
+      // Groups of zeros (the padding of a short file among them) as the line writer wrote them once.
+      const auto zeroGroups = static_cast<int>(
+          LeadingZeroBytes(group, NotepadStore::kGroupBytes * static_cast<std::size_t>(stop - g + 1)) /
+          NotepadStore::kGroupBytes);
+      if (zeroGroups > 0) {
+        zeros.Append(out, g, g + zeroGroups);
+        g += zeroGroups;
+        continue;
       }
+      for (int k = 0; k < kRecordsPerGroup; ++k) {
+        std::uint8_t* record = group + kRecordSize * k;
+        if (record[0] == kEmptyRecord) std::fill_n(record, kRecordSize, 0);
+      }
+      WriteGroup(out, g, group, html);
+      ++g;
     }
-    out += html ? "</TR>\r\n\r\n" : "\r\n";
-    if (g % kPartialEvery == kPartialAt && in.onPartialText) in.onPartialText(out);
+    if (stop % kPartialEvery == kPartialAt && in.onPartialText) in.onPartialText(out);
   }
   if (html) out += kHtmlDataTail;
 }

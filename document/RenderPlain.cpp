@@ -6,6 +6,7 @@
 #include "core/ReadNumber.h"
 #include "document/RenderFormat.h"
 #include "document/RenderKinds.h"
+#include "document/ZeroLines.h"
 
 namespace zq::render {
 
@@ -15,6 +16,20 @@ constexpr std::size_t kScreenFileSize = 4 + 1024;
 constexpr std::size_t kTextFileSize = TextStore::kLines * TextStore::kLineLength;
 constexpr std::size_t kCharsetNumberLimit = 256;  // bytes read behind ".CHARSET"
 
+// The line of image byte i of the screen file: the header bytes (i < 4) without an index.
+void WriteScreenByte(std::string& out, std::size_t i, std::uint8_t b) {
+  Line line;
+  if (i >= 4) line.Number(i - 4);
+  line.Put(" \t ").Hex2(b).Put("h \r\n");
+  line.AppendTo(out);
+}
+
+const ZeroLines& ZeroScreenBytes() {
+  static const ZeroLines lines(static_cast<int>(kScreenFileSize),
+                               [](std::string& out, int i) { WriteScreenByte(out, static_cast<std::size_t>(i), 0); });
+  return lines;
+}
+
 }  // namespace
 
 void ScreenListing(const RenderInput& in, std::string& out) {
@@ -22,11 +37,17 @@ void ScreenListing(const RenderInput& in, std::string& out) {
   std::copy(image + 4, image + kScreenFileSize, in.stores.screen.bytes.begin());
   in.stores.screenLoaded = true;
   out.reserve(out.size() + kScreenFileSize * 13);
-  for (std::size_t i = 0; i < kScreenFileSize; ++i) {
-    if (i >= 4) AppendNumber(out, static_cast<std::int64_t>(i - 4));
-    out += " \t ";
-    AppendHex2(out, image[i]);
-    out += "h \r\n";
+  const ZeroLines& zeros = ZeroScreenBytes();
+  for (std::size_t i = 0; i < kScreenFileSize;) {
+    // Bytes of zeros (the padding of a short file among them) as the line writer wrote them once.
+    const std::size_t zeroBytes = LeadingZeroBytes(image + i, kScreenFileSize - i);
+    if (zeroBytes > 0) {
+      zeros.Append(out, static_cast<int>(i), static_cast<int>(i + zeroBytes));
+      i += zeroBytes;
+      continue;
+    }
+    WriteScreenByte(out, i, image[i]);
+    ++i;
   }
 }
 
@@ -36,9 +57,9 @@ void TextAreaLines(const RenderInput& in, std::string& out) {
   out.reserve(out.size() + kTextFileSize + 2 * TextStore::kLines);
   for (int line = 0; line < TextStore::kLines; ++line) {
     const std::uint8_t* p = image + line * TextStore::kLineLength;
-    for (int k = 0; k < TextStore::kLineLength; ++k)
-      out.push_back(static_cast<char>(Cp866ToCp1251Text(p[k])));
-    out += "\r\n";
+    Line text;
+    for (int k = 0; k < TextStore::kLineLength; ++k) text.Put(static_cast<char>(Cp866ToCp1251Text(p[k])));
+    text.Put("\r\n").AppendTo(out);
   }
   in.stores.textFormatted = true;
 }
@@ -52,33 +73,42 @@ void SourceText(const RenderInput& in, std::string& out) {
     length = static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes);
   out.reserve(out.size() + length);
   const char* text = reinterpret_cast<const char*>(bytes);
+  // The text goes out a stretch at a time, each in the character set that holds
+  // for it: a stretch ends only where a directive switches the set.
   bool cp866 = false;
-  std::size_t i = 0;
-  while (i < length) {
-    // Up to the next "." the character set cannot change.
-    const void* dot = std::memchr(text + i, '.', length - i);
-    std::size_t stop = dot ? static_cast<std::size_t>(static_cast<const char*>(dot) - text) : length;
+  std::size_t written = 0;
+  const auto writeUpTo = [&](std::size_t end) {
     if (!cp866) {
-      out.append(text + i, stop - i);
+      out.append(text + written, end - written);
     } else {
-      for (std::size_t k = i; k < stop; ++k)
-        out.push_back(static_cast<char>(Cp866ToCp1251Source(bytes[k])));
+      const std::size_t at = out.size();
+      out.resize(at + (end - written));
+      char* to = out.data() + at;
+      for (std::size_t k = written; k < end; ++k) *to++ = static_cast<char>(Cp866ToCp1251Source(bytes[k]));
     }
-    if (stop == length) break;
-    constexpr std::string_view kDirective = ".CHARSET";
-    if (length - stop >= kDirective.size() &&
-        std::string_view(text + stop, kDirective.size()) == kDirective) {
-      std::size_t from = stop + kDirective.size();
-      std::size_t to = from;
-      while (to < length && to - from < kCharsetNumberLimit && text[to] != '\r' && text[to] != '\n')
-        ++to;
-      NumberRead number = ReadNumber(std::string_view(text + from, to - from), 0);
-      if (number.value == 866) cp866 = true;
-      else if (number.value == 1251) cp866 = false;
-    }
-    out.push_back('.');
+    written = end;
+  };
+  constexpr std::string_view kDirective = ".CHARSET";
+  for (std::size_t i = 0; i < length;) {
+    const void* dot = std::memchr(text + i, '.', length - i);
+    if (dot == nullptr) break;
+    const auto stop = static_cast<std::size_t>(static_cast<const char*>(dot) - text);
     i = stop + 1;
+    if (length - stop < kDirective.size() || text[i] != 'C' ||
+        std::string_view(text + stop, kDirective.size()) != kDirective)
+      continue;
+    std::size_t from = stop + kDirective.size();
+    std::size_t to = from;
+    while (to < length && to - from < kCharsetNumberLimit && text[to] != '\r' && text[to] != '\n') ++to;
+    const NumberRead number = ReadNumber(std::string_view(text + from, to - from), 0);
+    // The set applies from the "." of the directive on.
+    const bool next = number.value == 866 ? true : number.value == 1251 ? false : cp866;
+    if (next != cp866) {
+      writeUpTo(stop);
+      cp866 = next;
+    }
   }
+  writeUpTo(length);
 }
 
 }  // namespace zq::render

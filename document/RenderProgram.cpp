@@ -39,13 +39,13 @@ std::uint8_t LowByte(std::int32_t v) { return static_cast<std::uint8_t>(v & 0xFF
 
 // A character written inside an HTML page: the four markup characters as
 // entities, so that text data cannot change the page.
-void AppendHtmlCharacter(std::string& out, char c) {
+void PutHtmlCharacter(Line& line, char c) {
   switch (c) {
-    case '<': out += "&lt;"; break;
-    case '>': out += "&gt;"; break;
-    case '&': out += "&amp;"; break;
-    case '"': out += "&quot;"; break;
-    default: out.push_back(c); break;
+    case '<': line.Put("&lt;"); break;
+    case '>': line.Put("&gt;"); break;
+    case '&': line.Put("&amp;"); break;
+    case '"': line.Put("&quot;"); break;
+    default: line.Put(c); break;
   }
 }
 
@@ -55,50 +55,46 @@ void AppendChecksum(std::string& out, std::string_view label, std::int64_t value
   out += end;
 }
 
+constexpr std::string_view kSpaces = "                ";  // as wide as the command field
+
 void ListingLines(const CellStore& store, LoadedRange range, std::string& out) {
   const auto& cells = store.cells;
   int pending = 0;
   for (int a = range.begin; a < range.end; ++a) {
     const std::int32_t v = cells[a];
     const std::uint8_t b = LowByte(v);
-    AppendNumber(out, a, 4);
-    out += " \t";
-    AppendHex2(out, b);
-    out += "h \t";
+    Line line;
+    line.Digits<4>(static_cast<unsigned>(a)).Put(" \t").Hex2(b).Put("h \t");
     if (v >= 0 && v <= 255) {
       if (pending > 0) {
         --pending;
-        out.append(kCommandField, ' ');
+        line.Put(kSpaces);
       } else {
         const Instruction& instruction = InstructionByCode(b);
         const std::string_view name = Form(instruction.latinName);
         const int operands = OperandCount(instruction);
-        out += name;
-        out.push_back(' ');
+        line.Put(name).Put(' ');
         // a + operands is at most 10001: the wrap cells repeat cells 0 and 1.
-        for (int k = 1; k <= operands; ++k) AppendHex2(out, LowByte(cells[a + k]));
+        for (int k = 1; k <= operands; ++k) line.Hex2(LowByte(cells[a + k]));
         const int used = static_cast<int>(name.size()) + 2 * operands;
-        if (used < kCommandField) out.append(kCommandField - used, ' ');
+        if (used < kCommandField) line.Put(kSpaces.substr(0, static_cast<std::size_t>(kCommandField - used)));
         pending = operands;
       }
     } else if (v >= 256 && v <= 767) {
-      AppendHex2(out, b);
-      out += "h             ";
+      line.Hex2(b).Put("h             ");
     } else {
-      AppendHex2(out, b);
-      out += "h ?           ";
+      line.Hex2(b).Put("h ?           ");
     }
-    out += "\t;";
-    out.push_back(static_cast<char>(Cp866ToCp1251Listing(b)));
-    out += "\r\n";
+    line.Put("\t;").Put(static_cast<char>(Cp866ToCp1251Listing(b))).Put("\r\n");
+    line.AppendTo(out);
   }
 }
 
-void AppendRowLabel(std::string& out, int a, int n) {
-  if (a < 10) out.push_back('0');
-  if (a < 100 && n > 100) out.push_back('0');
-  if (a < 1000 && n > 1000) out.push_back('0');
-  AppendNumber(out, a);
+void PutRowLabel(Line& line, int a, int n) {
+  if (a < 10) line.Put('0');
+  if (a < 100 && n > 100) line.Put('0');
+  if (a < 1000 && n > 1000) line.Put('0');
+  line.Number(static_cast<std::uint64_t>(a));
 }
 
 void HtmlCells(const CellStore& store, LoadedRange range, std::string& out) {
@@ -109,38 +105,37 @@ void HtmlCells(const CellStore& store, LoadedRange range, std::string& out) {
     const int a = range.begin + i;
     const std::int32_t v = cells[a];
     const std::uint8_t b = LowByte(v);
+    Line line;
     if (i % kCellsPerRow == 0) {
-      out += "<TR>\r\n<TD>";
-      AppendRowLabel(out, a, n);
-      out += "</TD>\r\n";
+      line.Put("<TR>\r\n<TD>");
+      PutRowLabel(line, a, n);
+      line.Put("</TD>\r\n");
     }
-    out += "<TD>";
+    line.Put("<TD>");
     if (v >= 0 && v <= 255) {
       if (pending > 0) {
         --pending;
-        AppendHex2(out, b);
+        line.Hex2(b);
       } else {
         const Instruction& instruction = InstructionByCode(b);
-        out += Form(instruction.displayName);
+        line.Put(Form(instruction.displayName));
         pending = OperandCount(instruction);
       }
     } else if (v >= 256 && v <= 511) {
-      AppendHex2(out, b);
-      out.push_back('h');
+      line.Hex2(b).Put('h');
     } else if (v >= 512 && v <= 767) {
-      AppendHex2(out, b);
-      out.push_back('h');
+      line.Hex2(b).Put('h');
       if (b >= 0x20) {
-        out += " '";
-        AppendHtmlCharacter(out, static_cast<char>(Cp866ToCp1251(b)));
-        out.push_back('\'');
+        line.Put(" '");
+        PutHtmlCharacter(line, static_cast<char>(Cp866ToCp1251(b)));
+        line.Put('\'');
       }
     } else {
-      AppendHex2(out, b);
-      out += "h ?";
+      line.Hex2(b).Put("h ?");
     }
-    out += "</TD>\r\n";
-    if ((i + 1) % kCellsPerRow == 0) out += "</TR>\r\n\r\n";
+    line.Put("</TD>\r\n");
+    if ((i + 1) % kCellsPerRow == 0) line.Put("</TR>\r\n\r\n");
+    line.AppendTo(out);
   }
 }
 

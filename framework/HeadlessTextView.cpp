@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/LineFeeds.h"
+
 namespace zq::framework {
 
 void HeadlessTextView::SetText(std::string_view text) {
@@ -18,7 +20,7 @@ void HeadlessTextView::SetSelection(TextRange range) {
 }
 
 void HeadlessTextView::LineScroll(int lines) {
-  int lineCount = 1 + static_cast<int>(std::count(text_.begin(), text_.end(), '\n'));
+  int lineCount = 1 + static_cast<int>(CountLineFeeds(text_));
   firstLine_ = std::clamp(firstLine_ + lines, 0, lineCount - 1);
 }
 

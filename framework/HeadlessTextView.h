@@ -13,6 +13,7 @@ namespace zq::framework {
 class HeadlessTextView final : public TextView {
  public:
   std::string Text() const override { return text_; }
+  void CopyText(std::string& into) const override { into.assign(text_); }
   void SetText(std::string_view text) override;
   bool Modified() const override { return modified_; }
   void SetModified(bool modified) override { modified_ = modified; }

@@ -2,7 +2,9 @@
 // CTarnDoc builds the register reference and clears megabytes, which would
 // cost each input milliseconds. The image is lean (just the file's bytes,
 // grown by whoever reads further), as zq show hands it in, so that code
-// reading past what it made room for is caught too.
+// reading past what it made room for is caught too. The stores are cleared as
+// ReusedStores clears them, not copied whole, and the view keeps the room of
+// its text.
 #pragma once
 
 #include <memory>
@@ -13,6 +15,7 @@
 #include "framework/HeadlessPrompts.h"
 #include "framework/HeadlessTextView.h"
 #include "fuzz/MemoryProfile.h"
+#include "fuzz/ReusedStores.h"
 
 namespace zq::fuzz {
 
@@ -21,12 +24,12 @@ struct DocumentBench {
   framework::HeadlessPrompts prompts;
   MemoryProfile profile;
   CTarnDoc doc{view, prompts, profile};
-  const Stores emptyStores{};
   const CompileContext emptyContext{};
 
   /// The document as a new process leaves it after the framework's first empty document.
   CTarnDoc& Reset() {
-    view = framework::HeadlessTextView{};
+    view.SetText({});  // also the caret and the first visible line
+    view.SetModified(false);
     prompts = framework::HeadlessPrompts{};
     profile.Clear();
     doc.kind = kKindUnknown;
@@ -37,7 +40,7 @@ struct DocumentBench {
     doc.viewText.clear();
     doc.title.clear();
     doc.image = zq::FileImage::Lean();
-    doc.stores = emptyStores;
+    ClearStores(doc.stores);
     doc.compileContext = emptyContext;
     doc.OnNewDocument();
     return doc;

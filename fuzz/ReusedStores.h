@@ -9,17 +9,22 @@
 
 namespace zq::fuzz {
 
+/// Stores as fresh ones read, without clearing the notepad's half megabyte.
+inline void ClearStores(Stores& stores) {
+  stores.cells = {};
+  stores.decimal = {};
+  stores.binary = {};
+  stores.text = {};
+  stores.screen = {};
+  stores.notepad.firstGroup = 0;
+  stores.notepad.lastGroup = NotepadStore::kGroups - 1;
+  stores.textFormatted = false;
+  stores.screenLoaded = false;
+}
+
 inline Stores& ReusedStores() {
   static Stores* stores = new Stores;
-  stores->cells = {};
-  stores->decimal = {};
-  stores->binary = {};
-  stores->text = {};
-  stores->screen = {};
-  stores->notepad.firstGroup = 0;
-  stores->notepad.lastGroup = NotepadStore::kGroups - 1;
-  stores->textFormatted = false;
-  stores->screenLoaded = false;
+  ClearStores(*stores);
   return *stores;
 }
 

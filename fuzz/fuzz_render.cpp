@@ -21,8 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   image.Assign(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   zq::Stores* stores = &zq::fuzz::ReusedStores();
   std::size_t partial = 0;
-  std::string text = zq::Render(zq::RenderInput{kind, mode, image, *stores,
-                                                [&partial](std::string_view t) { partial = t.size(); }});
+  static std::string text;  // rendered into again and again, as the document does
+  zq::Render(zq::RenderInput{kind, mode, image, *stores, [&partial](std::string_view t) { partial = t.size(); }},
+             text);
   if (text.size() > zq::kDocumentTextCapacity || image.Length() > zq::FileImage::kCapacity ||
       partial > text.size())
     __builtin_trap();

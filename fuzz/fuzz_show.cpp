@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>  // std::move
 #include <vector>
 
 #include "cli/Command.h"
@@ -27,8 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zq::FileImage image = zq::FileImage::Lean({reinterpret_cast<const char*>(data) + 1, size - 1});
   zq::Stores* stores = &zq::fuzz::ReusedStores();
   zq::RenderInput input{kind, (choice & 8) ? zq::kViewHtml : zq::kViewText, image, *stores};
-  std::ostringstream out, err;
-  const int status = zq::cli::PrintDocumentText({out, err}, zq::Render(input), (choice & 0x10) != 0);
+  // The text and the printed bytes go into buffers kept from one input to the next.
+  static std::string text, printed;
+  zq::Render(input, text);
+  printed.clear();
+  std::ostringstream out(std::move(printed)), err;
+  const int status = zq::cli::PrintDocumentText({out, err}, text, (choice & 0x10) != 0);
+  printed = std::move(out).str();
   if (status != 0 && status != zq::cli::kUsageError) __builtin_trap();
   return 0;
 }

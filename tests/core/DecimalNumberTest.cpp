@@ -54,6 +54,42 @@ TEST(FormatDecimal, DigitsMarkAndExponent) {
   }
 }
 
+// The digit text read digit by digit, as the format is described: a nibble
+// above 9 reads as 0, trailing zeros after the mark are dropped, an exponent
+// outside 1..7 is written after an "E".
+std::string ReferenceFormat(const DecimalNumber& n) {
+  const int e = static_cast<std::int8_t>(n[7]);
+  std::string digits;
+  for (int i = 0; i < 12; ++i) {
+    const int nibble = i % 2 == 0 ? n[1 + i / 2] >> 4 : n[1 + i / 2] & 15;
+    digits += static_cast<char>('0' + (nibble > 9 ? 0 : nibble));
+  }
+  const std::size_t front = e >= 1 && e <= 7 ? static_cast<std::size_t>(e) + 1 : 1;
+  std::size_t end = digits.size();
+  while (end > front && digits[end - 1] == '0') --end;
+  std::string text = digits.substr(0, front);
+  if (end > front) text += "," + digits.substr(front, end - front);
+  if (e < 0 || e > 7) text += "E" + std::to_string(e);
+  return text;
+}
+
+TEST(FormatDecimal, SameAsTheDigitByDigitRuleOnAnyBytes) {
+  std::mt19937 random(777);
+  for (int i = 0; i < 300000; ++i) {
+    DecimalNumber n{};
+    for (auto& b : n) b = static_cast<std::uint8_t>(random());
+    // Runs of zero digits, where the mark and the end of the digits are decided.
+    for (int k = 1; k <= 6; ++k)
+      if (random() % 3 == 0)
+        n[static_cast<std::size_t>(k)] = random() % 2 ? 0 : static_cast<std::uint8_t>(random() % 16);
+    if (i < 256) n[7] = static_cast<std::uint8_t>(i);  // every exponent byte
+    char text[kDecimalTextLimit];
+    const std::size_t length = FormatDecimalDigits(n.data(), text);
+    ASSERT_EQ(std::string(text, length), ReferenceFormat(n)) << i;
+    ASSERT_EQ(FormatDecimal(n.data()).digits, ReferenceFormat(n)) << i;
+  }
+}
+
 struct ParseCase {
   std::string_view text;
   bool blankEndsNumber;

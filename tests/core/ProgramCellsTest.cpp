@@ -59,6 +59,23 @@ TEST_F(ProgramCellsTest, PartialPageIsPaddedWithHexFF) {
   EXPECT_EQ(store.cells[400], kOld);
 }
 
+// A lean image (zq show's) grows only as far as its padding reaches: the end of its last page.
+TEST(ProgramCellsLean, ImageGrowsToItsLastPage) {
+  CellStore store;
+  FileImage image = FileImage::Lean(std::string("\x03\x51\x00\x12\x00", 5));
+  LoadProgramCells(image, store);
+  EXPECT_EQ(image.Size(), 201u);
+  EXPECT_EQ(image.Length(), 201u);
+  EXPECT_EQ(store.cells[301], 0x12);
+  EXPECT_EQ(store.cells[399], 511);
+  EXPECT_EQ(zq::test::ImageByte(image, 200), kMarkHex);
+
+  FileImage one = FileImage::Lean("\x05");
+  LoadProgramCells(one, store);
+  EXPECT_EQ(one.Size(), 1u);
+  EXPECT_EQ(one.Length(), 0u);
+}
+
 TEST_F(ProgramCellsTest, StartPageByte) {
   const struct {
     std::uint8_t byte;

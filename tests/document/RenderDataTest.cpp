@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -253,6 +254,100 @@ TEST(RenderNotepad, PartialTextOncePerThousandGroups) {
         EXPECT_EQ(part.substr(part.size() - 2), "\r\n");
       }
     }
+  }
+}
+
+// Two long texts compared without the line diff of the test framework (which
+// needs memory square in their lines): where they first differ, if anywhere.
+::testing::AssertionResult SameText(std::string_view got, std::string_view want) {
+  if (got == want) return ::testing::AssertionSuccess();
+  std::size_t at = 0;
+  while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+  const std::size_t line = got.substr(0, at).rfind('\n') + 1;  // npos + 1 is 0
+  return ::testing::AssertionFailure() << "sizes " << got.size() << " and " << want.size() << ", first difference at "
+                                       << at << ": \"" << got.substr(line, 80) << "\" / \"" << want.substr(line, 80)
+                                       << '"';
+}
+
+// Runs of units holding zeros are copied from lines written once. The images
+// below reach the same lines through the line writer, unit by unit: in one
+// image a unit holds zeros, in the other bytes that read as zero (an emptied
+// notepad record, decimal digits Ah..Fh), in runs of every length between
+// units of data; both must render alike, and alike with a short image whose
+// padding holds the zeros.
+TEST(RenderZeroUnits, ZerosReadAsTheLineWriterWritesThem) {
+  struct Case {
+    const char* name;
+    FileKind kind;
+    std::string header;
+    std::size_t units, unitSize;
+    std::string readsAsZero;  // a unit that is not zeros but shows as zero
+  };
+  const Case cases[] = {
+      {"notepad", kKindNotepad, Bytes({0, 0, 0xFF, 0x3F}), NotepadStore::kGroups, 32,
+       Bytes({0xFF, 1, 2, 3, 4, 5, 6, 7}) + Bytes({0xFF, 0, 0, 0, 0, 0, 0, 0}) +
+           Bytes({0xFF, 0x99, 0, 0, 0, 0, 0, 0xF0}) + std::string(8, '\xFF')},
+      {"decimal", kKindDecimal, "", DecimalStore::kRegisters, 8,
+       Bytes({0x00, 0xAB, 0xCD, 0xEF, 0xFA, 0xBC, 0xDE, 0x00})},
+  };
+  std::mt19937 random(99);
+  for (const Case& c : cases) {
+    std::string zeros = c.header, aliases = c.header;
+    for (std::size_t u = 0; u < c.units;) {
+      // A run of zero units of random length, then one unit of data.
+      for (std::size_t run = random() % 40; run > 0 && u < c.units; --run, ++u) {
+        zeros += std::string(c.unitSize, '\0');
+        aliases += c.readsAsZero;
+      }
+      if (u == c.units) break;
+      std::string data(c.unitSize, '\0');
+      for (std::size_t b = 0; b < c.unitSize; b += 8) data[b + 1] = static_cast<char>(0x10 + random() % 0x89);
+      zeros += data;
+      aliases += data;
+      ++u;
+    }
+    for (ViewMode mode : {kViewText, kViewHtml}) {
+      Doc byRuns, byUnits, padded;
+      const std::string text = byRuns.Show(c.kind, zeros, mode);
+      EXPECT_TRUE(SameText(byUnits.Show(c.kind, aliases, mode), text)) << c.name << " " << mode;
+      EXPECT_TRUE(byUnits.partials == byRuns.partials) << c.name << " " << mode;
+      std::string allAliases = c.header;
+      for (std::size_t u = 0; u < c.units; ++u) allAliases += c.readsAsZero;
+      const std::string shortImage = padded.Show(c.kind, c.header, mode);
+      EXPECT_TRUE(SameText(byUnits.Show(c.kind, allAliases, mode), shortImage)) << c.name << " " << mode;
+      EXPECT_TRUE(SameText(byRuns.Show(c.kind, c.header + std::string(c.units * c.unitSize, '\0'), mode), shortImage))
+          << c.name << " " << mode;
+    }
+  }
+}
+
+// Binary registers have no other bytes that show as zero: every line of a
+// listing with runs of zero registers among data is checked against the line
+// as written out here.
+TEST(RenderZeroUnits, BinaryZeroRegistersAmongData) {
+  std::mt19937 random(5);
+  std::string image(4096, '\0');
+  for (std::size_t i = 0; i < image.size(); i += 1 + random() % 50) image[i] = static_cast<char>(1 + random() % 255);
+  const auto lines = [](std::string_view text) {
+    std::vector<std::string_view> all;
+    for (std::size_t p = 0, end; (end = text.find("\r\n", p)) != std::string_view::npos; p = end + 2)
+      all.push_back(text.substr(p, end - p));
+    return all;
+  };
+  Doc doc;
+  const std::string text = doc.Show(kKindBinary, image);
+  const std::string page = doc.Show(kKindBinary, image, kViewHtml);
+  const std::vector<std::string_view> listing = lines(text), rows = lines(page);
+  const auto first = static_cast<std::size_t>(
+      std::find_if(rows.begin(), rows.end(), [](std::string_view row) { return row.starts_with("<TR><TD>1000<"); }) -
+      rows.begin());
+  ASSERT_EQ(listing.size(), 4096u);
+  ASSERT_GE(rows.size(), first + 4096);
+  for (std::size_t i = 0; i < 4096; ++i) {
+    if (image[i] != 0) continue;
+    const std::string r = std::to_string(1000 + i);
+    EXPECT_EQ(listing[i], r + " \t   0\t ; 00h \t\x7F");
+    EXPECT_EQ(rows[first + i], "<TR><TD>" + r + "</TD><TD>  0</TD><TD>00h</TD><TD>&#127;</TD></TR>");
   }
 }
 

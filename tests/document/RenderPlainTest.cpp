@@ -69,6 +69,28 @@ TEST(RenderScreen, ShortImageReadsAsZero) {
   EXPECT_EQ(zq::test::ImageByte(doc.image, 1028), 0xEE);
 }
 
+// Runs of zero bytes are copied from lines written once: each line of a screen
+// with runs of zeros among data, and of a short one, is the line as written out here.
+TEST(RenderScreen, ZeroBytesAmongData) {
+  std::mt19937 random(3);
+  std::string image(1028, '\0');
+  for (std::size_t i = 0; i < image.size(); i += 1 + random() % 30) image[i] = static_cast<char>(1 + random() % 255);
+  for (const std::string& bytes : {image, image.substr(0, 100), std::string()}) {
+    Doc doc;
+    const std::string text = doc.Show(kKindScreen, bytes);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < 1028; ++i) {
+      const std::size_t end = text.find("\r\n", at);
+      ASSERT_NE(end, std::string::npos) << i;
+      if (i >= bytes.size() || bytes[i] == 0) {
+        EXPECT_EQ(text.substr(at, end - at), (i >= 4 ? std::to_string(i - 4) : "") + " \t 00h ") << i;
+      }
+      at = end + 2;
+    }
+    EXPECT_EQ(at, text.size());
+  }
+}
+
 TEST(RenderTextArea, LinesAndCharacters) {
   Doc doc;
   std::string line0 = std::string("\x00\x0A\xB0\x80\xAF\xE0\xEF\xF0\xF1\xFA\xFC\xFD\xFE", 13) + "Hello~\x7F";
