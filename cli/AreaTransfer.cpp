@@ -69,8 +69,8 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
     total = area ? area->units : 0;
   }
   window.Click(kReadStartButton);
-  const bool whole =
-      RunTransfer(window, kReadExitButton, options.clock, [&] { progress.Update(dialog.step, total); });
+  const bool whole = RunTransfer(window, kReadExitButton, options.clock,
+                                 [&] { progress.Update(dialog.step, total); });
   progress.Clear();
   ReportLinkTrouble(dialog, shared, err);
 
@@ -141,11 +141,10 @@ int SendFile(const std::string& path, std::string bytes, std::optional<int> star
   // The units the dialog will send: its progress range less the steps around them.
   const int total = doc->kind == kKindNotepad
                         ? std::max(doc->stores.notepad.lastGroup - doc->stores.notepad.firstGroup + 1, 0)
-                        : (doc->kind == kKindProgram || doc->kind == kKindSource)
-                              ? dialog->snapshot.cells.pageCount
-                              : (area ? area->units : 0);
-  const bool whole =
-      RunTransfer(window, kWriteExitButton, options.clock, [&] { progress.Update(dialog->step, total); });
+                    : (doc->kind == kKindProgram || doc->kind == kKindSource) ? dialog->snapshot.cells.pageCount
+                                                                              : (area ? area->units : 0);
+  const bool whole = RunTransfer(window, kWriteExitButton, options.clock,
+                                 [&] { progress.Update(dialog->step, total); });
   progress.Clear();
   ReportLinkTrouble(*dialog, shared, io.err);
   if (!(whole && dialog->log.ends_with("Передача завершена\r\n"_cp))) return 1;

@@ -101,10 +101,8 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
     }
     if (arg == "--format") {
       if (auto value = reader.Value(arg)) {
-        if (*value == "gnu" || *value == "report")
-          gnu = *value == "gnu";
-        else
-          reader.SetError("unknown format '" + *value + "' (gnu or report)");
+        if (*value == "gnu" || *value == "report") gnu = *value == "gnu";
+        else reader.SetError("unknown format '" + *value + "' (gnu or report)");
       }
       return true;
     }

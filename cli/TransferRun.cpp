@@ -20,12 +20,14 @@ extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 // The signals that end a run: Ctrl-C, a kill, and a terminal closed or an ssh
 // connection dropped (POSIX), or Ctrl-Break (a Windows console).
-constexpr int kStopSignals[] = {SIGINT, SIGTERM,
+constexpr int kStopSignals[] = {
+    SIGINT,
+    SIGTERM,
 #ifdef SIGHUP
-                                SIGHUP,
+    SIGHUP,
 #endif
 #ifdef SIGBREAK
-                                SIGBREAK,
+    SIGBREAK,
 #endif
 };
 

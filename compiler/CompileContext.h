@@ -18,8 +18,8 @@ inline constexpr int kPlaceholderBase = 4096;  // added to every placeholder
 inline constexpr int kMessageCapacity = 1020;
 inline constexpr int kSymbolCapacity = 29999;  // each of the two symbol tables
 inline constexpr int kBaseListCapacity = 10000;
-inline constexpr std::size_t kNameLength = 32;         // stored characters of a name
-inline constexpr std::size_t kLineLength = 256;        // 255 characters and the last one
+inline constexpr std::size_t kNameLength = 32;   // stored characters of a name
+inline constexpr std::size_t kLineLength = 256;  // 255 characters and the last one
 inline constexpr std::size_t kMessageArgumentLength = 37;
 inline constexpr std::size_t kTextBufferLength = 255;  // characters of one .TEXT
 
@@ -85,7 +85,7 @@ struct CompileContext {
   // defined entry of a name, and the first forward reference waiting at a cell.
   NameIndex identifierIndex;
   NameIndex labelIndex;
-  std::vector<int> referenceAt;  // per cell: label table entry, or -1
+  std::vector<int> referenceAt;      // per cell: label table entry, or -1
   std::vector<int> referencedCells;  // the cells whose referenceAt entry is set
 
   bool succeeded = false;  // no message after the last compilation

@@ -61,22 +61,14 @@ void Fill(CompileContext& context, Placeholder kind, std::int32_t v, const std::
       EmitCell(context, v / 10 % 10);
       EmitCell(context, v % 10);
       break;
-    case Placeholder::HighAddress:
-      EmitCell(context, DataCell(PackDecimalByte(v / 100)));
-      break;
-    case Placeholder::HighPart:
-      EmitCell(context, DataCell(v / 100));
-      break;
-    case Placeholder::LowPart:
-      EmitCell(context, DataCell(v % 100));
-      break;
+    case Placeholder::HighAddress: EmitCell(context, DataCell(PackDecimalByte(v / 100))); break;
+    case Placeholder::HighPart: EmitCell(context, DataCell(v / 100)); break;
+    case Placeholder::LowPart: EmitCell(context, DataCell(v % 100)); break;
     case Placeholder::Pair:
       EmitCell(context, DataCell(v / 100));
       EmitCell(context, DataCell(v % 100));
       break;
-    case Placeholder::LowAddress:
-      EmitCell(context, DataCell(PackDecimalByte(v % 100)));
-      break;
+    case Placeholder::LowAddress: EmitCell(context, DataCell(PackDecimalByte(v % 100))); break;
     case Placeholder::ThreeDigits:
       if (v >= 1000) {
         Report(context, kE006, name);
@@ -118,8 +110,7 @@ void Fill(CompileContext& context, Placeholder kind, std::int32_t v, const std::
     }
     case Placeholder::Empty:
     case Placeholder::FailedOperand:
-    case Placeholder::FailedNumber:
-      break;
+    case Placeholder::FailedNumber: break;
   }
 }
 
@@ -163,8 +154,7 @@ void ResolveReferences(CompileContext& context) {
   if (lastUsed < 0 && context.usedTo < kCellCount) lastEmptyBeforeUse = kCellCount - 1;
   // Empty cells are data FFh, those outside as those within.
   FillCells(cells.data(), static_cast<std::size_t>(context.usedFrom), DataCell(0xFF));
-  FillCells(cells.data() + context.usedTo, static_cast<std::size_t>(kCellCount - context.usedTo),
-            DataCell(0xFF));
+  FillCells(cells.data() + context.usedTo, static_cast<std::size_t>(kCellCount - context.usedTo), DataCell(0xFF));
   int start = (lastEmptyBeforeUse + 1) / 100;
   context.cells->startPage = start;
   context.cells->pageCount = lastEmptyBeforeUse < lastUsed ? lastUsed / 100 - start + 1 : 0;

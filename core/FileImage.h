@@ -33,9 +33,7 @@ class FileImage {
   /// The count of bytes held, valid or not: what every offset is checked against.
   std::size_t Size() const { return bytes_.size(); }
   /// The valid bytes.
-  std::string_view View() const {
-    return {reinterpret_cast<const char*>(bytes_.data()), length_};
-  }
+  std::string_view View() const { return {reinterpret_cast<const char*>(bytes_.data()), length_}; }
 
   /// Sets the count of valid bytes; refused beyond the bytes held.
   bool SetLength(std::size_t length);
@@ -60,8 +58,7 @@ class FileImage {
   std::span<std::uint8_t> Room(std::size_t offset, std::size_t count);
 
  private:
-  explicit FileImage(std::vector<std::uint8_t> bytes)
-      : bytes_(std::move(bytes)), length_(bytes_.size()) {}
+  explicit FileImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), length_(bytes_.size()) {}
   bool Holds(std::size_t offset, std::size_t count) const {
     // Written so that no sum can wrap around.
     return offset <= bytes_.size() && count <= bytes_.size() - offset;

@@ -72,7 +72,8 @@ int WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
 #ifdef _WIN32
-    int n = ::_write(fd, bytes.data() + done, static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1 << 30)));
+    int n = ::_write(fd, bytes.data() + done,
+                     static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1 << 30)));
 #else
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
 #endif
@@ -119,8 +120,7 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* 
 
 }  // namespace
 
-std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit,
-                                          std::string* error) {
+std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit, std::string* error) {
   // Room for the whole file and one byte more in the first read, so that its end
   // is seen at once and no more memory is cleared than the file needs; a file
   // that grows meanwhile, or one of no known size (a device, a pipe), is read on
@@ -170,10 +170,10 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
     return std::nullopt;
   }
   std::string bytes;
-  std::size_t want = stated && S_ISREG(named.st_mode)
-                         ? static_cast<std::size_t>(std::min<std::uintmax_t>(
-                               static_cast<std::uintmax_t>(named.st_size), limit)) + 1
-                         : kChunk;
+  std::size_t want =
+      stated && S_ISREG(named.st_mode)
+          ? static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(named.st_size), limit)) + 1
+          : kChunk;
   bool ended = false;
   bool failed = false;
   while (!ended && !failed && bytes.size() < limit) {
@@ -270,8 +270,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   int failure = 0;  // errno of the first step that failed
   struct stat old {};
   // The new file keeps the permissions of the one it replaces.
-  if (exists && ::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
-    failure = errno;
+  if (exists && ::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
   std::size_t done = 0;
   while (failure == 0 && done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -46,8 +46,8 @@ inline void RunTimer(framework::HeadlessWindow& w, int timer, int limit) {
 }
 
 /// Plays the actions on the window; then lets the timer run out.
-inline void PlayDialog(framework::HeadlessWindow& w, const DialogControls& controls,
-                       std::string_view actions, int finalTicks) {
+inline void PlayDialog(framework::HeadlessWindow& w, const DialogControls& controls, std::string_view actions,
+                       int finalTicks) {
   FuzzInput in(actions);
   auto pick = [&in](const std::vector<int>& ids) { return ids.empty() ? 0 : ids[in.Byte() % ids.size()]; };
   while (!in.Empty() && w.IsOpen()) {

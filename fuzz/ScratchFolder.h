@@ -24,9 +24,10 @@ inline const std::string& ScratchFolder() {
     std::string pattern = base + "/zq-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::atexit([] {
-      nftw(ScratchFolder().c_str(),
-           [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
-           FTW_DEPTH | FTW_PHYS);
+      nftw(
+          ScratchFolder().c_str(),
+          [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
+          FTW_DEPTH | FTW_PHYS);
     });
     return new std::string(pattern);
   }();

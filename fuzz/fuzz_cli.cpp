@@ -86,8 +86,9 @@ void RemoveAllBut(const std::string& folder, Keep keep) {
   }
   closedir(dir);
   for (const std::string& path : extra)
-    nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 16,
-         FTW_DEPTH | FTW_PHYS);
+    nftw(
+        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 16,
+        FTW_DEPTH | FTW_PHYS);
 }
 
 void Tidy() {
@@ -95,9 +96,8 @@ void Tidy() {
   RemoveAllBut("..", [](const std::string& name) { return name == kWorkFolder; });
   for (auto& [name, fixture] : Fixtures()) {
     struct stat now {};
-    if (stat(name.c_str(), &now) != 0 || now.st_ino != fixture.state.st_ino ||
-        now.st_size != fixture.state.st_size || now.st_mtim.tv_nsec != fixture.state.st_mtim.tv_nsec ||
-        now.st_mtim.tv_sec != fixture.state.st_mtim.tv_sec) {
+    if (stat(name.c_str(), &now) != 0 || now.st_ino != fixture.state.st_ino || now.st_size != fixture.state.st_size ||
+        now.st_mtim.tv_nsec != fixture.state.st_mtim.tv_nsec || now.st_mtim.tv_sec != fixture.state.st_mtim.tv_sec) {
       std::string bytes = fixture.bytes;
       Put(name, std::move(bytes));
     }

@@ -17,8 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const zq::fuzz::DialogControls kControls{
-      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk,
-       zq::framework::kIdCancel},
+      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk, zq::framework::kIdCancel},
       {zq::kConnectPortListId},
       {zq::kConnectNumberId},
       zq::kSearchTimerId};

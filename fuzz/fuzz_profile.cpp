@@ -44,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)profile.ReadString("Devices", "Port1", "");
   (void)profile.ReadString(section, section, "x");
   (void)profile.ReadInt(section, "", -1);
-  if (profile.WriteString("Exchange", "RInter", "41") &&
-      profile.ReadInt("Exchange", "RInter", 0) != 41)
+  if (profile.WriteString("Exchange", "RInter", "41") && profile.ReadInt("Exchange", "RInter", 0) != 41)
     __builtin_trap();
   (void)profile.WriteInt(section, "Key", 7);
   (void)profile.ReadInt(section, "Key", 0);

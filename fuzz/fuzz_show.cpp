@@ -19,11 +19,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static constexpr const char* kNames[] = {"a.zqp", "a.zql", "a.zqd", "a.zqb",
-                                           "a.zqt", "a.zqn", "a.zqi", "a.ZQD"};
-  static constexpr zq::FileKind kKinds[] = {zq::kKindProgram, zq::kKindSource, zq::kKindDecimal,
-                                            zq::kKindBinary,  zq::kKindText,   zq::kKindNotepad,
-                                            zq::kKindScreen,  'Q'};
+  static constexpr const char* kNames[] = {"a.zqp", "a.zql", "a.zqd", "a.zqb", "a.zqt", "a.zqn", "a.zqi", "a.ZQD"};
+  static constexpr zq::FileKind kKinds[] = {zq::kKindProgram, zq::kKindSource,  zq::kKindDecimal, zq::kKindBinary,
+                                            zq::kKindText,    zq::kKindNotepad, zq::kKindScreen,  'Q'};
   const unsigned choice = data[0];
   const zq::FileKind kind = (choice & 0x40) ? zq::KindFromFileName(kNames[choice & 7]) : kKinds[choice & 7];
   zq::FileImage image = zq::FileImage::Lean({reinterpret_cast<const char*>(data) + 1, size - 1});

@@ -1,8 +1,8 @@
 // Seeds for the targets that meet a calculator (link, the three dialogs, sim):
 // each exchange is run against the simulated calculator, its port's log
 // records the replies and the refused openings, and they become a script
-// (sim/SimScript.h), so every seed holds replies the link accepts. make_seeds CORPUS_ROOT writes into its link/, sim/,
-// read_dialog/, write_dialog/ and connect_dialog/ folders.
+// (sim/SimScript.h), so every seed holds replies the link accepts. make_seeds CORPUS_ROOT writes into its link/,
+// sim/, read_dialog/, write_dialog/ and connect_dialog/ folders.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -125,8 +125,7 @@ std::string WriteSeed(int flags, int firstGroup, int lastGroup) {
 // The connect dialog searching with calculators on the ports of `ports`.
 std::string ConnectSeed(const Actions& user, std::set<int> ports, std::vector<int> nets) {
   static const DialogControls controls{
-      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk,
-       zq::framework::kIdCancel},
+      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk, zq::framework::kIdCancel},
       {zq::kConnectPortListId},
       {zq::kConnectNumberId},
       zq::kSearchTimerId};
@@ -165,8 +164,7 @@ std::string LinkSeed(int choice, zq::sim::SimFaults faults = {}) {
 
 // A request in the form of the sim target.
 std::string SimRequest(int control, int command, int b, int c, const std::string& payload) {
-  std::string r{static_cast<char>(control), static_cast<char>(command), static_cast<char>(b),
-                static_cast<char>(c)};
+  std::string r{static_cast<char>(control), static_cast<char>(command), static_cast<char>(b), static_cast<char>(c)};
   if (payload.size() < 255) {
     r += static_cast<char>(payload.size());
   } else {

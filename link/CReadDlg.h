@@ -21,8 +21,7 @@ class CReadDlg : public TransferDialog {
  public:
   /// Reads into `image` and sets `shared.currentKind`; the group edits set the
   /// first and last group of `notepad` directly. `opener` reaches the ports.
-  CReadDlg(SharedState& shared, FileImage& image, NotepadStore& notepad,
-           PortOpener opener = SystemPortOpener());
+  CReadDlg(SharedState& shared, FileImage& image, NotepadStore& notepad, PortOpener opener = SystemPortOpener());
 
   bool OnInitDialog() override;
   void OnFocusLost(int id) override;

@@ -88,15 +88,21 @@ void ClosePortInUse(LinkLineState& state) {
 int BaudForLineSpeed(int lineSpeed) {
   // The line speeds a port is opened at; any other current line speed opens at 9600.
   switch (lineSpeed) {
-    case 600: case 1200: case 2400: case 4800: case 9600: case 14400: case 19200: case 38400: case 56000: case 57600:
-      return lineSpeed;
-    default:
-      return kBaseLineSpeed;
+    case 600:
+    case 1200:
+    case 2400:
+    case 4800:
+    case 9600:
+    case 14400:
+    case 19200:
+    case 38400:
+    case 56000:
+    case 57600: return lineSpeed;
+    default: return kBaseLineSpeed;
   }
 }
 
-CSerialLink::CSerialLink(LinkLineState& state, PortOpener opener)
-    : state_(state), opener_(std::move(opener)) {}
+CSerialLink::CSerialLink(LinkLineState& state, PortOpener opener) : state_(state), opener_(std::move(opener)) {}
 
 int CSerialLink::Transact(int address, int command, int b, int c, int payloadLength) {
   std::size_t received = 0;
@@ -130,10 +136,8 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   framework::SerialOpenResult opened = OpenPort();
   if (!opened.device) {
     state_.portInUse = 0;
-    if (opened.reason.empty())
-      Say(openHint, {"COM", std::to_string(port), ": cannot be opened"});
-    else
-      openHint = opened.reason;
+    if (opened.reason.empty()) Say(openHint, {"COM", std::to_string(port), ": cannot be opened"});
+    else openHint = opened.reason;
     openPermission = std::move(opened.permission);
     return Outcome(kPortFailed, Why::kOpen);
   }
@@ -162,8 +166,8 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
     closePort();
     return Outcome(kPortFailed, Why::kLine, port, baud);
   }
-  if (!device.SetTimeouts(EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600
-                                                                                : state_.timeoutsGeneral))) {
+  if (!device.SetTimeouts(
+          EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600 : state_.timeoutsGeneral))) {
     closePort();
     return Outcome(kPortFailed, Why::kTimeouts, port);
   }
@@ -208,7 +212,8 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   const std::uint8_t sum = Checksum(reply.data(), replyBody + 3);
   if (sum != reply[replyBody + 3]) return failOrCut(kBadReply, Why::kChecksum, reply[replyBody + 3], sum);
   if (reply[0] != 0) return failOrCut(kBadReply, Why::kStart);
-  if (reply[1] != static_cast<std::uint8_t>(address)) return failOrCut(kBadReply, Why::kOtherNumber, reply[1], number);
+  if (reply[1] != static_cast<std::uint8_t>(address))
+    return failOrCut(kBadReply, Why::kOtherNumber, reply[1], number);
   if (reply[5] != static_cast<std::uint8_t>(b) || reply[6] != static_cast<std::uint8_t>(c))
     return failOrCut(kBadReply, Why::kOtherRequest);
   if (reply[4] == static_cast<std::uint8_t>(kErrorReplyKind)) {
@@ -241,7 +246,9 @@ const std::string& CSerialLink::Failure() const {
     case Why::kLine: Say(out, {"COM", a, ": the line cannot be set to ", b, " bit/s"}); break;
     case Why::kTimeouts: Say(out, {"COM", a, ": the port's time-outs cannot be set"}); break;
     case Why::kShortWrite: Say(out, {"only ", a, " of the request's ", b, " bytes could be sent"}); break;
-    case Why::kSilent: Say(out, {"no reply from the calculator (network number ", a, ") within the time-outs"}); break;
+    case Why::kSilent:
+      Say(out, {"no reply from the calculator (network number ", a, ") within the time-outs"});
+      break;
     case Why::kCutHead: Say(out, {"the reply broke off after ", a, " bytes, before its length"}); break;
     case Why::kTooLong:
       Say(out, {"the reply is too long: its length field says ", a, " bytes, at most ", b, " are read"});
@@ -332,8 +339,7 @@ int CSerialLink::Identify(int portNumber, int address) {
 
 int CSerialLink::WaitReady(int address) {
   int result = RequestStatus(*this, address);
-  for (int polls = 1; result == kBusyCode && polls < kStatusPolls; ++polls)
-    result = RequestStatus(*this, address);
+  for (int polls = 1; result == kBusyCode && polls < kStatusPolls; ++polls) result = RequestStatus(*this, address);
   return result;
 }
 

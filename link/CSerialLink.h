@@ -60,7 +60,9 @@ struct PortOpener {
     requires(!std::is_same_v<std::remove_cvref_t<F>, PortOpener> &&
              std::is_invocable_r_v<framework::SerialOpenResult, F&, int>)
   PortOpener(F openPort)
-      : open([openPort = std::move(openPort)](int port, framework::SerialLocking) mutable { return openPort(port); }) {}
+      : open([openPort = std::move(openPort)](int port, framework::SerialLocking) mutable {
+          return openPort(port);
+        }) {}
   PortOpener(Open openPort, Lock lockPort) : open(std::move(openPort)), lock(std::move(lockPort)) {}
 
   /// Opens port n for an exchange outside a held lock.
@@ -183,8 +185,24 @@ class CSerialLink {
  private:
   /// Why an exchange or identification ended as it did, with the numbers its words need.
   enum class Why {
-    kNone, kPayload, kOpen, kLine, kTimeouts, kShortWrite, kSilent, kCutHead, kTooLong, kTooShort, kCut,
-    kChecksum, kStart, kOtherNumber, kOtherRequest, kErrorNoCode, kErrorCode, kNotZq,
+    kNone,
+    kPayload,
+    kOpen,
+    kLine,
+    kTimeouts,
+    kShortWrite,
+    kSilent,
+    kCutHead,
+    kTooLong,
+    kTooShort,
+    kCut,
+    kChecksum,
+    kStart,
+    kOtherNumber,
+    kOtherRequest,
+    kErrorNoCode,
+    kErrorCode,
+    kNotZq,
   };
 
   /// Opens the port of this exchange (a refused port fails at once).

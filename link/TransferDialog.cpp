@@ -11,10 +11,8 @@ TransferDialog::TransferDialog(const framework::DialogResource& resource, Shared
     : framework::Dialog(resource), link(shared.line, std::move(opener)), shared_(shared), ids_(ids) {}
 
 void TransferDialog::OnClicked(int id) {
-  if (id == ids_.startButton)
-    OnStart();
-  else if (id == ids_.stopButton)
-    OnStop();
+  if (id == ids_.startButton) OnStart();
+  else if (id == ids_.stopButton) OnStop();
 }
 
 void TransferDialog::OnTimer(int timerId) {

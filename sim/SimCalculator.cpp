@@ -17,9 +17,8 @@ constexpr int kCalculator = 160;
 constexpr int kScreen = 132;
 
 // Speed codes of the set-line-speed request.
-constexpr std::pair<int, int> kSpeedCodes[] = {{1, 600},    {3, 1200},   {5, 2400},
-                                               {7, 4800},   {9, 9600},   {10, 14400},
-                                               {11, 19200}, {12, 38400}, {13, 57600}};
+constexpr std::pair<int, int> kSpeedCodes[] = {{1, 600},    {3, 1200},   {5, 2400},   {7, 4800},  {9, 9600},
+                                               {10, 14400}, {11, 19200}, {12, 38400}, {13, 57600}};
 
 // cp1251 Cyrillic letters in the calculator's code page.
 std::string ToCp866(std::string_view cp1251) {
@@ -42,8 +41,7 @@ struct Area {
 };
 
 constexpr Area kAreas[] = {
-    {128, 100, 100, 1}, {129, 125, 64, 1}, {130, 64, 64, 1},
-    {131, 128, 24, 1},  {132, 8, 128, 1},  {136, 16384, 32, 2},
+    {128, 100, 100, 1}, {129, 125, 64, 1}, {130, 64, 64, 1}, {131, 128, 24, 1}, {132, 8, 128, 1}, {136, 16384, 32, 2},
 };
 
 const Area* FindArea(int code) {
@@ -221,8 +219,7 @@ std::string SimCalculator::Respond(const SimRequest& request) {
     int unit = static_cast<unsigned char>(in[0]);
     if (area->numberBytes == 2) unit |= static_cast<unsigned char>(in[1]) << 8;
     if (unit >= area->units) return Error(request, kSimErrorRefused);
-    if (b == faults_.failSelectArea && unit == faults_.failSelectUnit)
-      return Error(request, kSimErrorRefused);
+    if (b == faults_.failSelectArea && unit == faults_.failSelectUnit) return Error(request, kSimErrorRefused);
     selectedArea_ = b;
     selectedUnit_ = unit;
     return Answer(request, {});
@@ -231,8 +228,8 @@ std::string SimCalculator::Respond(const SimRequest& request) {
   if ((command == kAsk && c == 17) || mainScreen) {  // read the selected unit
     if (selectedArea_ != b || !in.empty()) return Error(request, kSimErrorNotSelected);
     const std::uint8_t* bytes = UnitBytes(memory_, *area, selectedUnit_, mainScreen);
-    return Answer(request, std::string(reinterpret_cast<const char*>(bytes),
-                                       static_cast<std::size_t>(area->unitBytes)));
+    return Answer(request,
+                  std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(area->unitBytes)));
   }
   if (command == kSet && c == 17) {  // write the selected unit
     if (selectedArea_ != b) return Error(request, kSimErrorNotSelected);

@@ -114,10 +114,8 @@ std::size_t SimSerialDevice::Port::Write(const std::uint8_t* data, std::size_t s
   }
   const std::size_t before = replies.size();
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (behind->line != nullptr)
-    replies += behind->line->Receive(data, size, baud);
-  else if (behind->respond)
-    behind->respond(bytes, baud, replies);
+  if (behind->line != nullptr) replies += behind->line->Receive(data, size, baud);
+  else if (behind->respond) behind->respond(bytes, baud, replies);
   if (log == nullptr) return size;
   log->written += bytes;
   log->writes.emplace_back(bytes);
@@ -203,10 +201,8 @@ framework::SerialOpenResult SimOpenPort(int port, framework::SerialOpenError err
   }
   // The memory of the last port, or new memory as a new-expression takes it.
   void* room = std::exchange(behind.room, nullptr);
-  if (room != nullptr)
-    Unpoison(room);
-  else
-    room = ::operator new(sizeof(SimSerialDevice));
+  if (room != nullptr) Unpoison(room);
+  else room = ::operator new(sizeof(SimSerialDevice));
   framework::SerialOpenResult result;
   result.device.reset(new (room) SimSerialDevice(behind, log));
   return result;

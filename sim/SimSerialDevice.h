@@ -20,8 +20,8 @@ namespace zq::sim {
 
 /// Faults of the port itself, which a test switches on.
 struct SimPortFaults {
-  bool failSetLine = false;      // the line settings are refused
-  bool failSetTimeouts = false;  // the time-outs are refused
+  bool failSetLine = false;           // the line settings are refused
+  bool failSetTimeouts = false;       // the time-outs are refused
   std::size_t writeLimit = SIZE_MAX;  // a write takes at most this many bytes
 };
 

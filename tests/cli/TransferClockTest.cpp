@@ -32,8 +32,8 @@ TEST(TransferClock, AReadRunsByTheClockGiven) {
   TransferFolder folder("transfer-clock");
   auto read = [&](const std::string& file, framework::Clock* clock) {
     return RunCommand(ReadCommand,
-                      {"--kind", "T", "-o", folder.File(file), "--device", sim.Path(), "--net", "0",
-                       "--profile", folder.Profile(), "--quiet"},
+                      {"--kind", "T", "-o", folder.File(file), "--device", sim.Path(), "--net", "0", "--profile",
+                       folder.Profile(), "--quiet"},
                       clock);
   };
   const ZqRun byTheSystem = read("system.zqt", nullptr);

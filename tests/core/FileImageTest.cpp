@@ -18,9 +18,9 @@ TEST(FileImageChecks, OperationsThatWouldReachPastTheBytesHeldDoNothing) {
     bool fits;
   };
   const Case cases[] = {
-      {0, 10, true},     {6, 4, true},  {10, 0, true},  // the whole image, its tail, nothing at its end
-      {7, 4, false},     {11, 0, false},                // one byte out; an offset past the end
-      {kHuge, 2, false}, {2, kHuge, false},             // sums that would wrap around
+      {0, 10, true},     {6, 4, true},      {10, 0, true},  // the whole image, its tail, nothing at its end
+      {7, 4, false},     {11, 0, false},                    // one byte out; an offset past the end
+      {kHuge, 2, false}, {2, kHuge, false},                 // sums that would wrap around
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.count));

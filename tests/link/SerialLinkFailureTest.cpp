@@ -23,7 +23,8 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
   const Row rows[] = {
       {"silent", [](sim::SimFaults& f) { f.silent = true; }, kNoReply,
        "no reply from the calculator (network number 5) within the time-outs"},
-      {"bad checksum", [](sim::SimFaults& f) { f.badChecksum = true; }, kBadReply, "the reply's checksum is wrong: BAh, its bytes add up to B9h"},
+      {"bad checksum", [](sim::SimFaults& f) { f.badChecksum = true; }, kBadReply,
+       "the reply's checksum is wrong: BAh, its bytes add up to B9h"},
       {"another number", [](sim::SimFaults& f) { f.replyAddress = 8; }, kBadReply,
        "the reply comes from network number 8, not 5"},
       {"padded", [](sim::SimFaults& f) { f.padReplies = 300; }, kBadReply,
@@ -32,7 +33,13 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
        "the reply broke off after 6 of 8 bytes"},
       {"cut in the header", [](sim::SimFaults& f) { f.cutReplies = 2; }, kNoReply,
        "the reply broke off after 2 bytes, before its length"},
-      {"error code", [](sim::SimFaults& f) { f.errorCommand = 16; f.errorB = 160; f.errorC = 0; f.errorCode = 9; },
+      {"error code",
+       [](sim::SimFaults& f) {
+         f.errorCommand = 16;
+         f.errorB = 160;
+         f.errorC = 0;
+         f.errorCode = 9;
+       },
        9, "the calculator (network number 5) answered with error code 9"},
   };
   for (const Row& r : rows) {

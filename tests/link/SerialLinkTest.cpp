@@ -26,10 +26,10 @@ std::string Bytes(std::initializer_list<int> values) {
 using Responder = std::function<std::string(const std::string& request)>;
 
 // A reply frame with a correct checksum unless `checksumDelta` spoils it.
-std::string Reply(int address, int kind, int b, int c, const std::string& payload,
-                  int checksumDelta = 0) {
+std::string Reply(int address, int kind, int b, int c, const std::string& payload, int checksumDelta = 0) {
   std::string f = Bytes({0, address, static_cast<int>(payload.size() + 4) & 0xFF,
-                         static_cast<int>(payload.size() + 4) >> 8, kind, b, c}) + payload;
+                         static_cast<int>(payload.size() + 4) >> 8, kind, b, c}) +
+                  payload;
   unsigned sum = 0;
   for (char ch : f) sum += static_cast<unsigned char>(ch);
   f.push_back(static_cast<char>(sum + static_cast<unsigned>(checksumDelta)));
@@ -250,9 +250,8 @@ TEST_F(SerialLinkTest, LineSpeedChoosesBaudAndTimeoutSet) {
     int baud;
     bool set9600;
   };
-  const Row rows[] = {{9600, 9600, true},     {56000, 56000, false}, {14400, 14400, false},
-                      {57600, 57600, false},  {600, 600, false},     {12345, 9600, false},
-                      {115200, 9600, false}};
+  const Row rows[] = {{9600, 9600, true}, {56000, 56000, false}, {14400, 14400, false}, {57600, 57600, false},
+                      {600, 600, false},  {12345, 9600, false},  {115200, 9600, false}};
   CSerialLink link = MakeLink();
   link.port = 1;
   for (const Row& r : rows) {
@@ -331,8 +330,8 @@ class IdentifyTest : public SerialLinkTest {
 };
 
 TEST_F(IdentifyTest, SixRequestsFillTheTexts) {
-  AnswerTexts({Bytes({'Z', 'Q', 0, '-', '3', 0}), Bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xA5, 0xE2}),
-               "t2", Bytes({0x80, 0, 0xF0}), "t4", Bytes({0xF1})});
+  AnswerTexts({Bytes({'Z', 'Q', 0, '-', '3', 0}), Bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xA5, 0xE2}), "t2",
+               Bytes({0x80, 0, 0xF0}), "t4", Bytes({0xF1})});
   CSerialLink link = MakeLink({4});
   state.lineSpeed = 19200;
   EXPECT_EQ(link.Identify(4, 9), 0);

@@ -34,23 +34,33 @@ std::string Exchange(const SimOpener& open) {
 std::string Refused(SerialOpenError error) { return "refused " + std::to_string(static_cast<int>(error)); }
 
 TEST(SimScriptTest, EachOpeningAndRequestTakesTheNextPieceOfTheScript) {
-  const std::string script = std::string("\xFE\x00" "\xFE\x05" "\xFE\x06" "\xFE\x03", 8) + "\x02ok" +
-                             std::string("\xFF\x03\x00", 3) + "abc" + std::string("\x00", 1) +
+  const std::string script = std::string(
+                                 "\xFE\x00"
+                                 "\xFE\x05"
+                                 "\xFE\x06"
+                                 "\xFE\x03",
+                                 8) +
+                             "\x02ok" + std::string("\xFF\x03\x00", 3) + "abc" + std::string("\x00", 1) +
                              "\x05xy";  // the last reply cut by the end of the script
   SimScript calculator(script);
   SimOpener open = calculator.Opener();
-  const std::vector<std::string> expected{
-      Refused(SerialOpenError::kNotFound), Refused(SerialOpenError::kBusy),
-      Refused(SerialOpenError::kPermissionDenied), Refused(SerialOpenError::kOther),
-      "ok", "abc", "", "xy",
-      "", ""};  // past the end: the ports open, the calculator is silent
+  const std::vector<std::string> expected{Refused(SerialOpenError::kNotFound),
+                                          Refused(SerialOpenError::kBusy),
+                                          Refused(SerialOpenError::kPermissionDenied),
+                                          Refused(SerialOpenError::kOther),
+                                          "ok",
+                                          "abc",
+                                          "",
+                                          "xy",
+                                          "",
+                                          ""};  // past the end: the ports open, the calculator is silent
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(Exchange(open), expected[i]) << i;
 }
 
 TEST(SimScriptTest, AScriptOfALogPlaysItBack) {
   SimPortLog log;
-  log.refusals = {{0, 3, SerialOpenError::kNotFound}, {3, 1, SerialOpenError::kBusy},
-                  {3, 2, SerialOpenError::kPermissionDenied}};
+  log.refusals = {
+      {0, 3, SerialOpenError::kNotFound}, {3, 1, SerialOpenError::kBusy}, {3, 2, SerialOpenError::kPermissionDenied}};
   // A length of 254 cannot stand in its own byte: that would read as a failed opening.
   log.replies = {"ok", std::string(254, 'a'), std::string(300, 'b')};
   const std::string script = ScriptOf(log);
@@ -58,9 +68,9 @@ TEST(SimScriptTest, AScriptOfALogPlaysItBack) {
                         std::string(300, 'b') + "\xFE\x01\xFE\x02");
   SimScript calculator(script);
   SimOpener open = calculator.Opener();
-  for (const std::string& step : {Refused(SerialOpenError::kNotFound), std::string("ok"), std::string(254, 'a'),
-                                  std::string(300, 'b'), Refused(SerialOpenError::kBusy),
-                                  Refused(SerialOpenError::kPermissionDenied), std::string()})
+  for (const std::string& step :
+       {Refused(SerialOpenError::kNotFound), std::string("ok"), std::string(254, 'a'), std::string(300, 'b'),
+        Refused(SerialOpenError::kBusy), Refused(SerialOpenError::kPermissionDenied), std::string()})
     EXPECT_EQ(Exchange(open), step);
 }
 

@@ -69,8 +69,7 @@ TEST(SimRuledOpenerTest, TheRuleDecidesEveryOpeningInTurn) {
 TEST(SimSerialDeviceTest, RepliesQueueUntilReadAndASilentPortLogsEmptyReplies) {
   SimPortLog log;
   int calls = 0;
-  SimSerialDevice device([&calls](std::string_view, int, std::string& reply) { reply.append(++calls, 'x'); },
-                         &log);
+  SimSerialDevice device([&calls](std::string_view, int, std::string& reply) { reply.append(++calls, 'x'); }, &log);
   WriteText(device, "1");
   EXPECT_EQ(ReadText(device, 1), "x");
   WriteText(device, "2");  // one byte of "xx" left unread when the next reply comes

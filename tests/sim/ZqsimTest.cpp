@@ -56,8 +56,7 @@ TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
   ASSERT_EQ(RequestSelect(link, 5, kAreaProgram, 7), 0);
   ASSERT_EQ(RequestReadUnit(link, 5, kAreaProgram), 0);
   ASSERT_EQ(link.ReplyPayloadSize(), 100);
-  EXPECT_TRUE(std::equal(link.ReplyPayload(), link.ReplyPayload() + 100,
-                         expected.Memory().program.begin() + 700));
+  EXPECT_TRUE(std::equal(link.ReplyPayload(), link.ReplyPayload() + 100, expected.Memory().program.begin() + 700));
 
   const std::string line = "HELLO FROM THE COMPUTER!";
   ASSERT_EQ(RequestSelect(link, 5, kAreaText, 10), 0);
@@ -154,7 +153,7 @@ TEST_F(ZqsimTest, BusyPollsAndSilenceAfterRequests) {
   ZqsimProcess sim({"--busy", "5", "--silent-after", "8", "--log", folder + "/log"});
   CSerialLink link = Link(sim.Path());
   ASSERT_EQ(RequestLockKeyboard(link, 0), 0);
-  EXPECT_EQ(link.WaitReady(0), 0);  // five busy answers, then ready: six polls
+  EXPECT_EQ(link.WaitReady(0), 0);              // five busy answers, then ready: six polls
   EXPECT_EQ(RequestStatus(link, 0), 0);         // the eighth request
   EXPECT_EQ(RequestStatus(link, 0), kNoReply);  // the ninth
   sim.Stop();
@@ -222,9 +221,7 @@ TEST_F(ZqsimTest, StartingChecksWhatItWillWriteAndReplacesNoFile) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   const std::string folder = Folder();
   const std::string file = folder + "/notes.txt";
-  {
-    std::ofstream(file) << "keep";
-  }
+  { std::ofstream(file) << "keep"; }
   const std::vector<std::vector<std::string>> refused = {
       {"--dump", folder + "/missing"}, {"--dump", file}, {"--link", file}, {"--link", folder}};
   for (const auto& options : refused) {
