@@ -44,10 +44,7 @@ HeadlessWindow::HeadlessWindow(Dialog& dialog, bool modeless) : dialog_(&dialog)
     control.rect = DialogUnitsToPixels(c.rect, kBaseX, kBaseY);
     control.enabled = (c.style & kStyleDisabled) == 0;
     control.visible = (c.style & kStyleHidden) == 0;
-    if (c.id != kStaticId) byId_.emplace_back(c.id, controls_.size() - 1);
   }
-  // In the order of the resource among equal ids, so that the first of them is found.
-  std::stable_sort(byId_.begin(), byId_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   dialog.BindWindow(this);
 }
 
@@ -77,9 +74,15 @@ void HeadlessWindow::Detach() {
 
 HeadlessWindow::Control* HeadlessWindow::Find(int id) {
   if (id == kStaticId) return nullptr;
-  const auto at = std::lower_bound(byId_.begin(), byId_.end(), id,
-                                   [](const std::pair<int, std::size_t>& entry, int key) { return entry.first < key; });
-  return at != byId_.end() && at->first == id ? &controls_[at->second] : nullptr;
+  // The control found last first: the ticks of a dialog touch the same one again and again.
+  if (lastFound_ < controls_.size() && controls_[lastFound_].id == id) return &controls_[lastFound_];
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    if (controls_[i].id == id) {
+      lastFound_ = i;
+      return &controls_[i];
+    }
+  }
+  return nullptr;
 }
 
 const HeadlessWindow::Control* HeadlessWindow::Find(int id) const {

@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "framework/Dialog.h"
@@ -137,7 +136,7 @@ class HeadlessWindow final : public DialogWindow {
   Dialog* dialog_;
   bool modeless_;
   std::vector<Control> controls_;
-  std::vector<std::pair<int, std::size_t>> byId_;  // each control's id and place, by id: a tick finds its controls
+  mutable std::size_t lastFound_ = 0;  // where Find found a control last
   std::vector<Timer> timers_;
   long nextGeneration_ = 1;
   int focus_ = kStaticId;
