@@ -75,11 +75,13 @@ void HeadlessWindow::Detach() {
 HeadlessWindow::Control* HeadlessWindow::Find(int id) {
   if (id == kStaticId) return nullptr;
   // The control found last first: the ticks of a dialog touch the same one again and again.
-  if (lastFound_ < controls_.size() && controls_[lastFound_].id == id) return &controls_[lastFound_];
-  for (std::size_t i = 0; i < controls_.size(); ++i) {
-    if (controls_[i].id == id) {
-      lastFound_ = i;
-      return &controls_[i];
+  std::vector<Control>& controls = controls_;
+  std::size_t& last = lastFound_;
+  if (last < controls.size() && controls[last].id == id) return &controls[last];
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].id == id) {
+      last = i;
+      return &controls[i];
     }
   }
   return nullptr;

@@ -114,9 +114,7 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
 int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received) {
   const int n = std::max(payloadLength, 0);
   requestLength = 0;
-  if (n > kMaxPayload) {
-    return Outcome(kPortFailed, Why::kPayload, n);
-  }
+  if (n > kMaxPayload) return Outcome(kPortFailed, Why::kPayload, n);
 
   // The request packet.
   const int length = n + 4;

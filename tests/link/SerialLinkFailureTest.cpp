@@ -23,7 +23,8 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
   const Row rows[] = {
       {"silent", [](sim::SimFaults& f) { f.silent = true; }, kNoReply,
        "no reply from the calculator (network number 5) within the time-outs"},
-      {"bad checksum", [](sim::SimFaults& f) { f.badChecksum = true; }, kBadReply, "the reply's checksum is wrong: BAh, its bytes add up to B9h"},
+      {"bad checksum", [](sim::SimFaults& f) { f.badChecksum = true; }, kBadReply,
+       "the reply's checksum is wrong: BAh, its bytes add up to B9h"},
       {"another number", [](sim::SimFaults& f) { f.replyAddress = 8; }, kBadReply,
        "the reply comes from network number 8, not 5"},
       {"padded", [](sim::SimFaults& f) { f.padReplies = 300; }, kBadReply,
