@@ -74,8 +74,16 @@ void HeadlessWindow::Detach() {
 
 HeadlessWindow::Control* HeadlessWindow::Find(int id) {
   if (id == kStaticId) return nullptr;
-  for (Control& c : controls_)
-    if (c.id == id) return &c;
+  // The control found last first: the ticks of a dialog touch the same one again and again.
+  std::vector<Control>& controls = controls_;
+  std::size_t& last = lastFound_;
+  if (last < controls.size() && controls[last].id == id) return &controls[last];
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i].id == id) {
+      last = i;
+      return &controls[i];
+    }
+  }
   return nullptr;
 }
 

@@ -136,6 +136,7 @@ class HeadlessWindow final : public DialogWindow {
   Dialog* dialog_;
   bool modeless_;
   std::vector<Control> controls_;
+  mutable std::size_t lastFound_ = 0;  // where Find found a control last
   std::vector<Timer> timers_;
   long nextGeneration_ = 1;
   int focus_ = kStaticId;

@@ -20,11 +20,15 @@ namespace {
 constexpr int kLongestReadMs = 10000;
 
 framework::SerialTimeouts EffectiveTimeouts(framework::SerialTimeouts t) {
-  t.readInterval = std::max(t.readInterval, 0);
-  t.readTotalMultiplier = std::max(t.readTotalMultiplier, 0);
-  t.readTotalConstant = std::max(t.readTotalConstant, 0);
-  t.writeTotalMultiplier = std::max(t.writeTotalMultiplier, 0);
-  t.writeTotalConstant = std::max(t.writeTotalConstant, 0);
+  // One test for the usual settings, none of them negative (every exchange asks).
+  if ((t.readInterval | t.readTotalMultiplier | t.readTotalConstant | t.writeTotalMultiplier |
+       t.writeTotalConstant) < 0) {
+    t.readInterval = std::max(t.readInterval, 0);
+    t.readTotalMultiplier = std::max(t.readTotalMultiplier, 0);
+    t.readTotalConstant = std::max(t.readTotalConstant, 0);
+    t.writeTotalMultiplier = std::max(t.writeTotalMultiplier, 0);
+    t.writeTotalConstant = std::max(t.writeTotalConstant, 0);
+  }
   if (t.readTotalConstant == 0 && t.readTotalMultiplier == 0) t.readTotalConstant = kLongestReadMs;
   return t;
 }
@@ -116,9 +120,7 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
 int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received) {
   const int n = std::max(payloadLength, 0);
   requestLength = 0;
-  if (n > kMaxPayload) {
-    return Outcome(kPortFailed, Why::kPayload, n);
-  }
+  if (n > kMaxPayload) return Outcome(kPortFailed, Why::kPayload, n);
 
   // The request packet.
   const int length = n + 4;

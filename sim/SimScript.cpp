@@ -41,6 +41,7 @@ void SimScript::NextReply(std::string& reply) {
     length |= static_cast<std::size_t>(Byte()) << 8;
   }
   length = std::min(length, script_.size());
+  if (length == 0) return;  // silence, as everywhere past the end of the script
   reply.append(script_.data(), length);
   script_.remove_prefix(length);
 }
