@@ -21,8 +21,8 @@ constexpr int kLongestReadMs = 10000;
 
 framework::SerialTimeouts EffectiveTimeouts(framework::SerialTimeouts t) {
   // One test for the usual settings, none of them negative (every exchange asks).
-  if ((t.readInterval | t.readTotalMultiplier | t.readTotalConstant | t.writeTotalMultiplier |
-       t.writeTotalConstant) < 0) {
+  if ((t.readInterval | t.readTotalMultiplier | t.readTotalConstant | t.writeTotalMultiplier | t.writeTotalConstant) <
+      0) {
     t.readInterval = std::max(t.readInterval, 0);
     t.readTotalMultiplier = std::max(t.readTotalMultiplier, 0);
     t.readTotalConstant = std::max(t.readTotalConstant, 0);
