@@ -100,7 +100,7 @@ sanitize: deps
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS with
-# FUZZ_JOBS processes (-fork), seeded by fuzz/seeds.sh; one line of figures per target.
+# FUZZ_JOBS processes (-jobs), seeded by fuzz/seeds.sh; one line of figures per target.
 # FUZZ_TARGETS narrows the run (e.g. FUZZ_TARGETS="link sim"); FUZZ_RUNS ends a target's
 # campaign after that many executions, if that comes before FUZZ_SECONDS. The goal campaign:
 # make fuzz FUZZ_SECONDS=1800 FUZZ_JOBS=12 FUZZ_RUNS=10000000

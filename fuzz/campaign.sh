@@ -2,8 +2,9 @@
 # One fuzz campaign: campaign.sh BUILD_FUZZ CORPUS_ROOT TARGET SECONDS [JOBS [RUNS]].
 # Runs fuzz_TARGET once over the full-size seeds in CORPUS_ROOT/full/TARGET,
 # then over CORPUS_ROOT/TARGET for SECONDS with JOBS processes (libFuzzer's
-# -fork), or until RUNS executions when that comes first, with the longest input the target's full-size seeds need; failing inputs go to BUILD_FUZZ/artifacts/TARGET-*, the log to
-# BUILD_FUZZ/artifacts/TARGET.log. Prints one line: target, executions,
+# -jobs), or until RUNS executions when that comes first, with the longest
+# input the target's full-size seeds need; failing inputs go to
+# BUILD_FUZZ/artifacts/TARGET-*, the log to BUILD_FUZZ/artifacts/TARGET.log. Prints one line: target, executions,
 # exec/s, coverage, features, corpus, crashes/time-outs/out-of-memory.
 # Exit status 1 when anything failed.
 set -u
@@ -31,28 +32,46 @@ if [ -d "$corpus/full/$target" ] && [ -n "$(ls -A "$corpus/full/$target")" ]; th
     exit 1
   fi
 fi
-fork=()
-[ "$jobs" -gt 1 ] && fork=(-fork="$jobs")
-[ -n "$runs" ] && fork+=(-runs="$runs")
-"$build/fuzz/fuzz_$target" "$corpus/$target" "${fork[@]}" -max_total_time="$seconds" -max_len="$max_len" \
-  -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1 \
-  > "$log" 2>&1
-rc=$?
-# The last status line: "#N: cov: C ft: F corp: K exec/s: R oom/timeout/crash: a/b/c" (fork),
-# or "#N DONE cov: C ft: F corp: K/.. lim: L exec/s: R" (one process).
-awk -v t="$target" -v rc="$rc" '
+# JOBS > 1: that many workers (libFuzzer's -jobs), each fuzzing on over the shared corpus for the
+# whole run; unlike -fork, no process is restarted per job, which for the targets with 4 MB inputs
+# would replay its share of the corpus each time. RUNS is shared out among them.
+options=(-max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048
+         -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1)
+logs=("$log")
+started=$SECONDS
+if [ "$jobs" -gt 1 ]; then
+  [ -n "$runs" ] && options+=(-runs=$(( (runs + jobs - 1) / jobs )))
+  work=$build/artifacts/$target.jobs
+  rm -rf "$work" && mkdir -p "$work"
+  (cd "$work" && "$build/fuzz/fuzz_$target" "$corpus/$target" -jobs="$jobs" -workers="$jobs" "${options[@]}") > "$log" 2>&1
+  rc=$?
+  logs=("$log" "$work"/fuzz-*.log)
+else
+  [ -n "$runs" ] && options+=(-runs="$runs")
+  "$build/fuzz/fuzz_$target" "$corpus/$target" "${options[@]}" > "$log" 2>&1
+  rc=$?
+fi
+elapsed=$((SECONDS - started))
+# Per worker, its last status line "#N ... cov: C ft: F corp: K/.. exec/s: R" and its final
+# stats; executions are summed over the workers, coverage is the widest one's.
+awk -v t="$target" -v rc="$rc" -v elapsed="$elapsed" '
+  FNR == 1 && line != "" { finish() }
   /^#[0-9]+/ { line = $0 }
   /stat::number_of_executed_units/ { units = $2 }
-  END {
+  /ERROR: libFuzzer: (timeout|out-of-memory)/ { if ($0 ~ /timeout/) timeouts++; else ooms++ }
+  /ERROR: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer|libFuzzer: deadly)|runtime error:/ { crashes++ }
+  function field(name,   v) { v = line; if (v !~ name) return 0; sub(".*" name, "", v); sub(/[ \/].*/, "", v); return v + 0 }
+  function finish(   n) {
     n = line; sub(/^#/, "", n); sub(/[: ].*/, "", n); if (units) n = units
-    cov = line; sub(/.*cov: /, "", cov); sub(/ .*/, "", cov)
-    ft = line; sub(/.*ft: /, "", ft); sub(/ .*/, "", ft)
-    corp = line; sub(/.*corp: /, "", corp); sub(/ .*/, "", corp)
-    rate = line; sub(/.*exec\/s:? /, "", rate); sub(/ .*/, "", rate)
-    # In fork mode the rate over the whole run: executions by seconds.
-    if (line ~ / time: [0-9]+s/) { t2 = line; sub(/.* time: /, "", t2); sub(/s.*/, "", t2); if (t2 > 0) rate = int(n / t2) }
-    bad = "0/0/0"; if (line ~ /oom\/timeout\/crash/) { bad = line; sub(/.*oom\/timeout\/crash: /, "", bad); sub(/ .*/, "", bad) }
-    printf "%-16s execs %11s  exec/s %7s  cov %5s  ft %6s  corp %7s  oom/timeout/crash %s  status %s\n", t, n, rate, cov, ft, corp, bad, rc
-  }' "$log"
-grep -q "ERROR: \|SUMMARY: \|deadly signal\|Test unit written" "$log" && rc=1
+    total += n; if (field("cov: ") > cov) cov = field("cov: "); if (field("ft: ") > ft) ft = field("ft: ")
+    if (field("corp: ") > corp) corp = field("corp: ")
+    line = ""; units = 0
+  }
+  END {
+    if (line != "") finish()
+    rate = elapsed > 0 ? int(total / elapsed) : total
+    printf "%-16s execs %11d  exec/s %7d  cov %5d  ft %6d  corp %7d  oom/timeout/crash %d/%d/%d  %ds  status %s\n", \
+      t, total, rate, cov, ft, corp, ooms, timeouts, crashes, elapsed, rc
+  }' "${logs[@]}"
+grep -q "ERROR: \|SUMMARY: \|deadly signal\|Test unit written" "${logs[@]}" && rc=1
 exit "$rc"
