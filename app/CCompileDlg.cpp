@@ -97,7 +97,8 @@ void CCompileDlg::GoTo() {
   if (page_ >= kFirstPageWithoutLines) return;
   const std::string text = ItemText(kCompilePageText);
   const auto caret = static_cast<std::size_t>(std::max(EditSelection(kCompilePageText).first, 0));
-  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(caret, text.size())), '\n');
+  const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(std::min(caret, text.size())),
+                               '\n');
   if (line < static_cast<std::ptrdiff_t>(lines_.size())) {
     int source = lines_[static_cast<std::size_t>(line)];
     if (source >= 0) GoToSourceLine(source);

@@ -313,8 +313,8 @@ void CTarnApp::OnLinkRead() {
 void CTarnApp::OnLinkWrite() {
   sentUnits_ = {};
   shownRefusal_.clear();
-  const bool ran =
-      WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host, platform_->prompts);
+  const bool ran = WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host,
+                                    platform_->prompts);
   ShowOpenHint(writeDlg_->link);
   if (ran && extras_.verifyWrites && writeDlg_->log.ends_with("Передача завершена\r\n"_cp)) VerifyWrite();
 }

@@ -71,9 +71,8 @@ class CTarnApp final : public DocumentShell {
   /// name, the file opened (or a new empty document), the window shown, the shared state reset
   /// and the exchange settings read.
   StartResult InitInstance(const std::vector<std::string>& args, const AppPlatform& platform);
-  StartResult InitInstance(const std::vector<std::string>& args, FrameWindow& frame,
-                           framework::TextView& view, framework::Prompts& prompts,
-                           framework::DialogHost& host, framework::Profile& profile);
+  StartResult InitInstance(const std::vector<std::string>& args, FrameWindow& frame, framework::TextView& view,
+                           framework::Prompts& prompts, framework::DialogHost& host, framework::Profile& profile);
   /// The exit step: a port still in use is closed, the recent-file list is stored. Returns the
   /// program's exit status.
   int ExitInstance();
@@ -152,7 +151,7 @@ class CTarnApp final : public DocumentShell {
   std::unique_ptr<framework::ShellRegistry> systemRegistry_;
   framework::ShellRegistry* registry_ = nullptr;
   std::string executable_;
-  std::string pathName_;  // the file the framework opened last
+  std::string pathName_;      // the file the framework opened last
   std::string shownRefusal_;  // the refusal the status bar shows since the dialog opened
 
   SharedState shared_;

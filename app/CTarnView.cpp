@@ -7,8 +7,8 @@ namespace zq {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;     // 1440 twips an inch at 96 pixels an inch
-constexpr int kDefaultSizeTwips = 200; // 10 pt
+constexpr int kTwipsPerPixel = 15;      // 1440 twips an inch at 96 pixels an inch
+constexpr int kDefaultSizeTwips = 200;  // 10 pt
 
 /// The edit commands and the view's own action for each.
 std::optional<EditAction> EditActionOf(int id) {

@@ -28,8 +28,8 @@ int FontSizeTwips(int height);
 
 class CTarnView {
  public:
-  CTarnView(framework::TextView& text, framework::Prompts& prompts, framework::Profile& profile,
-            FrameWindow& frame, CTarnDoc& document, WindowState& window);
+  CTarnView(framework::TextView& text, framework::Prompts& prompts, framework::Profile& profile, FrameWindow& frame,
+            CTarnDoc& document, WindowState& window);
 
   /// Once per document load: the font from the profile on the whole text, and the shared
   /// document pointer.

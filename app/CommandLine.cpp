@@ -23,12 +23,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   bool printTo = false;
   std::vector<std::string_view> names;
   for (const std::string& arg : args) {
-    if (IsFlag(arg, "p"))
-      print = true;
-    else if (IsFlag(arg, "pt"))
-      printTo = true;
-    else
-      names.push_back(arg);
+    if (IsFlag(arg, "p")) print = true;
+    else if (IsFlag(arg, "pt")) printTo = true;
+    else names.push_back(arg);
   }
   if (!names.empty()) {
     line.file = std::string(names[0]);

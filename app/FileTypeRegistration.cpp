@@ -32,8 +32,7 @@ void RegisterDocumentTypeSilently(framework::ShellRegistry& registry, const std:
 bool RegisterFileTypes(framework::ShellRegistry& registry, framework::Prompts& prompts,
                        const std::string& executable) {
   framework::MessageRequest question;
-  question.text =
-      "Для регистрации типа файла в ОС требуются полномочия администратора системы. Продолжить?"_cp;
+  question.text = "Для регистрации типа файла в ОС требуются полномочия администратора системы. Продолжить?"_cp;
   question.caption = "Регистрация в ОС"_cp;
   question.buttons = framework::Buttons::YesNo;
   question.icon = framework::Icon::Question;

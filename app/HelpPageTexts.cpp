@@ -98,7 +98,9 @@ std::string CodeTable() {
     const Instruction& in = InstructionByCode(static_cast<std::uint8_t>(code));
     char head[48];
     std::snprintf(head, sizeof head, "%02X  %-10s %-3s", code, in.latinName,
-                  in.operandCount == 2 ? "**" : in.operandCount == 1 ? "*" : "");
+                  in.operandCount == 2   ? "**"
+                  : in.operandCount == 1 ? "*"
+                                         : "");
     table += head;
     table += CommandDescription(static_cast<std::uint8_t>(code));
     table += "\n";

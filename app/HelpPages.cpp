@@ -9,8 +9,8 @@ namespace zq {
 namespace {
 
 constexpr std::array<std::string_view, kHelpTopicCount> kTopics{
-    "О программе"_cp,       "Подключение ZQ"_cp,          "Файлы программы"_cp,
-    "Язык ZQ"_cp,           "Псевдооператоры и метки"_cp, "Регистры функций ZQ"_cp,
+    "О программе"_cp, "Подключение ZQ"_cp,          "Файлы программы"_cp,
+    "Язык ZQ"_cp,     "Псевдооператоры и метки"_cp, "Регистры функций ZQ"_cp,
 };
 
 }  // namespace

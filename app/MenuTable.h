@@ -9,8 +9,8 @@
 namespace zq {
 
 enum class MenuItemKind {
-  kCommand,      // a plain command
-  kCheck,        // a command that carries a check mark (its update handler says when)
+  kCommand,  // a plain command
+  kCheck,    // a command that carries a check mark (its update handler says when)
   kSeparator,
   kSubmenu,      // opens `submenu`
   kRecentFiles,  // the slot of the recent-file list: command::kRecentFile1 and the three after it
@@ -18,9 +18,9 @@ enum class MenuItemKind {
 
 struct MenuItem {
   MenuItemKind kind;
-  int id;                       // 0 for separators and submenus
-  std::string_view caption;     // cp1251, without the accelerator text
-  std::string_view accelerator; // "Ctrl+N"; empty for none
+  int id;                        // 0 for separators and submenus
+  std::string_view caption;      // cp1251, without the accelerator text
+  std::string_view accelerator;  // "Ctrl+N"; empty for none
   std::span<const MenuItem> submenu{};
 };
 

@@ -22,11 +22,11 @@ std::string FullSource(int groups) {
     const std::string previous = std::to_string(n > 0 ? n - 1 : 0);
     s += "G" + g + ": RM1\r\n";
     s += "\tP M 12\r\n";
-    s += "\tGOTO H" + g + "\r\n";      // forward, on the page
+    s += "\tGOTO H" + g + "\r\n";          // forward, on the page
     s += "\tPGOTO G" + previous + "\r\n";  // backward, two bytes
     s += "\t.DB 1, 2\r\n";
     s += "\tM0\r\n";
-    s += "\tF L0 G" + g + "\r\n";      // backward loop
+    s += "\tF L0 G" + g + "\r\n";  // backward loop
     s += "\t.NUM 4321\r\n";
     s += "\t.DA H" + g + " ; address for later\r\n";  // forward data
     s += "H" + g + ": R/S\r\n";
@@ -81,8 +81,7 @@ void BM_ReportPages(benchmark::State& state) {
   auto cells = std::make_unique<CellStore>();
   CompileDocument(*context, source, *cells);
   for (auto _ : state) {
-    for (int page = 0; page <= 4; ++page)
-      benchmark::DoNotOptimize(BuildReport(*context, *cells, page).text.data());
+    for (int page = 0; page <= 4; ++page) benchmark::DoNotOptimize(BuildReport(*context, *cells, page).text.data());
   }
 }
 BENCHMARK(BM_ReportPages)->Unit(benchmark::kMicrosecond);

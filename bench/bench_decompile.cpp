@@ -55,8 +55,8 @@ void BM_DecompileFullProgram(benchmark::State& state) {
     benchmark::DoNotOptimize(text.data());
   }
   state.counters["cells"] = kCellCount;
-  state.counters["references"] = static_cast<double>(
-      ReferenceTable(stores->cells, ProgramRangeOf(stores->cells)).Count());
+  state.counters["references"] =
+      static_cast<double>(ReferenceTable(stores->cells, ProgramRangeOf(stores->cells)).Count());
   state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_DecompileFullProgram)->Unit(benchmark::kMicrosecond);

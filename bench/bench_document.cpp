@@ -43,11 +43,13 @@ void NotepadRoundTrip(benchmark::State& state) {
     state.SkipWithError("the round trip changed the notepad's size");
   state.SetComplexityN(groups);
   state.counters["listing_bytes"] = static_cast<double>(textBytes);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                          static_cast<std::int64_t>(textBytes));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(textBytes));
 }
 
-BENCHMARK(NotepadRoundTrip)->RangeMultiplier(4)->Range(256, 16384)->Complexity(benchmark::oN)
+BENCHMARK(NotepadRoundTrip)
+    ->RangeMultiplier(4)
+    ->Range(256, 16384)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

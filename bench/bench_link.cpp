@@ -23,6 +23,7 @@
 #include "framework/SerialDevice.h"
 #include "framework/TimerLoop.h"
 #include "link/CReadDlg.h"
+#include "link/CSerialLink.h"
 #include "link/CWriteDlg.h"
 #include "link/ReadDlgResource.h"
 #include "link/SharedState.h"
@@ -40,40 +41,24 @@ std::string ZqsimPath() {
   return (self.parent_path().parent_path() / "zqsim").string();
 }
 
-// Time the bytes through a device need on the line, at the speed each went at.
+// Time the bytes of the exchanges need on the line, at the speed each went at.
 struct LineTime {
   double seconds = 0;
 };
 
-class CountingDevice final : public framework::SerialDevice {
- public:
-  CountingDevice(std::unique_ptr<framework::SerialDevice> device, LineTime& time)
-      : device_(std::move(device)), time_(time) {}
-  bool SetLine(int baud) override {
-    baud_ = baud;
-    return device_->SetLine(baud);
-  }
-  bool SetTimeouts(const framework::SerialTimeouts& t) override { return device_->SetTimeouts(t); }
-  bool SetQueues(int input, int output) override { return device_->SetQueues(input, output); }
-  std::size_t Write(const std::uint8_t* data, std::size_t size) override { return Count(device_->Write(data, size)); }
-  std::size_t Read(std::uint8_t* data, std::size_t size) override { return Count(device_->Read(data, size)); }
-  void Close() override { device_->Close(); }
+// Port n is zqsim's pseudo-terminal, opened as zq opens a device.
+PortOpener SimPath(const std::string& path) {
+  return [path](int) { return framework::OpenSerialDevice(path); };
+}
 
- private:
-  std::size_t Count(std::size_t n) {
-    if (baud_ > 0) time_.seconds += 10.0 * static_cast<double>(n) / baud_;
-    return n;
-  }
-  std::unique_ptr<framework::SerialDevice> device_;
-  LineTime& time_;
-  int baud_ = 0;
-};
-
-PortOpener CountingOpener(const std::string& path, LineTime& time) {
-  return [path, &time](int) {
-    framework::SerialOpenResult r = framework::OpenSerialDevice(path);
-    if (r.device) r.device = std::make_unique<CountingDevice>(std::move(r.device), time);
-    return r;
+// Counts every exchange of `link` into `time`: the request and the reply at
+// the speed the exchange went at (the line speed changes only after the
+// exchange that switched it has ended).
+void CountLineTime(CSerialLink& link, const LinkLineState& line, LineTime& time) {
+  link.observer = [&line, &time](const ExchangeRecord& r) {
+    if (r.result == kPortFailed) return;  // nothing went on the line
+    time.seconds += 10.0 * static_cast<double>(r.request.size() + r.received.size()) /
+                    BaudForLineSpeed(line.lineSpeed);
   };
 }
 
@@ -115,7 +100,8 @@ void BM_ReadAllProgramPages(benchmark::State& state) {
   for (auto _ : state) {
     SharedState shared;
     FastSettings(shared);
-    CReadDlg dialog(shared, *image, *notepad, CountingOpener(sim.Path(), line));
+    CReadDlg dialog(shared, *image, *notepad, SimPath(sim.Path()));
+    CountLineTime(dialog.link, shared.line, line);
     framework::HeadlessDialogHost host;
     framework::HeadlessWindow& w = host.Open(dialog);
     w.Paste(kReadStartPageEdit, "0");
@@ -142,7 +128,8 @@ void BM_WriteAllProgramPages(benchmark::State& state) {
     SharedState shared;
     FastSettings(shared);
     shared.currentKind = kKindProgram;
-    CWriteDlg dialog(shared, *stores, CountingOpener(sim.Path(), line));
+    CWriteDlg dialog(shared, *stores, SimPath(sim.Path()));
+    CountLineTime(dialog.link, shared.line, line);
     dialog.snapshot.cells = stores->cells;
     framework::HeadlessDialogHost host;
     framework::HeadlessWindow& w = host.Open(dialog);

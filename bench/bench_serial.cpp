@@ -74,8 +74,8 @@ void BM_StatusPollExchange(benchmark::State& state) {
       pending.append(buf, static_cast<std::size_t>(n));
       while (pending.size() >= 8) {
         const unsigned char address = static_cast<unsigned char>(pending[1]);
-        const char reply[8] = {0, static_cast<char>(address), 4, 0, 16, static_cast<char>(160), 0,
-                               static_cast<char>(4 + 16 + 160 + address)};
+        const char reply[8] = {0,  static_cast<char>(address), 4, 0,
+                               16, static_cast<char>(160),     0, static_cast<char>(4 + 16 + 160 + address)};
         if (::write(pty.master, reply, 8) != 8) break;
         pending.erase(0, 8);
       }

@@ -40,7 +40,11 @@ int UnitBytes(char kind) {
 
 AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener& opener, std::ostream& log,
                   std::ostream& err, const TransferOptions& options) {
-  auto image = std::make_unique<FileImage>();
+  // An image as large as a read of the kind can fill, not the capacity of
+  // any file: the read's bytes land where they would in a full image.
+  const std::size_t room = CReadDlg::ImageBytes(range.kind);
+  auto image = room > 0 ? std::make_unique<FileImage>(FileImage::Lean()) : std::make_unique<FileImage>();
+  image->MakeRoom(room);
   auto notepad = std::make_unique<NotepadStore>();
   CReadDlg dialog(shared, *image, *notepad, opener);
   dialog.link.observer = options.observer;
@@ -65,7 +69,8 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
     total = area ? area->units : 0;
   }
   window.Click(kReadStartButton);
-  const bool whole = RunTransfer(window, kReadExitButton, [&] { progress.Update(dialog.step, total); });
+  const bool whole = RunTransfer(window, kReadExitButton, options.clock,
+                                 [&] { progress.Update(dialog.step, total); });
   progress.Clear();
   ReportLinkTrouble(dialog, shared, err);
 
@@ -136,10 +141,10 @@ int SendFile(const std::string& path, std::string bytes, std::optional<int> star
   // The units the dialog will send: its progress range less the steps around them.
   const int total = doc->kind == kKindNotepad
                         ? std::max(doc->stores.notepad.lastGroup - doc->stores.notepad.firstGroup + 1, 0)
-                        : (doc->kind == kKindProgram || doc->kind == kKindSource)
-                              ? dialog->snapshot.cells.pageCount
-                              : (area ? area->units : 0);
-  const bool whole = RunTransfer(window, kWriteExitButton, [&] { progress.Update(dialog->step, total); });
+                    : (doc->kind == kKindProgram || doc->kind == kKindSource) ? dialog->snapshot.cells.pageCount
+                                                                              : (area ? area->units : 0);
+  const bool whole = RunTransfer(window, kWriteExitButton, options.clock,
+                                 [&] { progress.Update(dialog->step, total); });
   progress.Clear();
   ReportLinkTrouble(*dialog, shared, io.err);
   if (!(whole && dialog->log.ends_with("Передача завершена\r\n"_cp))) return 1;

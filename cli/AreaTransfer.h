@@ -22,11 +22,13 @@ namespace zq::cli {
 
 /// What the link commands take besides the link itself.
 struct TransferOptions {
-  bool raw = false;    // the log's exact bytes
-  bool quiet = false;  // no progress bar
-  bool verify = false; // write: read the area back and compare
+  bool raw = false;     // the log's exact bytes
+  bool quiet = false;   // no progress bar
+  bool verify = false;  // write: read the area back and compare
   /// Every exchange, as it ends (the trace).
   std::function<void(const ExchangeRecord&)> observer;
+  /// What the dialog's timers run by (the command's, Streams::clock).
+  framework::Clock* clock = nullptr;
 };
 
 struct AreaRead {

@@ -102,8 +102,8 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
     fs::remove_all(incomplete, ec);
     fs::rename(staging, incomplete, ec);
     io.err << "zq: backup incomplete (" << failed.size() << " of " << BackupAreas().size()
-           << " areas failed): what was read is in " << incomplete.string() << "; the previous "
-           << kBackupIndex << " is kept\n";
+           << " areas failed): what was read is in " << incomplete.string() << "; the previous " << kBackupIndex
+           << " is kept\n";
     return 1;
   }
   // Complete: the files take their places, then the index names them.

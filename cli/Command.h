@@ -6,6 +6,10 @@
 #include <span>
 #include <string_view>
 
+namespace zq::framework {
+class Clock;
+}
+
 namespace zq::cli {
 
 /// Exit status of a usage or file error (one line on stderr, nothing on stdout).
@@ -14,6 +18,10 @@ inline constexpr int kUsageError = 2;
 struct Streams {
   std::ostream& out;
   std::ostream& err;
+  /// The clock that the timers of search, read and write run by: the
+  /// system's steady clock when none is given (an in-process caller may give
+  /// one that does not wait).
+  framework::Clock* clock = nullptr;
 };
 
 using CommandFunction = int (*)(std::span<const std::string_view> args, Streams io);

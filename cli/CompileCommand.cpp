@@ -101,10 +101,8 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
     }
     if (arg == "--format") {
       if (auto value = reader.Value(arg)) {
-        if (*value == "gnu" || *value == "report")
-          gnu = *value == "gnu";
-        else
-          reader.SetError("unknown format '" + *value + "' (gnu or report)");
+        if (*value == "gnu" || *value == "report") gnu = *value == "gnu";
+        else reader.SetError("unknown format '" + *value + "' (gnu or report)");
       }
       return true;
     }
@@ -144,7 +142,7 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   }
 
   // With the program on stdout, the report goes beside it.
-  const Streams reportIo = IsStandardStream(program) ? Streams{io.err, io.err} : io;
+  const Streams reportIo = IsStandardStream(program) ? Streams{io.err, io.err, io.clock} : io;
   const bool raw = files.raw;
   if (gnu) {
     WriteGnuMessages(reportIo.out, *context, path, raw);

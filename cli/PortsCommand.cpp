@@ -26,8 +26,8 @@ constexpr std::string_view kUsage =
     "  --version       the version of zq\n";
 
 void PrintDevice(std::ostream& out, const std::string& port, const std::string& path, bool fromProfile) {
-  out << port << " " << path << (fromProfile ? " (profile)" : "") << ": "
-      << framework::DescribePortKind(path) << "; ";
+  out << port << " " << path << (fromProfile ? " (profile)" : "") << ": " << framework::DescribePortKind(path)
+      << "; ";
   const framework::AccessVerdict verdict = framework::JudgeDeviceAccess(path);
   if (verdict.canOpen) {
     out << "can be opened\n";

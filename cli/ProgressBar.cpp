@@ -36,14 +36,12 @@ void ProgressBar::Update(int done, int total) {
   if (done == lastDone_ && total == lastTotal_) return;
   lastDone_ = done;
   lastTotal_ = total;
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
   const double rate = seconds > 0 ? done * static_cast<double>(unitBytes_) / seconds : 0;
   const int filled = done * kBarWidth / total;
   std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
-                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " +
-                     std::to_string(done) + "/" + std::to_string(total) + " units  " +
-                     std::to_string(static_cast<long long>(rate)) + " B/s";
+                     std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + std::to_string(done) +
+                     "/" + std::to_string(total) + " units  " + std::to_string(static_cast<long long>(rate)) + " B/s";
   if (done > 0 && rate > 0)
     line += "  " + Duration(static_cast<long long>((total - done) * unitBytes_ / rate)) + " left";
   err_ << line << "\x1b[K" << std::flush;

@@ -84,8 +84,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
         char letter = v->size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>((*v)[0]))) : 0;
         if (letter == 0 || kKindItems.find(letter) == std::string_view::npos)
           reader.SetError("unknown kind '" + *v + "' (one of P D B T N I E)");
-        else
-          a.kind = letter;
+        else a.kind = letter;
       }
     } else if (arg == "--start") {
       a.start = reader.IntValue(arg, 0, kPageCount - 1);
@@ -116,8 +115,8 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   range.pages = a.pages.value_or(kPageCount);
   range.first = a.first.value_or(0);
   range.last = a.last.value_or(kLastGroup);
-  const AreaRead read = ReadArea(range, run.shared, run.opener,
-                                 IsStandardStream(*a.output) ? io.err : io.out, io.err, a.options);
+  const AreaRead read = ReadArea(range, run.shared, run.opener, IsStandardStream(*a.output) ? io.err : io.out, io.err,
+                                 a.options);
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.

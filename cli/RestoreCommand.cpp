@@ -55,8 +55,7 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
           if (c == ',') continue;
           if (kRestoreOrder.find(kind) == std::string_view::npos)
             reader.SetError("--only takes letters of P D B T N, not '" + *v + "'");
-          else
-            only += kind;
+          else only += kind;
         }
         if (only.empty()) reader.SetError("--only needs at least one kind");
       }
@@ -97,8 +96,8 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
   TransferLink run(link);
   int failures = 0;
   for (Item& item : items) {
-    const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, run.profile, run.shared, run.opener, io,
-                                options);
+    const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, run.profile, run.shared, run.opener,
+                                io, options);
     if (status != 0) {
       ++failures;
       io.err << "zq: restore: " << item.path << " was not restored\n";

@@ -48,10 +48,8 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   LinkOptions options;
   bool raw = false;
   auto take = [&options, &raw](std::string_view arg, ArgReader& reader) {
-    if (arg == "--raw")
-      raw = true;
-    else if (!TakeLinkOption(arg, reader, options))
-      reader.SetError(UnknownArgument(arg, "search"));
+    if (arg == "--raw") raw = true;
+    else if (!TakeLinkOption(arg, reader, options)) reader.SetError(UnknownArgument(arg, "search"));
   };
   const std::string usage = std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage);
   if (auto end = ReadArguments(args, usage, io, take)) return *end;
@@ -76,7 +74,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   window.Click(kConnectCheckId);
   // Ctrl-C stops the search between two identifications, as "Остановить" does,
   // so that no port is left half-used.
-  RunTimersUntilInterrupted(window);
+  RunTimersUntilInterrupted(window, io.clock);
   if (dialog.Searching()) window.Click(kConnectStopId);
 
   const bool found = dialog.foundCount > 0;

@@ -69,8 +69,7 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
   FileImage image = FileImage::Lean(*bytes);
   bytes.reset();
   StoresPtr stores = MakeStores();
-  RenderInput input{kind.value_or(KindFromFileName(path)), html ? kViewHtml : kViewText, image,
-                    *stores};
+  RenderInput input{kind.value_or(KindFromFileName(path)), html ? kViewHtml : kViewText, image, *stores};
   std::string text = Render(input);
   // Converted to UTF-8, the page must say so, or browsers read it as cp1251.
   // Only the page's head is looked at: a listing of a kind without a page
@@ -79,8 +78,7 @@ int ShowCommand(std::span<const std::string_view> args, Streams io) {
     constexpr std::string_view kCp1251Charset = "charset=windows-1251", kUtf8Charset = "charset=utf-8";
     constexpr std::size_t kHeadLength = 256;
     const std::size_t at = std::string_view(text).substr(0, kHeadLength).find(kCp1251Charset);
-    if (at != std::string::npos && text.starts_with("<HTML>"))
-      text.replace(at, kCp1251Charset.size(), kUtf8Charset);
+    if (at != std::string::npos && text.starts_with("<HTML>")) text.replace(at, kCp1251Charset.size(), kUtf8Charset);
   }
   return PrintDocumentText(io, text, files.raw);
 }

@@ -20,12 +20,14 @@ extern "C" void OnInterrupt(int) { interrupted = 1; }
 
 // The signals that end a run: Ctrl-C, a kill, and a terminal closed or an ssh
 // connection dropped (POSIX), or Ctrl-Break (a Windows console).
-constexpr int kStopSignals[] = {SIGINT, SIGTERM,
+constexpr int kStopSignals[] = {
+    SIGINT,
+    SIGTERM,
 #ifdef SIGHUP
-                                SIGHUP,
+    SIGHUP,
 #endif
 #ifdef SIGBREAK
-                                SIGBREAK,
+    SIGBREAK,
 #endif
 };
 
@@ -76,17 +78,19 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
   });
 }
 
-bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, const std::function<void()>& everyTick) {
+bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, framework::Clock* clock,
+                               const std::function<void()>& everyTick) {
   InterruptGuard guard;
-  framework::RunTimers(window, framework::SteadyClock(), [&everyTick] {
+  framework::RunTimers(window, clock ? *clock : framework::SteadyClock(), [&everyTick] {
     if (everyTick) everyTick();
     return interrupted != 0;
   });
   return interrupted == 0;
 }
 
-bool RunTransfer(framework::HeadlessWindow& window, int exitId, const std::function<void()>& everyTick) {
-  const bool byItself = RunTimersUntilInterrupted(window, everyTick);
+bool RunTransfer(framework::HeadlessWindow& window, int exitId, framework::Clock* clock,
+                 const std::function<void()>& everyTick) {
+  const bool byItself = RunTimersUntilInterrupted(window, clock, everyTick);
   window.Click(exitId);
   return byItself;
 }

@@ -10,6 +10,7 @@
 
 #include "cli/ProgressBar.h"
 #include "framework/HeadlessDialogHost.h"
+#include "framework/TimerLoop.h"
 #include "link/CSerialLink.h"
 #include "link/SharedState.h"
 #include "link/TransferDialog.h"
@@ -24,15 +25,17 @@ namespace zq::cli {
 void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw,
                        ProgressBar* progress = nullptr);
 
-/// Runs the window's timers by the clock until none is left or SIGINT,
-/// SIGTERM or SIGHUP arrives or the log's output is gone (asked between two
-/// ticks; SIGPIPE is ignored meanwhile), calling `everyTick` (if any) between
-/// ticks. True when they ended by themselves.
-bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, const std::function<void()>& everyTick = {});
+/// Runs the window's timers by `clock` (the system's steady clock when none)
+/// until none is left or SIGINT, SIGTERM or SIGHUP arrives or the log's output
+/// is gone (asked between two ticks; SIGPIPE is ignored meanwhile), calling
+/// `everyTick` (if any) between ticks. True when they ended by themselves.
+bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, framework::Clock* clock,
+                               const std::function<void()>& everyTick = {});
 
 /// RunTimersUntilInterrupted, then presses the dialog's exit button, which
 /// stops a transfer still running first. True when it ended by itself.
-bool RunTransfer(framework::HeadlessWindow& window, int exitId, const std::function<void()>& everyTick = {});
+bool RunTransfer(framework::HeadlessWindow& window, int exitId, framework::Clock* clock,
+                 const std::function<void()>& everyTick = {});
 
 /// Says on stderr, beside the log's own lines, what kept a read or write from
 /// the calculator: no port or no network number chosen (and how to give

@@ -24,7 +24,8 @@
 namespace {
 
 void PrintHelp(std::ostream& out) {
-  out << "zq " ZQ_VERSION " - the ZQ calculator companion from the command line\n\n"
+  out << "zq " ZQ_VERSION
+         " - the ZQ calculator companion from the command line\n\n"
          "usage: zq COMMAND [ARGS...]\n\n";
   for (const auto& c : zq::cli::Commands()) out << "  " << c.synopsis << "\n      " << c.summary << "\n";
   out << "\nlink options (search, read, write):\n"

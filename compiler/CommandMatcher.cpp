@@ -26,16 +26,15 @@ int PageAddressByte(const CompileContext& context, std::int32_t t) {
 
 void EmitPackedPair(CompileContext& context, std::int32_t v, int warning) {
   EmitCell(context, PackDecimalByte(v / 100));
-  if (warning == kW001 && context.warnings && v / 100 == context.address / 100)
-    Report(context, kW001, Decimal(v));
+  if (warning == kW001 && context.warnings && v / 100 == context.address / 100) Report(context, kW001, Decimal(v));
   if (warning == kW005 && context.warnings && v / 100 == 0) Report(context, kW005, Decimal(v));
   EmitCell(context, PackDecimalByte(v % 100));
 }
 
 // Reads and encodes the operand of a command of kind 1..4 whose code has just
 // been emitted; `after` is the position right after the command.
-std::size_t EncodeOperand(CompileContext& context, std::string_view line, std::size_t after,
-                          OperandKind kind, std::string_view commandText) {
+std::size_t EncodeOperand(CompileContext& context, std::string_view line, std::size_t after, OperandKind kind,
+                          std::string_view commandText) {
   std::size_t p = SkipBlanks(line, after);
   if (AtLineEnd(line, p) || At(line, p) == ';') {
     // The operand is missing: no operand cell, later cells move up.
@@ -44,8 +43,7 @@ std::size_t EncodeOperand(CompileContext& context, std::string_view line, std::s
   }
   const bool addresses = kind == OperandKind::PageAddress || kind == OperandKind::FullAddress;
   OperandRead r = ReadOperand(context, line, after,
-                              addresses ? OperandMode::WithLabels : OperandMode::NumbersAndIdentifiers,
-                              addresses);
+                              addresses ? OperandMode::WithLabels : OperandMode::NumbersAndIdentifiers, addresses);
   const std::size_t next = r.progressed ? r.position : after;
   switch (kind) {
     case OperandKind::PageAddress: {
@@ -107,8 +105,7 @@ std::size_t EncodeOperand(CompileContext& context, std::string_view line, std::s
       EmitPlaceholder(context, Placeholder::FailedOperand, 1);
       Report(context, kE007);
       return next;
-    case OperandKind::None:
-      break;
+    case OperandKind::None: break;
   }
   return after;
 }

@@ -18,8 +18,8 @@ inline constexpr int kPlaceholderBase = 4096;  // added to every placeholder
 inline constexpr int kMessageCapacity = 1020;
 inline constexpr int kSymbolCapacity = 29999;  // each of the two symbol tables
 inline constexpr int kBaseListCapacity = 10000;
-inline constexpr std::size_t kNameLength = 32;         // stored characters of a name
-inline constexpr std::size_t kLineLength = 256;        // 255 characters and the last one
+inline constexpr std::size_t kNameLength = 32;   // stored characters of a name
+inline constexpr std::size_t kLineLength = 256;  // 255 characters and the last one
 inline constexpr std::size_t kMessageArgumentLength = 37;
 inline constexpr std::size_t kTextBufferLength = 255;  // characters of one .TEXT
 
@@ -68,6 +68,12 @@ struct CompileContext {
   bool warnings = false;
   std::int32_t base = 0;
   std::string lineText;
+  // The cells written so far, [usedFrom, usedTo): those within that were not
+  // written hold the empty placeholder, and those outside count as empty
+  // whatever they hold, so that a compilation touches only what its program
+  // spans until the second pass sets the empty cells.
+  std::int32_t usedFrom = 0;
+  std::int32_t usedTo = 0;
 
   std::vector<Message> messages;
   bool messagesOverflowed = false;  // the one overflow entry is shown after them
@@ -79,7 +85,8 @@ struct CompileContext {
   // defined entry of a name, and the first forward reference waiting at a cell.
   NameIndex identifierIndex;
   NameIndex labelIndex;
-  std::vector<int> referenceAt;  // per cell: label table entry, or -1
+  std::vector<int> referenceAt;      // per cell: label table entry, or -1
+  std::vector<int> referencedCells;  // the cells whose referenceAt entry is set
 
   bool succeeded = false;  // no message after the last compilation
 };

@@ -16,7 +16,9 @@ void Reset(CompileContext& context, CellStore& cells) {
   context.messagesOverflowed = false;
   ClearSymbols(context);
   context.baseList.clear();
-  cells.cells.fill(kEmptyCell);
+  // The cells are left as they are: the first pass marks what it writes, and
+  // the second sets every cell it did not write.
+  context.usedFrom = context.usedTo = 0;
   context.address = 0;
   context.lineNumber = 0;
   context.value = -1;

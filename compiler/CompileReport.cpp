@@ -93,9 +93,7 @@ CompileReport BuildReport(const CompileContext& context, CellStore& cells, int p
         report.text = renderListing(image);
       }
       break;
-    default:
-      report.text = "Тип отображаемой информации не определен"_cp;
-      break;
+    default: report.text = "Тип отображаемой информации не определен"_cp; break;
   }
   if (report.text.size() > kReportTextCapacity) report.text.resize(kReportTextCapacity);
   return report;

@@ -86,8 +86,7 @@ void SetBase(CompileContext& context) {
   auto at = std::lower_bound(list.begin(), list.end(), a,
                              [](const BaseEntry& e, std::int32_t v) { return e.address < v; });
   if (at != list.end() && at->address == a) return;
-  if (list.size() < static_cast<std::size_t>(kBaseListCapacity))
-    list.insert(at, BaseEntry{a, context.lineNumber});
+  if (list.size() < static_cast<std::size_t>(kBaseListCapacity)) list.insert(at, BaseEntry{a, context.lineNumber});
 }
 
 std::span<const PseudoKeyword> ControlKeywords() { return kControl; }

@@ -12,10 +12,10 @@ namespace {
 // cells of a known value, and the placeholders for a label not yet defined.
 struct DataForm {
   OperandMode mode;
-  std::int32_t high;       // values 0..high are written
-  bool forward;            // a label not yet defined leaves placeholders
+  std::int32_t high;  // values 0..high are written
+  bool forward;       // a label not yet defined leaves placeholders
   Placeholder placeholder;
-  int empties;             // empty placeholders after it
+  int empties;  // empty placeholders after it
   void (*write)(CompileContext& context, std::int32_t v);
 };
 
@@ -78,8 +78,7 @@ constexpr DataForm kForms[] = {
     {OperandMode::WithLabels, 9999, true, Placeholder::BaseRelative, 0, WriteRelativeByte},
 };
 
-std::size_t DataItem(CompileContext& context, std::string_view line, std::size_t position,
-                     int kind) {
+std::size_t DataItem(CompileContext& context, std::string_view line, std::size_t position, int kind) {
   const DataForm& form = kForms[kind];
   if ((kind == kDw || kind == kDwb) && context.address >= kCellCount - 1) {
     // A word needs two free cells.
@@ -100,17 +99,14 @@ std::size_t DataItem(CompileContext& context, std::string_view line, std::size_t
 
 // Every data pseudo-operator: a list that takes the rest of the line, one
 // result per item, written as the form of its keyword says (grammar above).
-std::size_t DataList(CompileContext& context, std::string_view line, std::size_t position,
-                     int kind) {
-  return ReadList(line, position,
-                  [&](std::size_t p) { return DataItem(context, line, p, kind); });
+std::size_t DataList(CompileContext& context, std::string_view line, std::size_t position, int kind) {
+  return ReadList(line, position, [&](std::size_t p) { return DataItem(context, line, p, kind); });
 }
 
 constexpr PseudoKeyword kData[] = {
-    {"DB", DataList, kDb},   {"DA", DataList, kDa},   {"DAH", DataList, kDah},
-    {"DAL", DataList, kDal}, {"DD", DataList, kDd},   {"DDH", DataList, kDdh},
-    {"DDL", DataList, kDdl}, {"DW", DataList, kDw},   {"DWB", DataList, kDwb},
-    {"DBB", DataList, kDbb},
+    {"DB", DataList, kDb},   {"DA", DataList, kDa},   {"DAH", DataList, kDah}, {"DAL", DataList, kDal},
+    {"DD", DataList, kDd},   {"DDH", DataList, kDdh}, {"DDL", DataList, kDdl}, {"DW", DataList, kDw},
+    {"DWB", DataList, kDwb}, {"DBB", DataList, kDbb},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "compiler/Emit.h"
 
+#include "compiler/CellFill.h"
 #include "compiler/MessageTable.h"
 
 namespace zq {
@@ -9,7 +10,22 @@ void EmitCell(CompileContext& context, std::int32_t value) {
     Report(context, kE006, Decimal(context.address));
     return;
   }
-  context.cells->cells[static_cast<std::size_t>(context.address)] = value;
+  auto& cells = context.cells->cells;
+  const std::int32_t at = context.address;
+  // The cells between those written before and this one are empty.
+  if (at == context.usedTo && context.usedFrom < at) {
+    ++context.usedTo;
+  } else if (context.usedFrom == context.usedTo) {
+    context.usedFrom = at;
+    context.usedTo = at + 1;
+  } else if (at < context.usedFrom) {
+    FillCells(cells.data() + at + 1, static_cast<std::size_t>(context.usedFrom - at - 1), kEmptyCell);
+    context.usedFrom = at;
+  } else if (at >= context.usedTo) {
+    FillCells(cells.data() + context.usedTo, static_cast<std::size_t>(at - context.usedTo), kEmptyCell);
+    context.usedTo = at + 1;
+  }
+  cells[static_cast<std::size_t>(at)] = value;
   ++context.address;
 }
 

@@ -12,9 +12,7 @@ namespace zq {
 /// address outside 0..9999 reports E006 with the address and writes nothing.
 void EmitCell(CompileContext& context, std::int32_t value);
 
-inline void EmitPlaceholder(CompileContext& context, Placeholder kind) {
-  EmitCell(context, PlaceholderCell(kind));
-}
+inline void EmitPlaceholder(CompileContext& context, Placeholder kind) { EmitCell(context, PlaceholderCell(kind)); }
 
 /// A placeholder followed by `empties` empty placeholders (multi-cell fills).
 inline void EmitPlaceholder(CompileContext& context, Placeholder kind, int empties) {

@@ -36,9 +36,9 @@ class SourceLineReader {
 void UpperCaseLine(std::string& line);
 
 struct LineMarks {
-  bool label = false;       // a colon outside quotes
-  bool definition = false;  // ".EQU" outside quotes
-  bool endOfSource = false; // ".ENDP" outside quotes
+  bool label = false;        // a colon outside quotes
+  bool definition = false;   // ".EQU" outside quotes
+  bool endOfSource = false;  // ".ENDP" outside quotes
 };
 
 /// Drops the first semicolon and everything behind it, and finds the marks.

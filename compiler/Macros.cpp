@@ -74,10 +74,8 @@ constexpr MacroForm kMacros[] = {
 constexpr int kJmCode = 0x38;
 
 // Reads and writes one operand; returns where its reader stopped.
-std::size_t Operand(CompileContext& context, std::string_view line, std::size_t position,
-                    MacroOperand kind) {
-  OperandRead r = ReadOperand(context, line, position, OperandMode::WithLabels,
-                              kind != MacroOperand::Byte);
+std::size_t Operand(CompileContext& context, std::string_view line, std::size_t position, MacroOperand kind) {
+  OperandRead r = ReadOperand(context, line, position, OperandMode::WithLabels, kind != MacroOperand::Byte);
   if (r.ok) {
     switch (kind) {
       case MacroOperand::Byte:
@@ -134,18 +132,15 @@ std::size_t Macro(CompileContext& context, std::string_view line, std::size_t po
 /// ::= .JM rel {, rel}
 std::size_t Jm(CompileContext& context, std::string_view line, std::size_t position, int) {
   EmitCell(context, DataCell(kJmCode));
-  return ReadList(line, position, [&](std::size_t p) {
-    return Operand(context, line, p, MacroOperand::Relative);
-  });
+  return ReadList(line, position, [&](std::size_t p) { return Operand(context, line, p, MacroOperand::Relative); });
 }
 
 constexpr PseudoKeyword kMacroKeywords[] = {
-    {"FORM", Macro, 0},   {"TAB", Macro, 1},    {"LDX", Macro, 2},    {"LDY", Macro, 3},
-    {"TYPE", Macro, 4},   {"ATYPE", Macro, 5},  {"LDADR", Macro, 6},  {"SQU", Macro, 7},
-    {"FRAME", Macro, 8},  {"DRAWP", Macro, 9},  {"DRAWB", Macro, 10}, {"TXTP", Macro, 11},
-    {"TXTB", Macro, 12},  {"TXTK", Macro, 13},  {"PREXP", Macro, 14}, {"PRFORM", Macro, 15},
-    {"PRHEX", Macro, 16}, {"MCALL", Macro, 17}, {"RETUM", Macro, 18}, {"LCALL", Macro, 19},
-    {"RETUL", Macro, 20}, {"JNEZ", Macro, 21},  {"JM", Jm, 0},
+    {"FORM", Macro, 0},    {"TAB", Macro, 1},    {"LDX", Macro, 2},    {"LDY", Macro, 3},    {"TYPE", Macro, 4},
+    {"ATYPE", Macro, 5},   {"LDADR", Macro, 6},  {"SQU", Macro, 7},    {"FRAME", Macro, 8},  {"DRAWP", Macro, 9},
+    {"DRAWB", Macro, 10},  {"TXTP", Macro, 11},  {"TXTB", Macro, 12},  {"TXTK", Macro, 13},  {"PREXP", Macro, 14},
+    {"PRFORM", Macro, 15}, {"PRHEX", Macro, 16}, {"MCALL", Macro, 17}, {"RETUM", Macro, 18}, {"LCALL", Macro, 19},
+    {"RETUL", Macro, 20},  {"JNEZ", Macro, 21},  {"JM", Jm, 0},
 };
 
 }  // namespace

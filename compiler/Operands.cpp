@@ -28,8 +28,7 @@ NameRead ReadName(CompileContext& context, std::string_view line, std::size_t po
 }
 
 NumberRead ReadNumberAt(CompileContext& context, std::string_view line, std::size_t position) {
-  return ReadNumber(line, position,
-                    [&context](std::string_view digits) { Report(context, kE008, digits); });
+  return ReadNumber(line, position, [&context](std::string_view digits) { Report(context, kE008, digits); });
 }
 
 namespace {
@@ -49,8 +48,8 @@ void TakeSymbolValue(CompileContext& context, Symbol& symbol, std::int32_t high,
 
 }  // namespace
 
-OperandRead ReadOperand(CompileContext& context, std::string_view line, std::size_t position,
-                        OperandMode mode, bool recordForward) {
+OperandRead ReadOperand(CompileContext& context, std::string_view line, std::size_t position, OperandMode mode,
+                        bool recordForward) {
   OperandRead r;
   std::size_t p = SkipBlanks(line, position);
   r.position = position;

@@ -33,9 +33,7 @@ enum class Placeholder : int {
 inline constexpr int kPlaceholderKinds = 19;
 
 /// The cell value of a placeholder.
-inline std::int32_t PlaceholderCell(Placeholder kind) {
-  return kPlaceholderBase + 512 + static_cast<int>(kind);
-}
+inline std::int32_t PlaceholderCell(Placeholder kind) { return kPlaceholderBase + 512 + static_cast<int>(kind); }
 
 inline constexpr std::int32_t kEmptyCell = kPlaceholderBase + 512;
 

@@ -13,13 +13,13 @@
 
 namespace zq {
 
-using PseudoHandler = std::size_t (*)(CompileContext& context, std::string_view line,
-                                      std::size_t position, int argument);
+using PseudoHandler = std::size_t (*)(CompileContext& context, std::string_view line, std::size_t position,
+                                      int argument);
 
 struct PseudoKeyword {
   std::string_view name;  // without the "."
   PseudoHandler handler;
-  int argument;           // which form, for handlers shared by several keywords
+  int argument;  // which form, for handlers shared by several keywords
 };
 
 std::span<const PseudoKeyword> ControlKeywords();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "compiler/CellFill.h"
 #include "compiler/Emit.h"
 #include "compiler/MessageTable.h"
 #include "compiler/Symbols.h"
@@ -60,22 +61,14 @@ void Fill(CompileContext& context, Placeholder kind, std::int32_t v, const std::
       EmitCell(context, v / 10 % 10);
       EmitCell(context, v % 10);
       break;
-    case Placeholder::HighAddress:
-      EmitCell(context, DataCell(PackDecimalByte(v / 100)));
-      break;
-    case Placeholder::HighPart:
-      EmitCell(context, DataCell(v / 100));
-      break;
-    case Placeholder::LowPart:
-      EmitCell(context, DataCell(v % 100));
-      break;
+    case Placeholder::HighAddress: EmitCell(context, DataCell(PackDecimalByte(v / 100))); break;
+    case Placeholder::HighPart: EmitCell(context, DataCell(v / 100)); break;
+    case Placeholder::LowPart: EmitCell(context, DataCell(v % 100)); break;
     case Placeholder::Pair:
       EmitCell(context, DataCell(v / 100));
       EmitCell(context, DataCell(v % 100));
       break;
-    case Placeholder::LowAddress:
-      EmitCell(context, DataCell(PackDecimalByte(v % 100)));
-      break;
+    case Placeholder::LowAddress: EmitCell(context, DataCell(PackDecimalByte(v % 100))); break;
     case Placeholder::ThreeDigits:
       if (v >= 1000) {
         Report(context, kE006, name);
@@ -117,8 +110,7 @@ void Fill(CompileContext& context, Placeholder kind, std::int32_t v, const std::
     }
     case Placeholder::Empty:
     case Placeholder::FailedOperand:
-    case Placeholder::FailedNumber:
-      break;
+    case Placeholder::FailedNumber: break;
   }
 }
 
@@ -129,7 +121,10 @@ void ResolveReferences(CompileContext& context) {
   const std::int32_t base = context.placeholderBase;
   int lastEmptyBeforeUse = -1;  // J
   int lastUsed = -1;            // I
-  for (int m = 0; m < kCellCount; ++m) {
+  // The cells before the first one written are empty, as are those after the
+  // last; only the cells between are looked at (a fill may write past them).
+  if (context.usedFrom > 0) lastEmptyBeforeUse = context.usedFrom - 1;
+  for (int m = context.usedFrom; m < context.usedTo; ++m) {
     std::int32_t& cell = cells[static_cast<std::size_t>(m)];
     if (cell >= base) {
       int k = cell - base - 512;
@@ -156,6 +151,10 @@ void ResolveReferences(CompileContext& context) {
     }
     if (cell < base) lastUsed = m;
   }
+  if (lastUsed < 0 && context.usedTo < kCellCount) lastEmptyBeforeUse = kCellCount - 1;
+  // Empty cells are data FFh, those outside as those within.
+  FillCells(cells.data(), static_cast<std::size_t>(context.usedFrom), DataCell(0xFF));
+  FillCells(cells.data() + context.usedTo, static_cast<std::size_t>(kCellCount - context.usedTo), DataCell(0xFF));
   int start = (lastEmptyBeforeUse + 1) / 100;
   context.cells->startPage = start;
   context.cells->pageCount = lastEmptyBeforeUse < lastUsed ? lastUsed / 100 - start + 1 : 0;

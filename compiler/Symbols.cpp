@@ -14,8 +14,7 @@ Symbol* Find(std::vector<Symbol>& table, const NameIndex& index, std::string_vie
   return it == index.end() ? nullptr : &table[static_cast<std::size_t>(it->second)];
 }
 
-int Append(std::vector<Symbol>& table, std::string_view name, std::int32_t value, int line,
-           int flags) {
+int Append(std::vector<Symbol>& table, std::string_view name, std::int32_t value, int line, int flags) {
   Symbol& s = table.emplace_back();
   s.name.assign(Cut(name));
   s.value = value;
@@ -53,8 +52,7 @@ Symbol* FindLabel(CompileContext& context, std::string_view name) {
 }
 
 const Symbol* ReferenceAt(const CompileContext& context, std::int32_t cellAddress) {
-  if (cellAddress < 0 || static_cast<std::size_t>(cellAddress) >= context.referenceAt.size())
-    return nullptr;
+  if (cellAddress < 0 || static_cast<std::size_t>(cellAddress) >= context.referenceAt.size()) return nullptr;
   int entry = context.referenceAt[static_cast<std::size_t>(cellAddress)];
   return entry < 0 ? nullptr : &context.labels[static_cast<std::size_t>(entry)];
 }
@@ -74,7 +72,10 @@ void RecordReference(CompileContext& context, std::string_view name, std::int32_
     if (context.referenceAt.size() != static_cast<std::size_t>(kCellCount))
       context.referenceAt.assign(kCellCount, -1);
     int& first = context.referenceAt[static_cast<std::size_t>(cellAddress)];
-    if (first < 0) first = entry;
+    if (first < 0) {
+      first = entry;
+      context.referencedCells.push_back(cellAddress);
+    }
   }
 }
 
@@ -100,7 +101,10 @@ void ClearSymbols(CompileContext& context) {
   context.labels.clear();
   context.identifierIndex.clear();
   context.labelIndex.clear();
-  context.referenceAt.assign(kCellCount, -1);
+  // Only the cells at which references were recorded, not all of them.
+  if (context.referenceAt.size() == static_cast<std::size_t>(kCellCount))
+    for (int cell : context.referencedCells) context.referenceAt[static_cast<std::size_t>(cell)] = -1;
+  context.referencedCells.clear();
 }
 
 }  // namespace zq

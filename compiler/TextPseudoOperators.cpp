@@ -135,16 +135,14 @@ struct NumForm {
 };
 
 constexpr NumForm kNumForms[] = {
-    /* .NUM  */ {Placeholder::Number, 3},     /* .NUMH */ {Placeholder::HighDigits, 1},
-    /* .NUML */ {Placeholder::LowDigits, 1},  /* .NUMT */ {Placeholder::ThreeDigits, 2},
-    /* .NUMD */ {Placeholder::Decrement, 3},  /* .NUMI */ {Placeholder::Increment, 3},
+    /* .NUM  */ {Placeholder::Number, 3},    /* .NUMH */ {Placeholder::HighDigits, 1},
+    /* .NUML */ {Placeholder::LowDigits, 1}, /* .NUMT */ {Placeholder::ThreeDigits, 2},
+    /* .NUMD */ {Placeholder::Decrement, 3}, /* .NUMI */ {Placeholder::Increment, 3},
 };
 
 void WriteKnown(CompileContext& context, int kind, std::int32_t v) {
   switch (kind) {
-    case kNum:
-      EmitDigits(context, v);
-      break;
+    case kNum: EmitDigits(context, v); break;
     case kNumH:
     case kNumL: {
       int part = kind == kNumH ? v / 100 : v % 100;

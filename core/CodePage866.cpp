@@ -15,7 +15,7 @@ constexpr ByteTable MakeFull() {
   for (int b = 0; b < 256; ++b) {
     int out = 0x20;
     if (b <= 0x7F) out = b;
-    else if (b <= 0xAF) out = b + 0x40;  // А…Я, а…п
+    else if (b <= 0xAF) out = b + 0x40;               // А…Я, а…п
     else if (b >= 0xE0 && b <= 0xEF) out = b + 0x10;  // р…я
     t[b] = static_cast<std::uint8_t>(out);
   }
@@ -84,8 +84,7 @@ constexpr ByteTable kReverse = MakeReverse();
 
 void InPlace(char* text, const ByteTable& table) {
   if (text == nullptr) return;
-  for (; *text != '\0'; ++text)
-    *text = static_cast<char>(table[static_cast<unsigned char>(*text)]);
+  for (; *text != '\0'; ++text) *text = static_cast<char>(table[static_cast<unsigned char>(*text)]);
 }
 
 }  // namespace

@@ -100,13 +100,19 @@ consteval Cp1251Literal<N> ToCp1251(const Utf8Literal<N>& in) {
     auto b = static_cast<unsigned char>(in.bytes[i]);
     char32_t c = 0;
     int extra = 0;
-    if (b < 0x80) { c = b; }
-    else if ((b & 0xE0) == 0xC0) { c = b & 0x1F; extra = 1; }
-    else if ((b & 0xF0) == 0xE0) { c = b & 0x0F; extra = 2; }
-    else if ((b & 0xF8) == 0xF0) { c = b & 0x07; extra = 3; }
-    else throw "invalid UTF-8 in a cp1251 literal";
-    for (int k = 1; k <= extra; ++k)
-      c = (c << 6) | (static_cast<unsigned char>(in.bytes[i + k]) & 0x3F);
+    if (b < 0x80) {
+      c = b;
+    } else if ((b & 0xE0) == 0xC0) {
+      c = b & 0x1F;
+      extra = 1;
+    } else if ((b & 0xF0) == 0xE0) {
+      c = b & 0x0F;
+      extra = 2;
+    } else if ((b & 0xF8) == 0xF0) {
+      c = b & 0x07;
+      extra = 3;
+    } else throw "invalid UTF-8 in a cp1251 literal";
+    for (int k = 1; k <= extra; ++k) c = (c << 6) | (static_cast<unsigned char>(in.bytes[i + k]) & 0x3F);
     i += 1 + extra;
     int byte = Cp1251FromCodePoint(c);
     if (byte < 0) throw "character outside code page 1251";

@@ -16,7 +16,7 @@ constexpr std::size_t kMantissaLimit = 14;  // digits and commas kept by the sca
 constexpr std::size_t kExponentLimit = 4;   // exponent digits kept by the scan
 constexpr int kMaxExponent = 99;
 constexpr int kMinExponent = -99;
-constexpr int kLastFixedExponent = 7;       // 1..7 are written without "E"
+constexpr int kLastFixedExponent = 7;  // 1..7 are written without "E"
 
 // The two digit characters of a byte of the field, a nibble above 9 shown as 0.
 constexpr std::array<std::array<char, 2>, 256> kDigitPairs = [] {

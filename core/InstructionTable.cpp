@@ -137,13 +137,10 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 int OperandCountOf(OperandKind kind) {
   switch (kind) {
     case OperandKind::PageAddress:
-    case OperandKind::ShortRegister:
-      return 1;
+    case OperandKind::ShortRegister: return 1;
     case OperandKind::FullAddress:
-    case OperandKind::LongRegister:
-      return 2;
-    case OperandKind::None:
-      break;
+    case OperandKind::LongRegister: return 2;
+    case OperandKind::None: break;
   }
   return 0;
 }

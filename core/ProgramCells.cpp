@@ -100,4 +100,3 @@ bool ScreenPixel(const FileImage& image, int x, int y) {
 }
 
 }  // namespace zq
-

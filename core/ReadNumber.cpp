@@ -19,10 +19,14 @@ int HexValue(char ch) {
 /// The base that a consuming mark (H, O, Q, T) sets, or 0.
 int ConsumingMark(char ch) {
   switch (ch) {
-    case 'H': case 'h': return 16;
-    case 'O': case 'o': return 8;
-    case 'Q': case 'q': return 4;
-    case 'T': case 't': return 3;
+    case 'H':
+    case 'h': return 16;
+    case 'O':
+    case 'o': return 8;
+    case 'Q':
+    case 'q': return 4;
+    case 'T':
+    case 't': return 3;
     default: return 0;
   }
 }
@@ -40,9 +44,15 @@ NumberRead ReadNumber(std::string_view line, std::size_t position, const BadNumb
   int base = 10;
   bool atLineEnd = false;
   for (;;) {
-    if (p == line.size()) { atLineEnd = true; break; }
+    if (p == line.size()) {
+      atLineEnd = true;
+      break;
+    }
     char ch = line[p];
-    if (ch == ';' || ch == '\r' || ch == '\n') { atLineEnd = true; break; }
+    if (ch == ';' || ch == '\r' || ch == '\n') {
+      atLineEnd = true;
+      break;
+    }
     if (int mark = ConsumingMark(ch)) {
       base = mark;
       ++p;

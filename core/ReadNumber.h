@@ -19,7 +19,6 @@ using BadNumberSink = std::function<void(std::string_view digits)>;
 
 /// Reads a number from `line` at `position`. The line ends at its size or at a
 /// zero byte. `onBadDigit` may be empty (conversions report nothing).
-NumberRead ReadNumber(std::string_view line, std::size_t position,
-                      const BadNumberSink& onBadDigit = {});
+NumberRead ReadNumber(std::string_view line, std::size_t position, const BadNumberSink& onBadDigit = {});
 
 }  // namespace zq

@@ -13,11 +13,11 @@
 namespace zq {
 
 struct TextInput {
-  std::string text;  // cp1251 bytes
-  bool ok = true;    // false: a character cp1251 cannot hold, at line/column
+  std::string text;        // cp1251 bytes
+  bool ok = true;          // false: a character cp1251 cannot hold, at line/column
   bool converted = false;  // the input was UTF-8 and was converted
-  int line = 0;      // from 1; lines end at LF
-  int column = 0;    // from 1, in characters
+  int line = 0;            // from 1; lines end at LF
+  int column = 0;          // from 1, in characters
   char32_t character = 0;
 };
 

@@ -14,9 +14,9 @@ namespace zq {
 namespace {
 
 constexpr int kHexBytesPerLine = 11;
-constexpr std::int32_t kHexDataFirst = 256;   // mark 1
-constexpr std::int32_t kTextDataFirst = 512;  // mark 2
-constexpr std::int32_t kUndefinedFirst = 768; // marks 3 and above
+constexpr std::int32_t kHexDataFirst = 256;    // mark 1
+constexpr std::int32_t kTextDataFirst = 512;   // mark 2
+constexpr std::int32_t kUndefinedFirst = 768;  // marks 3 and above
 
 void AppendDecimal(std::string& out, std::int64_t n) {
   char buffer[24];
@@ -27,8 +27,7 @@ void AppendDecimal(std::string& out, std::int64_t n) {
 void AppendHexDigits(std::string& out, std::uint32_t n) {
   char buffer[12];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, n, 16);
-  for (char* c = buffer; c != result.ptr; ++c)
-    out.push_back(*c >= 'a' ? static_cast<char>(*c - 'a' + 'A') : *c);
+  for (char* c = buffer; c != result.ptr; ++c) out.push_back(*c >= 'a' ? static_cast<char>(*c - 'a' + 'A') : *c);
 }
 
 // A byte as the source language reads a hex number: a leading 0 where the
@@ -54,11 +53,8 @@ void AppendOperand(std::string& out, const Reference& entry) {
 
 // The comment that ends the line of a long-register command naming a function
 // register with a group; nothing for any other register.
-void AppendRegisterComment(std::string& out, const FunctionRegisterReference& registers,
-                           std::int32_t reg) {
-  if (reg < FunctionRegisterReference::kFirstRegister ||
-      reg > FunctionRegisterReference::kLastRegister)
-    return;
+void AppendRegisterComment(std::string& out, const FunctionRegisterReference& registers, std::int32_t reg) {
+  if (reg < FunctionRegisterReference::kFirstRegister || reg > FunctionRegisterReference::kLastRegister) return;
   const FunctionRegister entry = registers.Lookup(reg);
   if (entry.group < 0) return;
   out.append("\t; ");
@@ -76,8 +72,7 @@ void AppendTitle(std::string& out, std::string_view title) {
 
 }  // namespace
 
-std::string Decompile(const CellStore& cells, std::string_view title,
-                      const FunctionRegisterReference& registers) {
+std::string Decompile(const CellStore& cells, std::string_view title, const FunctionRegisterReference& registers) {
   const ProgramRange range = ProgramRangeOf(cells);
   const ReferenceTable references(cells, range);
   const InstructionTable& table = Instructions();
@@ -154,8 +149,7 @@ std::string Decompile(const CellStore& cells, std::string_view title,
       const Instruction& instruction = table[b];
       const int n = instruction.operandCount;
       const std::optional<Reference> entry = references.BySource(p);
-      const bool collision = (n >= 1 && references.IsAddressed(p + 1)) ||
-                             (n == 2 && references.IsAddressed(p + 2));
+      const bool collision = (n >= 1 && references.IsAddressed(p + 1)) || (n == 2 && references.IsAddressed(p + 2));
       if (collision) {
         // A label falls inside the command: write its code as data so that the
         // label can stand on the operand byte, decoded on its own below.
@@ -173,11 +167,9 @@ std::string Decompile(const CellStore& cells, std::string_view title,
         if (instruction.operandKind != OperandKind::None && entry) {
           out.push_back(' ');
           AppendOperand(out, *entry);
-          if (entry->kind == ReferenceKind::Address &&
-              (entry->target < range.lo || entry->target >= range.hi))
+          if (entry->kind == ReferenceKind::Address && (entry->target < range.lo || entry->target >= range.hi))
             out.append("\t; ERROR - Переход за границы программы"_cp);
-          if (entry->kind == ReferenceKind::LongRegister)
-            AppendRegisterComment(out, registers, entry->target);
+          if (entry->kind == ReferenceKind::LongRegister) AppendRegisterComment(out, registers, entry->target);
           toSkip = n;
         }
       }

@@ -17,7 +17,6 @@ class FunctionRegisterReference;
 /// refers to 9000..9999 (from `registers`). The cells are only read, so the marks
 /// survive for the next run. The caller (the document) then takes the text and
 /// becomes a source document.
-std::string Decompile(const CellStore& cells, std::string_view title,
-                      const FunctionRegisterReference& registers);
+std::string Decompile(const CellStore& cells, std::string_view title, const FunctionRegisterReference& registers);
 
 }  // namespace zq

@@ -53,16 +53,13 @@ ReferenceTable::ReferenceTable(const CellStore& cells, ProgramRange range)
     std::int32_t target = 0;
     ReferenceKind kind = ReferenceKind::Address;
     switch (operandKind) {
-      case OperandKind::None:
-        break;
+      case OperandKind::None: break;
       case OperandKind::PageAddress:
         // Counted from the page of the operand byte, as the calculator and the
         // compiler do: for a command in a page's last cell that is the next page.
         target = 100 * ((p + 1) / 100) + n1;
         break;
-      case OperandKind::FullAddress:
-        target = 100 * n1 + n2;
-        break;
+      case OperandKind::FullAddress: target = 100 * n1 + n2; break;
       case OperandKind::ShortRegister:
         target = n1;
         kind = ReferenceKind::ShortRegister;

@@ -58,10 +58,10 @@ class ReferenceTable {
 
   ProgramRange range_;
   int count_ = 0;
-  std::vector<std::int32_t> targetAt_;       // per address of the range
-  std::vector<std::uint8_t> kindAt_;         // per address: ReferenceKind or kNoEntry
-  std::vector<std::int32_t> labelStart_;     // per indexed target: first of its sources
-  std::vector<std::int32_t> labelSources_;   // sources grouped by target, ascending
+  std::vector<std::int32_t> targetAt_;      // per address of the range
+  std::vector<std::uint8_t> kindAt_;        // per address: ReferenceKind or kNoEntry
+  std::vector<std::int32_t> labelStart_;    // per indexed target: first of its sources
+  std::vector<std::int32_t> labelSources_;  // sources grouped by target, ascending
 };
 
 }  // namespace zq

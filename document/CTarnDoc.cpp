@@ -34,8 +34,8 @@ std::string_view NewHeader(FileKind k) {
 
 }  // namespace
 
-CTarnDoc::CTarnDoc(framework::TextView& view, framework::Prompts& prompts,
-                   framework::Profile& profile, DocumentShell* shell)
+CTarnDoc::CTarnDoc(framework::TextView& view, framework::Prompts& prompts, framework::Profile& profile,
+                   DocumentShell* shell)
     : imageStorage_(std::make_unique<FileImage>()),
       storesStorage_(std::make_unique<Stores>()),
       compileStorage_(std::make_unique<CompileContext>()),
@@ -110,8 +110,7 @@ void CTarnDoc::OnFileOpen() {
   for (int i = 0; i < kFilterCount; ++i) request.filters.push_back(FilterOf(FileKinds()[i]));
   request.fileMustExist = true;
   int index = FilterIndexFromKind(kind);
-  if (FindFileKind(kind) == nullptr)
-    index = std::clamp(profile_.ReadInt("File", "Index", 1), 1, kFilterCount);
+  if (FindFileKind(kind) == nullptr) index = std::clamp(profile_.ReadInt("File", "Index", 1), 1, kFilterCount);
   request.filterIndex = index;
   if (auto choice = prompts_.OpenFile(request)) {
     SetTitle(choice->path);
@@ -135,8 +134,8 @@ bool CTarnDoc::ReadImage(const std::string& path) {
   auto bytes = framework::ReadFilePrefix(path, FileImage::kCapacity + 1);
   if (!bytes) {
     prompts_.Beep(framework::Sound::Asterisk);
-    prompts_.Message({std::string("Файл не найден!"_cp), std::string("Ошибка чтения"_cp),
-                      Buttons::Ok, Icon::Error, 1});
+    prompts_.Message(
+        {std::string("Файл не найден!"_cp), std::string("Ошибка чтения"_cp), Buttons::Ok, Icon::Error, 1});
     return false;
   }
   if (bytes->size() > FileImage::kCapacity) {
@@ -224,8 +223,8 @@ void CTarnDoc::OnFileRead(FileKind readKind) {
 }
 
 void CTarnDoc::OnViewText() {
-  bool renders = kind == kKindProgram || kind == kKindDecimal || kind == kKindBinary ||
-                 kind == kKindNotepad || kind == kKindText;
+  bool renders = kind == kKindProgram || kind == kKindDecimal || kind == kKindBinary || kind == kKindNotepad ||
+                 kind == kKindText;
   viewMode = kViewText;
   if (!renders) return;
   Render();
@@ -240,17 +239,14 @@ void CTarnDoc::OnViewHtml() {
 }
 
 void CTarnDoc::Render() {
-  RenderInput input{kind, viewMode, image, stores,
-                    [this](std::string_view soFar) { view_.SetText(soFar); }};
+  RenderInput input{kind, viewMode, image, stores, [this](std::string_view soFar) { view_.SetText(soFar); }};
   zq::Render(input, text);
 }
 
 bool CTarnDoc::CanCloseFrame() {
   if (!view_.Modified()) return true;
   switch (AskSaveChanges()) {
-    case Answer::Yes:
-      OnSaveAs();
-      return !view_.Modified();
+    case Answer::Yes: OnSaveAs(); return !view_.Modified();
     case Answer::No: ClearChangeFlags(); return true;
     default: return false;
   }

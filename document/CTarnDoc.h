@@ -34,12 +34,12 @@ class CTarnDoc {
   void OnNewDocument();
 
   // Menu commands.
-  void OnFileNew();                // "Создать"
-  void OnFileOpen();               // "Открыть..."
-  void OnSetKind(FileKind target); // "Тип файла" ▸ one of the seven kinds
-  void OnViewText();               // "Вид" ▸ "Текст"
-  void OnViewHtml();               // "Вид" ▸ "HTML"
-  void OnConvert();                // "Преобразовать файл"
+  void OnFileNew();                 // "Создать"
+  void OnFileOpen();                // "Открыть..."
+  void OnSetKind(FileKind target);  // "Тип файла" ▸ one of the seven kinds
+  void OnViewText();                // "Вид" ▸ "Текст"
+  void OnViewHtml();                // "Вид" ▸ "HTML"
+  void OnConvert();                 // "Преобразовать файл"
   /// "Сохранить..." and "Сохранить как...": true when the file was written.
   bool OnSave();
   bool OnSaveAs();
@@ -51,9 +51,9 @@ class CTarnDoc {
   bool OpenByName(const std::string& path);
 
   // The prompts about unsaved changes; each returns whether the caller may go on.
-  bool CanCloseFrame();           // the main window is about to close
-  bool SaveModified();            // the document is about to be closed
-  bool CanReplaceDocument();      // the framework opens another file in its place
+  bool CanCloseFrame();       // the main window is about to close
+  bool SaveModified();        // the document is about to be closed
+  bool CanReplaceDocument();  // the framework opens another file in its place
 
   /// The document text from the image, in the form of the kind and view mode (not yet shown).
   void Render();

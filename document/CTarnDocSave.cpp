@@ -33,8 +33,8 @@ ImagePicture CTarnDoc::BuildPicture() const { return BuildImagePicture(BuildPixe
 
 void CTarnDoc::ReportWriteError() {
   prompts_.Beep(framework::Sound::Asterisk);
-  prompts_.Message({std::string("Файл не сохранен!"_cp), std::string("Ошибка записи"_cp),
-                    Buttons::Ok, Icon::Error, 1});
+  prompts_.Message(
+      {std::string("Файл не сохранен!"_cp), std::string("Ошибка записи"_cp), Buttons::Ok, Icon::Error, 1});
 }
 
 bool CTarnDoc::WriteFile(const std::string& path, std::string_view bytes) {
@@ -96,12 +96,10 @@ bool CTarnDoc::OnSaveAs() {
     return false;
   }
   std::string_view bytes;
-  if (writesText)
-    bytes = viewText;
+  if (writesText) bytes = viewText;
   else if (kind == kKindScreen && SameLetters(ext, "bmp"))
     bytes = {reinterpret_cast<const char*>(BuildBmp().data()), kBmpFileSize};
-  else
-    bytes = image.View();
+  else bytes = image.View();
   if (!WriteFile(choice->path, bytes)) return false;
   SetTitle(choice->path);
   if (taken) text = viewText;

@@ -104,8 +104,8 @@ void ConvertNotepadListing(std::string_view text, NotepadStore& store, FileImage
                                   static_cast<std::uint8_t>(last & 0xFF), static_cast<std::uint8_t>(last >> 8)};
   image.MakeRoom(4 + groupBytes);
   image.Write(0, header);
-  image.Write(4, std::span<const std::uint8_t>(store.bytes).subspan(
-                     static_cast<std::size_t>(first) * NotepadStore::kGroupBytes, groupBytes));
+  image.Write(4, std::span<const std::uint8_t>(store.bytes)
+                     .subspan(static_cast<std::size_t>(first) * NotepadStore::kGroupBytes, groupBytes));
   image.SetLength(4 + groupBytes);
 }
 

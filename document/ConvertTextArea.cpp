@@ -9,9 +9,7 @@ void ConvertTextArea(std::string_view text, Stores& stores, FileImage& image) {
   auto& area = stores.text.bytes;
   area.fill(' ');
   text = text.substr(0, text.find('\0'));
-  auto lineBreakAt = [&](std::size_t i) {
-    return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n';
-  };
+  auto lineBreakAt = [&](std::size_t i) { return i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n'; };
   int line = 0;
   int column = 0;
   std::size_t i = 0;
@@ -24,8 +22,7 @@ void ConvertTextArea(std::string_view text, Stores& stores, FileImage& image) {
     }
     char c = text[i++];
     if (c == '\r' || c == '\n') continue;  // a CR or LF that is not part of a pair
-    area[static_cast<std::size_t>(line * kWidth + column)] =
-        Cp1251ToCp866(static_cast<std::uint8_t>(c));
+    area[static_cast<std::size_t>(line * kWidth + column)] = Cp1251ToCp866(static_cast<std::uint8_t>(c));
     if (++column == kWidth) {
       // A full line followed by a line break leaves no empty line behind.
       if (lineBreakAt(i)) i += 2;

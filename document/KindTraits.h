@@ -10,8 +10,7 @@ namespace zq {
 
 /// The kinds that Set kind empties and re-renders as data: D, B, T, N and I.
 inline bool IsDataKind(FileKind k) {
-  return k == kKindDecimal || k == kKindBinary || k == kKindText || k == kKindNotepad ||
-         k == kKindScreen;
+  return k == kKindDecimal || k == kKindBinary || k == kKindText || k == kKindNotepad || k == kKindScreen;
 }
 
 /// The kinds that have an HTML form: P, D, B and N.

@@ -25,7 +25,7 @@ std::uint64_t LineEnds(std::uint64_t w) { return ZeroBytes(w ^ (kOnes * '\r')) |
 // `w` with its bytes a..z upper-cased; every other byte (80h and above too) as it was.
 std::uint64_t UpperLatinWord(std::uint64_t w) {
   const std::uint64_t low = w & kLow7;
-  const std::uint64_t fromA = low + kOnes * (0x80 - 'a');     // high bit: at least 'a'
+  const std::uint64_t fromA = low + kOnes * (0x80 - 'a');      // high bit: at least 'a'
   const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);  // high bit: above 'z'
   const std::uint64_t lower = fromA & ~pastZ & ~w & kHigh;
   return w ^ (lower >> 2);  // 80h >> 2 is the 20h between the cases

@@ -37,9 +37,7 @@ void Render(const RenderInput& in, std::string& out) {
     case kKindDecimal: render::DecimalListing(in, out, html); break;
     case kKindProgram: render::ProgramListing(in, out, in.viewMode != kViewText); break;
     case kKindSource: render::SourceText(in, out); break;
-    default:
-      out = "Тип открытого файла не опознан\r\nРекомендуется закрыть файл без сохранения"_cp;
-      break;
+    default: out = "Тип открытого файла не опознан\r\nРекомендуется закрыть файл без сохранения"_cp; break;
   }
   // No kind comes near the capacity (the largest text, a source image, is at
   // most the image capacity); the cut keeps the document's bound all the same.

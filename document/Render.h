@@ -30,8 +30,8 @@ using PartialTextSink = std::function<void(std::string_view textSoFar)>;
 struct RenderInput {
   FileKind kind = kKindUnknown;
   ViewMode viewMode = kViewText;
-  FileImage& image;   // padded in place; the program kind recomputes its length
-  Stores& stores;     // the store of the kind is refilled, its marker set
+  FileImage& image;                    // padded in place; the program kind recomputes its length
+  Stores& stores;                      // the store of the kind is refilled, its marker set
   PartialTextSink onPartialText = {};  // may be empty
 };
 

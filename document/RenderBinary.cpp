@@ -48,8 +48,9 @@ void BinaryListing(const RenderInput& in, std::string& out, bool html) {
   if (html) {
     AppendHtmlHead(out);
     out += "<H2>Двоичные данные ZQ</H2>\r\n"_cp;
-    out += "<TR>\r\n<TD ROWSPAN=2>Регистр</TD>\r\n<TD COLSPAN=2>Содержимое</TD>"
-           "<TD ROWSPAN=2>Символ</TD></TR>\r\n\r\n"_cp;
+    out +=
+        "<TR>\r\n<TD ROWSPAN=2>Регистр</TD>\r\n<TD COLSPAN=2>Содержимое</TD>"
+        "<TD ROWSPAN=2>Символ</TD></TR>\r\n\r\n"_cp;
     out += "<TR><TD>DEC</TD><TD>HEX</TD></TR>\r\n\r\n";
   }
   const ZeroLines& zeros = ZeroRegisters(html);

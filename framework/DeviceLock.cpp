@@ -104,8 +104,7 @@ int FlockHolder(const struct stat& info) {
     unsigned major = 0, minor = 0;
     unsigned long long inode = 0;
     if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
-    if (major == ::major(info.st_dev) && minor == ::minor(info.st_dev) && inode == info.st_ino &&
-        pid != ::getpid())
+    if (major == ::major(info.st_dev) && minor == ::minor(info.st_dev) && inode == info.st_ino && pid != ::getpid())
       return static_cast<int>(pid);
   }
   return 0;
@@ -175,7 +174,6 @@ DeviceLock::DeviceLock(std::string path, int fd, std::string lockFile)
     : path_(std::move(path)), fd_(fd), lockFile_(std::move(lockFile)) {}
 
 DeviceLock::~DeviceLock() { Release(); }
-
 
 void DeviceLock::Release() {
   // Only our own lock file goes: another program may have cleared a file it

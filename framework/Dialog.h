@@ -28,10 +28,10 @@ enum class ControlKind : std::uint8_t {
   kEdit,           // single- or multi-line (see the styles)
   kLabel,          // static text
   kGroupBox,
-  kDropDownList,   // a list the user chooses from but cannot type into
+  kDropDownList,  // a list the user chooses from but cannot type into
   kProgress,
-  kPicture,        // shows a monochrome bitmap
-  kIcon,           // shows an icon resource (its number in the text)
+  kPicture,  // shows a monochrome bitmap
+  kIcon,     // shows an icon resource (its number in the text)
 };
 
 /// Control style flags.
@@ -49,8 +49,8 @@ enum ControlStyle : unsigned {
 
 /// Dialog style flags.
 enum DialogStyle : unsigned {
-  kDialogModalFrame = 0,           // fixed size
-  kDialogResizable = 1u << 0,      // sizing border
+  kDialogModalFrame = 0,       // fixed size
+  kDialogResizable = 1u << 0,  // sizing border
   kDialogMinimizeBox = 1u << 1,
   kDialogMaximizeBox = 1u << 2,
 };

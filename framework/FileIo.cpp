@@ -3,6 +3,7 @@
 #include <algorithm>  // std::min
 #include <cerrno>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/random.h>  // getrandom
 #endif
 
 namespace zq::framework {
@@ -68,7 +72,8 @@ int WriteAll(int fd, std::string_view bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
 #ifdef _WIN32
-    int n = ::_write(fd, bytes.data() + done, static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1 << 30)));
+    int n = ::_write(fd, bytes.data() + done,
+                     static_cast<unsigned>(std::min<std::size_t>(bytes.size() - done, 1 << 30)));
 #else
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
 #endif
@@ -77,6 +82,19 @@ int WriteAll(int fd, std::string_view bytes) {
     done += static_cast<std::size_t>(n);
   }
   return 0;
+}
+
+// A random number for a temporary file's name. The system's generator is asked
+// directly where there is one: a std::random_device made for every name probes
+// the processor each time, which in a virtual machine costs more than writing a
+// small file.
+std::uint32_t RandomNameNumber() {
+#ifdef __linux__
+  std::uint32_t n = 0;
+  if (::getrandom(&n, sizeof n, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof n)) return n;
+#endif
+  std::random_device rd;
+  return static_cast<std::uint32_t>(rd());
 }
 
 bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* error) {
@@ -102,8 +120,13 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* 
 
 }  // namespace
 
-std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit,
-                                          std::string* error) {
+std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit, std::string* error) {
+  // Room for the whole file and one byte more in the first read, so that its end
+  // is seen at once and no more memory is cleared than the file needs; a file
+  // that grows meanwhile, or one of no known size (a device, a pipe), is read on
+  // in chunks up to the limit.
+  constexpr std::size_t kChunk = 1 << 16;
+#ifdef _WIN32
   std::error_code ec;
   const std::filesystem::path file = NativePath(path);
   if (std::filesystem::is_directory(file, ec)) {
@@ -116,24 +139,68 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
     return std::nullopt;
   }
   std::string bytes;
-  // Room for the whole file at once, so that a large one is not copied as the
-  // buffer grows (a file that grows meanwhile is still read to the limit).
-  constexpr std::size_t kChunk = 1 << 16;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  if (!ec) bytes.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(size + kChunk, limit)));
+  const std::uintmax_t size = std::filesystem::file_size(file, ec);
+  std::size_t want = ec ? kChunk : static_cast<std::size_t>(std::min<std::uintmax_t>(size, limit)) + 1;
   while (bytes.size() < limit) {
-    std::size_t want = std::min(kChunk, limit - bytes.size());
+    want = std::min(want, limit - bytes.size());
     std::size_t old = bytes.size();
     bytes.resize(old + want);
     in.read(bytes.data() + old, static_cast<std::streamsize>(want));
     bytes.resize(old + static_cast<std::size_t>(in.gcount()));
     if (!in) break;
+    want = kChunk;
   }
   if (in.bad()) {
     SetError(error, "read error");
     return std::nullopt;
   }
   return bytes;
+#else
+  // One stat for the folder check and the size, and the file's own descriptor:
+  // a stream would add a buffer of its own to every read of a whole file.
+  struct stat named {};
+  const bool stated = ::stat(path.c_str(), &named) == 0;
+  if (stated && S_ISDIR(named.st_mode)) {
+    SetError(error, "is a directory");
+    return std::nullopt;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, std::strerror(errno));
+    return std::nullopt;
+  }
+  std::string bytes;
+  std::size_t want =
+      stated && S_ISREG(named.st_mode)
+          ? static_cast<std::size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(named.st_size), limit)) + 1
+          : kChunk;
+  bool ended = false;
+  bool failed = false;
+  while (!ended && !failed && bytes.size() < limit) {
+    want = std::min(want, limit - bytes.size());
+    const std::size_t old = bytes.size();
+    bytes.resize(old + want);
+    // Until the room is full or the file ends, as a stream reads.
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::read(fd, bytes.data() + old + got, want - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        (n < 0 ? failed : ended) = true;
+        break;
+      }
+      got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(old + got);
+    want = kChunk;
+  }
+  ::close(fd);
+  if (failed) {
+    SetError(error, "read error");
+    return std::nullopt;
+  }
+  return bytes;
+#endif
 }
 
 std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::string* error) {
@@ -180,10 +247,9 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
-  std::random_device rd;
   std::string tempName = PathBytes(target.filename());
   tempName.insert(tempName.begin(), '.');
-  tempName.append(".").append(std::to_string(rd())).append(".tmp");
+  tempName.append(".").append(std::to_string(RandomNameNumber())).append(".tmp");
   const fs::path temp = folder / NativePath(tempName);
 
 #ifdef _WIN32
@@ -204,8 +270,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   int failure = 0;  // errno of the first step that failed
   struct stat old {};
   // The new file keeps the permissions of the one it replaces.
-  if (exists && ::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0)
-    failure = errno;
+  if (exists && ::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
   std::size_t done = 0;
   while (failure == 0 && done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);

@@ -11,8 +11,7 @@ namespace zq::framework {
 /// Reads at most `limit` bytes from the start of the file; the rest of a longer
 /// file is ignored. Empty when the file cannot be opened or read; `error` then
 /// holds the system's reason.
-std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit,
-                                          std::string* error = nullptr);
+std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t limit, std::string* error = nullptr);
 
 /// Reads at most `limit` bytes of standard input, as ReadFilePrefix reads a file.
 std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::string* error = nullptr);
@@ -22,8 +21,7 @@ std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::strin
 /// leaves an existing file untouched. The new file keeps the old one's
 /// permissions; a link is written through; an existing file that may not be
 /// written is refused. False on failure, with the reason in `error`.
-bool WriteFileAtomically(const std::string& path, std::string_view bytes,
-                         std::string* error = nullptr);
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 /// How an output path is written.
 enum class OutputWay {

@@ -105,12 +105,9 @@ bool HeadlessWindow::Click(int id) {
   Control* c = Find(id);
   if (!Usable(c) || !IsButton(c->kind)) return false;
   if (!TakesFocus(id)) return true;
-  if (id == kIdOk)
-    dialog_->OnOK();
-  else if (id == kIdCancel)
-    dialog_->OnCancel();
-  else
-    dialog_->OnClicked(id);
+  if (id == kIdOk) dialog_->OnOK();
+  else if (id == kIdCancel) dialog_->OnCancel();
+  else dialog_->OnClicked(id);
   return true;
 }
 

@@ -91,9 +91,7 @@ class HeadlessWindow final : public DialogWindow {
   void SetTimersAvailable(bool available) { timersAvailable_ = available; }
   /// Called whenever a control's text is set or the window is refreshed
   /// (id kStaticId for a refresh), e.g. to print a log as it grows.
-  void SetObserver(std::function<void(int id, const std::string& text)> observer) {
-    observer_ = std::move(observer);
-  }
+  void SetObserver(std::function<void(int id, const std::string& text)> observer) { observer_ = std::move(observer); }
   /// Destroys the window: kills its timers and unbinds the dialog.
   void Destroy();
 

@@ -85,8 +85,7 @@ std::optional<KeyValue> KeyValueOf(std::string_view body) {
   std::string_view key = Trim(t.substr(0, eq));
   if (key.empty()) return std::nullopt;
   std::string_view value = Trim(t.substr(eq + 1));
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-    value = value.substr(1, value.size() - 2);
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
   return KeyValue{key, value};
 }
 
@@ -130,8 +129,7 @@ std::optional<std::string> ReadProfileFile(const std::string& path) {
 bool ValidName(std::string_view name, std::string_view forbidden) {
   if (Trim(name).size() != name.size() || name.empty()) return false;
   if (name.front() == ';' || name.front() == '#' || name.front() == '[') return false;
-  return name.find_first_of(forbidden) == std::string_view::npos &&
-         name.find('\0') == std::string_view::npos;
+  return name.find_first_of(forbidden) == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 }  // namespace
@@ -175,14 +173,12 @@ bool IniProfile::WriteInt(std::string_view section, std::string_view key, int va
   return WriteString(section, key, std::to_string(value));
 }
 
-bool IniProfile::WriteString(std::string_view section, std::string_view key,
-                             std::string_view value) {
+bool IniProfile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
   if (!ValidName(section, "]\r\n") || !ValidName(key, "=\r\n")) return false;
   // A line break in a value would start a line of its own: keep the first line only.
   value = value.substr(0, value.find_first_of(std::string_view("\r\n\0", 3)));
   std::string stored(value);
-  if (!value.empty() && (Trim(value).size() != value.size() || value.front() == '"'))
-    stored = "\"" + stored + "\"";
+  if (!value.empty() && (Trim(value).size() != value.size() || value.front() == '"')) stored = "\"" + stored + "\"";
 
   std::string old;
   std::error_code ec;

@@ -30,8 +30,7 @@ class IniProfile final : public Profile {
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view defaultValue) const override;
   bool WriteInt(std::string_view section, std::string_view key, int value) override;
-  bool WriteString(std::string_view section, std::string_view key,
-                   std::string_view value) override;
+  bool WriteString(std::string_view section, std::string_view key, std::string_view value) override;
 
  private:
   std::string path_;

@@ -39,10 +39,8 @@ AccessVerdict JudgeAccess(const AccessFacts& f) {
   }
   const bool inGroup = std::find(f.userGroups.begin(), f.userGroups.end(), f.groupGid) != f.userGroups.end();
   unsigned bits = f.mode & 07u;
-  if (f.userUid == f.ownerUid)
-    bits = (f.mode >> 6) & 07u;
-  else if (inGroup)
-    bits = (f.mode >> 3) & 07u;
+  if (f.userUid == f.ownerUid) bits = (f.mode >> 6) & 07u;
+  else if (inGroup) bits = (f.mode >> 3) & 07u;
   if ((bits & kReadWrite) == kReadWrite) {
     v.canOpen = true;
     return v;
@@ -58,8 +56,10 @@ AccessVerdict JudgeAccess(const AccessFacts& f) {
   } else {
     // Only root (or the owner) may open it: joining its group would not help.
     v.reason += ": only " + std::string(f.ownerUid == 0 ? "root" : "its owner") + " may open it";
-    v.fix = "a udev rule giving it a group, e.g. SUBSYSTEM==\"tty\", GROUP=\"dialout\", MODE=\"0660\" "
-            "in /etc/udev/rules.d/, then sudo usermod -aG dialout " + user;
+    v.fix =
+        "a udev rule giving it a group, e.g. SUBSYSTEM==\"tty\", GROUP=\"dialout\", MODE=\"0660\" "
+        "in /etc/udev/rules.d/, then sudo usermod -aG dialout " +
+        user;
   }
   return v;
 }
@@ -73,9 +73,10 @@ AccessVerdict JudgeDeviceAccess(const std::string& path) {
     return {true, {}, {}};
   }
   switch (const DWORD code = GetLastError()) {
-    case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND: return {false, "no such device", {}};
-    case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION:
-      return {false, "in use by another program", "close the program that holds it"};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return {false, "no such device", {}};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION: return {false, "in use by another program", "close the program that holds it"};
     default: return {false, "error " + std::to_string(code), {}};
   }
 #else

@@ -79,8 +79,7 @@ std::vector<std::string> SystemSerialDevices(std::string_view sysRoot, std::stri
   return paths;
 }
 
-std::string PortDevicePath(int port, const Profile* profile,
-                           const std::vector<std::string>& devices) {
+std::string PortDevicePath(int port, const Profile* profile, const std::vector<std::string>& devices) {
   if (port < 1 || port > kMaxPortNumber) return {};
   const std::string key = "COM" + std::to_string(port);
 #ifdef _WIN32

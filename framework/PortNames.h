@@ -26,8 +26,7 @@ std::vector<std::string> SystemSerialDevices(std::string_view sysRoot = "/sys/cl
 /// The device path of port n (1..20) by the rule above; empty when the port
 /// has no device. `profile` may be null (no overrides); `devices` is the list
 /// of SystemSerialDevices, looked up only when no override names the port.
-std::string PortDevicePath(int port, const Profile* profile,
-                           const std::vector<std::string>& devices);
+std::string PortDevicePath(int port, const Profile* profile, const std::vector<std::string>& devices);
 
 /// Same, enumerating the system's devices itself.
 std::string PortDevicePath(int port, const Profile* profile = nullptr);

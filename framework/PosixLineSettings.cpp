@@ -18,9 +18,19 @@ namespace {
 
 // The speeds with a standard constant.
 constexpr std::array<std::pair<int, unsigned>, 13> kStandardSpeeds{{
-    {300, B300}, {600, B600}, {1200, B1200}, {2400, B2400}, {4800, B4800}, {9600, B9600},
-    {19200, B19200}, {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
-    {50, B50}, {110, B110},
+    {300, B300},
+    {600, B600},
+    {1200, B1200},
+    {2400, B2400},
+    {4800, B4800},
+    {9600, B9600},
+    {19200, B19200},
+    {38400, B38400},
+    {57600, B57600},
+    {115200, B115200},
+    {230400, B230400},
+    {50, B50},
+    {110, B110},
 }};
 
 int StandardConstant(int baud) {
@@ -45,8 +55,8 @@ bool SetRawLine(int fd, int baud) {
   t.c_iflag = IGNBRK;  // no parity check, no stripping, no XON/XOFF, no CR/NL mapping
   t.c_oflag = 0;
   t.c_lflag = 0;
-  t.c_cflag &= ~static_cast<tcflag_t>(CBAUD | CBAUDEX | CSIZE | PARENB | CSTOPB | CRTSCTS |
-                                      HUPCL | (CBAUD << IBSHIFT));
+  t.c_cflag &=
+      ~static_cast<tcflag_t>(CBAUD | CBAUDEX | CSIZE | PARENB | CSTOPB | CRTSCTS | HUPCL | (CBAUD << IBSHIFT));
   t.c_cflag |= CS8 | CREAD | CLOCAL;
   int constant = StandardConstant(baud);
   if (constant >= 0) {

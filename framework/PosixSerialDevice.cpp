@@ -99,7 +99,7 @@ std::size_t PosixSerialDevice::Read(std::uint8_t* data, std::size_t size) {
     int r = ::poll(&p, 1, wait);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) break;
-    if (r == 0) continue;  // a time-out: the checks above end the read
+    if (r == 0) continue;                  // a time-out: the checks above end the read
     if ((p.revents & POLLIN) == 0) break;  // hang-up or error without data
     ssize_t n = ::read(fd_, data + done, size - done);
     if (n > 0) {
@@ -124,7 +124,10 @@ void PosixSerialDevice::Close() {
 SerialOpenResult DescribeOpenFailure(const std::string& path, int code) {
   SerialOpenResult result;
   switch (code) {
-    case ENOENT: case ENODEV: case ENXIO: case ENOTDIR:
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+    case ENOTDIR:
       result.error = SerialOpenError::kNotFound;
       result.reason = path + ": no such device";
       break;
@@ -132,15 +135,14 @@ SerialOpenResult DescribeOpenFailure(const std::string& path, int code) {
       result.error = SerialOpenError::kBusy;
       result.reason = InUseReason(path);
       break;
-    case EACCES: case EPERM: {
+    case EACCES:
+    case EPERM: {
       result.error = SerialOpenError::kPermissionDenied;
       result.permission = AdvisePermission(path);
       result.reason = result.permission->text;
       break;
     }
-    default:
-      result.error = SerialOpenError::kOther;
-      result.reason = path + ": " + std::strerror(code);
+    default: result.error = SerialOpenError::kOther; result.reason = path + ": " + std::strerror(code);
   }
   return result;
 }

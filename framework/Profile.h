@@ -16,8 +16,7 @@ class Profile {
   virtual std::string ReadString(std::string_view section, std::string_view key,
                                  std::string_view defaultValue) const = 0;
   virtual bool WriteInt(std::string_view section, std::string_view key, int value) = 0;
-  virtual bool WriteString(std::string_view section, std::string_view key,
-                           std::string_view value) = 0;
+  virtual bool WriteString(std::string_view section, std::string_view key, std::string_view value) = 0;
 };
 
 }  // namespace zq::framework

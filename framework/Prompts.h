@@ -34,11 +34,11 @@ struct FileFilter {
 struct FileRequest {
   std::vector<FileFilter> filters;
   int filterIndex = 1;
-  std::string defaultExtension;  // without the point: "zqp"; added to a name that has none
-  std::string fileName;          // proposed name, as the system names files (not cp1251)
-  bool fileMustExist = false;    // open
-  bool confirmOverwrite = false; // save: ask before replacing an existing file
-  bool confirmCreate = false;    // save: ask before creating a new file
+  std::string defaultExtension;   // without the point: "zqp"; added to a name that has none
+  std::string fileName;           // proposed name, as the system names files (not cp1251)
+  bool fileMustExist = false;     // open
+  bool confirmOverwrite = false;  // save: ask before replacing an existing file
+  bool confirmCreate = false;     // save: ask before creating a new file
 };
 
 /// What the user chose: the path as the system names files, and the filter selected when the

@@ -30,8 +30,8 @@ std::string JoinCommand(const std::string& group, const std::string& user) {
 }  // namespace
 
 PermissionAdvice AdvisePermission(const std::string& path, unsigned mode, unsigned ownerId,
-                                  const std::string& ownerName, unsigned groupId,
-                                  const std::string& groupName, const std::string& userName) {
+                                  const std::string& ownerName, unsigned groupId, const std::string& groupName,
+                                  const std::string& userName) {
   PermissionAdvice advice;
   advice.device = path;
   const std::string owner = ownerName.empty() ? "user " + std::to_string(ownerId) : ownerName;
@@ -48,10 +48,12 @@ PermissionAdvice AdvisePermission(const std::string& path, unsigned mode, unsign
   }
   advice.command = JoinCommand(kSerialGroup, userName);
   const std::string who = ownerId == 0 ? "only root may open it" : "only " + owner + " may open it";
-  advice.text = "permission denied on " + path + ": " + who + " (owner " + owner + ", group " + group +
-                ", mode " + Octal(mode) + "); give access with a udev rule, e.g. KERNEL==\"" +
-                BaseName(path) + "\", GROUP=\"" + kSerialGroup + "\", MODE=\"0660\" in /etc/udev/rules.d/, "
-                "then " + advice.command + " (and log in again)";
+  advice.text = "permission denied on " + path + ": " + who + " (owner " + owner + ", group " + group + ", mode " +
+                Octal(mode) + "); give access with a udev rule, e.g. KERNEL==\"" + BaseName(path) + "\", GROUP=\"" +
+                kSerialGroup +
+                "\", MODE=\"0660\" in /etc/udev/rules.d/, "
+                "then " +
+                advice.command + " (and log in again)";
   return advice;
 }
 

@@ -26,8 +26,8 @@ inline constexpr const char* kSerialGroup = "dialout";
 /// The advice for `path` with its `mode` bits, owner and group ids and their
 /// names (`groupName` empty when unknown), for the user `userName`.
 PermissionAdvice AdvisePermission(const std::string& path, unsigned mode, unsigned ownerId,
-                                  const std::string& ownerName, unsigned groupId,
-                                  const std::string& groupName, const std::string& userName);
+                                  const std::string& ownerName, unsigned groupId, const std::string& groupName,
+                                  const std::string& userName);
 
 /// The same for a device of this system, from its status and the user running us.
 PermissionAdvice AdvisePermission(const std::string& path);

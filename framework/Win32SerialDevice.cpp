@@ -87,16 +87,17 @@ void Win32SerialDevice::Close() {
 
 SerialOpenResult OpenSerialDevice(const std::string& path, SerialLocking) {
   SerialOpenResult result;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                         0, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD code = GetLastError();
     switch (code) {
-      case ERROR_FILE_NOT_FOUND: case ERROR_PATH_NOT_FOUND:
+      case ERROR_FILE_NOT_FOUND:
+      case ERROR_PATH_NOT_FOUND:
         result.error = SerialOpenError::kNotFound;
         result.reason = path + ": no such device";
         break;
-      case ERROR_ACCESS_DENIED: case ERROR_SHARING_VIOLATION:
+      case ERROR_ACCESS_DENIED:
+      case ERROR_SHARING_VIOLATION:
         // A COM port held by another program answers "access denied".
         result.error = SerialOpenError::kBusy;
         result.reason = path + ": in use by another program";

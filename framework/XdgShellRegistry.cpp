@@ -148,8 +148,12 @@ bool XdgShellRegistry::WriteDesktopEntry(const DocumentType& type, const std::ve
       "Name=ZQ\n"
       "GenericName=ZQ calculator companion\n"
       "Comment=Read, write, compile and view the files of ZQ programmable calculators\n"
-      "Exec=" + open + "\n"
-      "Icon=" + std::string(kAppIcon) + "\n"
+      "Exec=" +
+      open +
+      "\n"
+      "Icon=" +
+      std::string(kAppIcon) +
+      "\n"
       "Terminal=false\n"
       "Categories=Utility;Development;\n";
   if (!mimeTypes.empty()) {

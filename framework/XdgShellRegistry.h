@@ -38,7 +38,7 @@ class XdgShellRegistry final : public ShellRegistry {
 
   struct Mapped {
     std::string mimeType;
-    std::string glob;     // "*.zql"
+    std::string glob;  // "*.zql"
     std::string comment;
   };
   std::string dataHome_;

@@ -3,7 +3,7 @@
 // the end the timer runs out, so a started transfer goes to its end.
 //
 // Input: two bytes giving the length of the user's part, the user's part, and
-// the calculator's replies (ScriptedPort.h).
+// the calculator's replies (sim/SimScript.h).
 #pragma once
 
 #include <cstddef>
@@ -46,8 +46,8 @@ inline void RunTimer(framework::HeadlessWindow& w, int timer, int limit) {
 }
 
 /// Plays the actions on the window; then lets the timer run out.
-inline void PlayDialog(framework::HeadlessWindow& w, const DialogControls& controls,
-                       std::string_view actions, int finalTicks) {
+inline void PlayDialog(framework::HeadlessWindow& w, const DialogControls& controls, std::string_view actions,
+                       int finalTicks) {
   FuzzInput in(actions);
   auto pick = [&in](const std::vector<int>& ids) { return ids.empty() ? 0 : ids[in.Byte() % ids.size()]; };
   while (!in.Empty() && w.IsOpen()) {

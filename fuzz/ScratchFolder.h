@@ -13,7 +13,9 @@
 namespace zq::fuzz {
 
 inline const std::string& ScratchFolder() {
-  static const std::string folder = [] {
+  // Never destroyed: the exit handler that removes the folder runs after the
+  // destructors of statics made later than it was registered, this one's too.
+  static const std::string* folder = [] {
     std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     if (const char* tmp = std::getenv("TMPDIR"); tmp && *tmp && access("/dev/shm", W_OK) != 0) base = tmp;
     // A campaign names a folder of its own and removes it afterwards: the
@@ -22,13 +24,14 @@ inline const std::string& ScratchFolder() {
     std::string pattern = base + "/zq-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     std::atexit([] {
-      nftw(ScratchFolder().c_str(),
-           [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
-           FTW_DEPTH | FTW_PHYS);
+      nftw(
+          ScratchFolder().c_str(),
+          [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); }, 16,
+          FTW_DEPTH | FTW_PHYS);
     });
-    return pattern;
+    return new std::string(pattern);
   }();
-  return folder;
+  return *folder;
 }
 
 }  // namespace zq::fuzz

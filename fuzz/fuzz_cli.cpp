@@ -1,11 +1,15 @@
 // zq's command line in-process: the arguments come from the fuzz bytes
 // (separated by zero bytes, the first naming the subcommand) and the
 // subcommand runs as zq would run it, its output kept in memory. Every file it
-// reads or writes is in a scratch folder: the process works there, every '/'
-// is dropped from the arguments, and the fixture files it finds there (the
-// examples and one file of every kind) are put back after each input while
-// whatever it wrote is removed. The link commands always get a --device in
-// the scratch folder, which is no serial device, so no real port is opened.
+// reads or writes is in a scratch folder: the process works in a folder of its
+// own inside it (so that "..", which needs no '/', is the scratch folder),
+// every '/' is dropped from the arguments, and the fixture files it finds
+// there (the examples and one file of every kind) are put back after each
+// input while whatever it wrote, there or in "..", is removed. The link commands always get a --device in
+// the scratch folder, which is no serial device, so no real port is opened;
+// their dialogs' timers run by a clock that reaches every time it is waited
+// for at once, so that the ticks come one after another, as they would by the
+// system's clock, without the process sleeping between them.
 #include <dirent.h>
 #include <ftw.h>
 #include <stdlib.h>
@@ -24,6 +28,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Command.h"
 #include "framework/FileIo.h"
+#include "framework/TimerLoop.h"
 #include "fuzz/ScratchFolder.h"
 
 namespace {
@@ -66,24 +71,33 @@ void MakeFixtures() {
 }
 
 // Back to the fixtures alone, as they were made.
-void Tidy() {
-  DIR* dir = opendir(".");
+constexpr const char* kWorkFolder = "w";
+
+// Removes whatever `folder` holds that `keep` does not name.
+template <typename Keep>
+void RemoveAllBut(const std::string& folder, Keep keep) {
+  DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) std::abort();
   std::vector<std::string> extra;
   while (dirent* entry = readdir(dir)) {
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (!Fixtures().count(name)) extra.push_back(name);
+    if (!keep(name)) extra.push_back(folder + "/" + name);
   }
   closedir(dir);
-  for (const std::string& name : extra)
-    nftw(name.c_str(), [](const char* path, const struct stat*, int, struct FTW*) { return std::remove(path); },
-         16, FTW_DEPTH | FTW_PHYS);
+  for (const std::string& path : extra)
+    nftw(
+        path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return std::remove(p); }, 16,
+        FTW_DEPTH | FTW_PHYS);
+}
+
+void Tidy() {
+  RemoveAllBut(".", [](const std::string& name) { return Fixtures().count(name) != 0; });
+  RemoveAllBut("..", [](const std::string& name) { return name == kWorkFolder; });
   for (auto& [name, fixture] : Fixtures()) {
     struct stat now {};
-    if (stat(name.c_str(), &now) != 0 || now.st_ino != fixture.state.st_ino ||
-        now.st_size != fixture.state.st_size || now.st_mtim.tv_nsec != fixture.state.st_mtim.tv_nsec ||
-        now.st_mtim.tv_sec != fixture.state.st_mtim.tv_sec) {
+    if (stat(name.c_str(), &now) != 0 || now.st_ino != fixture.state.st_ino || now.st_size != fixture.state.st_size ||
+        now.st_mtim.tv_nsec != fixture.state.st_mtim.tv_nsec || now.st_mtim.tv_sec != fixture.state.st_mtim.tv_sec) {
       std::string bytes = fixture.bytes;
       Put(name, std::move(bytes));
     }
@@ -91,14 +105,25 @@ void Tidy() {
 }
 
 bool Setup() {
-  const std::string& folder = zq::fuzz::ScratchFolder();
-  if (chdir(folder.c_str()) != 0) std::abort();
+  const std::string folder = zq::fuzz::ScratchFolder() + "/" + kWorkFolder;
+  if (mkdir(folder.c_str(), 0700) != 0 || chdir(folder.c_str()) != 0) std::abort();
   // The default profile is looked for under these.
   setenv("HOME", folder.c_str(), 1);
   setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
   MakeFixtures();
   return true;
 }
+
+class InstantClock final : public zq::framework::Clock {
+ public:
+  std::int64_t NowMs() override { return now_; }
+  void SleepUntilMs(std::int64_t when) override {
+    if (when > now_) now_ = when;
+  }
+
+ private:
+  std::int64_t now_ = 0;
+};
 
 bool IsLinkCommand(std::string_view name) { return name == "search" || name == "read" || name == "write"; }
 
@@ -124,8 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     args.push_back("dev");
   }
   for (std::size_t i = 1; i < words.size(); ++i) args.push_back(words[i]);
+  static InstantClock clock;
   std::ostringstream out, err;
-  const int status = command->run(args, {out, err});
+  const int status = command->run(args, {out, err, &clock});
   if (status < 0 || status > 2) __builtin_trap();
   if (status == zq::cli::kUsageError && !out.str().empty() && err.str().empty()) __builtin_trap();
   Tidy();

@@ -1,7 +1,7 @@
 // CompileDocument of any source text, then one report page (the first byte
 // picks it; the listing page goes through the program renderer, as zq compile
 // shows it) and the program file. The context and the cell store are reused:
-// compiling resets them.
+// compiling resets them, touching only the cells its program spans.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "compiler/CompileDocument.h"
 #include "compiler/CompileReport.h"
+#include "compiler/Symbols.h"
 #include "core/ProgramCells.h"
 #include "document/Render.h"
 #include "fuzz/ReusedStores.h"
@@ -28,5 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zq::FileImage image = zq::FileImage::Lean();
   zq::StoreProgramCells(*cells, image);
   if (image.Length() > image.Size()) __builtin_trap();
+  // What the compilation holds (symbols and their index, messages) goes now,
+  // not at the next input's reset: libFuzzer runs an input that ends holding
+  // more allocations than it freed once more, to look for a leak.
+  zq::ClearSymbols(*context);
+  context->messages.clear();
   return 0;
 }

@@ -10,15 +10,14 @@
 #include "framework/HeadlessDialogHost.h"
 #include "fuzz/DialogScript.h"
 #include "fuzz/MemoryProfile.h"
-#include "fuzz/ScriptedPort.h"
 #include "link/CConnectDlg.h"
 #include "link/ConnectDialogResource.h"
 #include "link/SharedState.h"
+#include "sim/SimScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const zq::fuzz::DialogControls kControls{
-      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk,
-       zq::framework::kIdCancel},
+      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk, zq::framework::kIdCancel},
       {zq::kConnectPortListId},
       {zq::kConnectNumberId},
       zq::kSearchTimerId};
@@ -29,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   shared.exchange.port = setup.Byte() % 22;
   shared.exchange.network = setup.Byte();
   zq::fuzz::MemoryProfile profile;
-  zq::fuzz::ScriptedPort port(parts.replies);
+  zq::sim::SimScript script(parts.replies);
   {
     zq::framework::HeadlessDialogHost host;
-    zq::CConnectDlg dialog(shared, profile, port.Opener());
+    zq::CConnectDlg dialog(shared, profile, script.Opener());
     zq::framework::HeadlessWindow& w = host.Open(dialog);
     zq::fuzz::PlayDialog(w, kControls, parts.actions.substr(std::min<std::size_t>(2, parts.actions.size())), 20000);
   }

@@ -20,8 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 2: zq::ConvertTextArea(text, *stores, image); break;
     default: zq::ConvertNotepadListing(text, stores->notepad, image); break;
   }
-  if (image.Length() > image.Size() || image.Length() > zq::FileImage::kCapacity)
-    __builtin_trap();
+  if (image.Length() > image.Size() || image.Length() > zq::FileImage::kCapacity) __builtin_trap();
   const auto& notepad = stores->notepad;
   if (notepad.firstGroup < 0 || notepad.lastGroup >= zq::NotepadStore::kGroups) __builtin_trap();
   return 0;

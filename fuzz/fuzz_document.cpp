@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr zq::FileKind kKinds[] = {zq::kKindProgram, zq::kKindSource, zq::kKindDecimal,
-                                   zq::kKindBinary,  zq::kKindText,   zq::kKindNotepad,
-                                   zq::kKindScreen,  zq::kKindUnknown};
+constexpr zq::FileKind kKinds[] = {zq::kKindProgram, zq::kKindSource,  zq::kKindDecimal, zq::kKindBinary,
+                                   zq::kKindText,    zq::kKindNotepad, zq::kKindScreen,  zq::kKindUnknown};
 
 }  // namespace
 

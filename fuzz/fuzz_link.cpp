@@ -1,19 +1,19 @@
 // The serial link's reply handling over a sequence of exchanges: each request
-// meets the next reply of the script (see ScriptedPort.h), so the whole
+// meets the next reply of the script (see sim/SimScript.h), so the whole
 // identification, the status polls and their texts are reached, and a port
 // may fail to open. The first byte picks the operation (and the reply limit).
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/ScriptedPort.h"
 #include "link/CSerialLink.h"
+#include "sim/SimScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  zq::fuzz::ScriptedPort port(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+  zq::sim::SimScript script(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   zq::LinkLineState state;
-  zq::CSerialLink link(state, port.Opener());
+  zq::CSerialLink link(state, script.Opener());
   link.port = 1;
   const int choice = data[0];
   auto check = [&link] {

@@ -1,13 +1,31 @@
 // The INI profile reader and writer on a mangled file: the fuzz bytes are the
 // file; reads, a write and a read of what was written.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "framework/FileIo.h"
 #include "framework/IniProfile.h"
 #include "fuzz/ScratchFolder.h"
+
+namespace {
+
+bool WriteWhole(const std::string& path, std::string_view bytes) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return close(fd) == 0 && done == bytes.size();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // In the scratch folder, in memory where the system has it: the profile
@@ -15,7 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // milliseconds.
   static const std::string path = zq::fuzz::ScratchFolder() + "/zq.ini";
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  if (!zq::framework::WriteFileAtomically(path, bytes)) return 0;
+  // The input becomes the file by a plain write: what is fuzzed is the profile,
+  // whose own writes replace the file atomically; a temporary file, an fsync and
+  // a rename for the input as well would only double that cost.
+  if (!WriteWhole(path, bytes)) return 0;
   zq::framework::IniProfile profile(path);
   // Section and key names taken from the file's own first bytes, and fixed ones.
   const std::string_view section = bytes.substr(0, bytes.size() < 6 ? bytes.size() : 6);
@@ -23,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)profile.ReadString("Devices", "Port1", "");
   (void)profile.ReadString(section, section, "x");
   (void)profile.ReadInt(section, "", -1);
-  if (profile.WriteString("Exchange", "RInter", "41") &&
-      profile.ReadInt("Exchange", "RInter", 0) != 41)
+  if (profile.WriteString("Exchange", "RInter", "41") && profile.ReadInt("Exchange", "RInter", 0) != 41)
     __builtin_trap();
   (void)profile.WriteInt(section, "Key", 7);
   (void)profile.ReadInt(section, "Key", 0);

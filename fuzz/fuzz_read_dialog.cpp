@@ -8,10 +8,10 @@
 
 #include "framework/HeadlessDialogHost.h"
 #include "fuzz/DialogScript.h"
-#include "fuzz/ScriptedPort.h"
 #include "link/CReadDlg.h"
 #include "link/ReadDlgResource.h"
 #include "link/SharedState.h"
+#include "sim/SimScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The read writes into a full image at the offsets of its kind; the image is
@@ -29,10 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zq::SharedState shared;
   shared.exchange.port = setup.Byte() % 22;
   shared.exchange.network = setup.Byte();
-  zq::fuzz::ScriptedPort port(parts.replies);
+  zq::sim::SimScript script(parts.replies);
   {
     zq::framework::HeadlessDialogHost host;
-    zq::CReadDlg dialog(shared, *image, *notepad, port.Opener());
+    zq::CReadDlg dialog(shared, *image, *notepad, script.Opener());
     zq::framework::HeadlessWindow& w = host.Open(dialog);
     zq::fuzz::PlayDialog(w, kControls, parts.actions.substr(std::min<std::size_t>(2, parts.actions.size())), 40000);
     if (image->Length() > zq::FileImage::kCapacity) __builtin_trap();

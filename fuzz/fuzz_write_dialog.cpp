@@ -9,10 +9,10 @@
 
 #include "framework/HeadlessDialogHost.h"
 #include "fuzz/DialogScript.h"
-#include "fuzz/ScriptedPort.h"
 #include "link/CWriteDlg.h"
 #include "link/SharedState.h"
 #include "link/WriteDlgResource.h"
+#include "sim/SimScript.h"
 
 namespace {
 
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The notepad's groups in use, as a notepad file leaves them.
   stores->notepad.firstGroup = setup.Word() % zq::NotepadStore::kGroups;
   stores->notepad.lastGroup = std::max(stores->notepad.firstGroup, setup.Word() % zq::NotepadStore::kGroups);
-  zq::fuzz::ScriptedPort port(parts.replies);
+  zq::sim::SimScript script(parts.replies);
   {
     zq::framework::HeadlessDialogHost host;
-    zq::CWriteDlg dialog(shared, *stores, port.Opener());
+    zq::CWriteDlg dialog(shared, *stores, script.Opener());
     dialog.snapshot.pathName = "/home/u/prog.zqp";
     dialog.snapshot.compiled = (flags & 8) != 0;
     dialog.snapshot.textFormatted = (flags & 16) != 0;

@@ -25,15 +25,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool inScratch = [] { return chdir(zq::fuzz::ScratchFolder().c_str()) == 0; }();
   if (!inScratch) std::abort();
   static auto* memory = new zq::sim::SimMemory;
-  static const zq::sim::SimMemory* empty = new zq::sim::SimMemory;
   zq::fuzz::FuzzInput in(data, size);
   const char kind = static_cast<char>(in.Byte());
   const int flags = in.Byte();
   const std::string_view line = in.Take(static_cast<std::size_t>(in.Word()));
   const std::string_view file = in.Rest();
 
-  // The loader on its own, and what it dumps.
-  *memory = *empty;
+  // The loader on its own, and what it dumps, into an empty memory: only the
+  // area that the last input loaded is not, and loading that area's empty
+  // image (which holds the whole area) empties it again.
+  static char lastKind = 0;
+  static const std::string* emptyImages = [] {
+    const zq::sim::SimMemory empty;
+    auto* images = new std::string[256];
+    for (char k : zq::sim::kAreaKinds) images[static_cast<unsigned char>(k)] = zq::sim::AreaImage(empty, k);
+    return images;
+  }();
+  zq::sim::LoadArea(*memory, lastKind, emptyImages[static_cast<unsigned char>(lastKind)]);
+  lastKind = kind;
   const bool loaded = zq::sim::LoadArea(*memory, kind, file);
   const std::string image = zq::sim::AreaImage(*memory, kind);
   if (loaded == image.empty()) __builtin_trap();

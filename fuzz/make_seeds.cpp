@@ -1,12 +1,11 @@
 // Seeds for the targets that meet a calculator (link, the three dialogs, sim):
-// each exchange is run against the simulated calculator and its replies are
-// recorded in the script form of ScriptedPort.h, so every seed holds replies
-// the link accepts. make_seeds CORPUS_ROOT writes into its link/, sim/,
-// read_dialog/, write_dialog/ and connect_dialog/ folders.
+// each exchange is run against the simulated calculator, its port's log
+// records the replies and the refused openings, and they become a script
+// (sim/SimScript.h), so every seed holds replies the link accepts. make_seeds CORPUS_ROOT writes into its link/,
+// sim/, read_dialog/, write_dialog/ and connect_dialog/ folders.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -16,7 +15,6 @@
 #include "framework/HeadlessDialogHost.h"
 #include "fuzz/DialogScript.h"
 #include "fuzz/MemoryProfile.h"
-#include "fuzz/ScriptedPort.h"
 #include "link/CConnectDlg.h"
 #include "link/CReadDlg.h"
 #include "link/CSerialLink.h"
@@ -26,70 +24,12 @@
 #include "link/SharedState.h"
 #include "link/WriteDlgResource.h"
 #include "sim/SimLine.h"
+#include "sim/SimScript.h"
+#include "sim/SimSerialDevice.h"
 
 namespace {
 
 using zq::fuzz::DialogControls;
-
-// A port onto a simulated line that keeps every reply as a script chunk.
-class RecordingPort {
- public:
-  explicit RecordingPort(zq::sim::SimLine& line) : line_(line) {}
-  zq::PortOpener Opener(std::set<int> ports = {1}) {
-    return [this, ports](int port) {
-      zq::framework::SerialOpenResult result;
-      if (!ports.count(port)) {
-        // A missing port: the script says so, as its open fails.
-        script += static_cast<char>(zq::fuzz::kFailOpen);
-        script += '\0';
-        result.error = zq::framework::SerialOpenError::kNotFound;
-        return result;
-      }
-      result.device = std::make_unique<Device>(*this);
-      return result;
-    };
-  }
-  std::string script;
-
- private:
-  class Device final : public zq::framework::SerialDevice {
-   public:
-    explicit Device(RecordingPort& port) : port_(port) {}
-    bool SetLine(int baud) override {
-      baud_ = baud;
-      return true;
-    }
-    bool SetTimeouts(const zq::framework::SerialTimeouts&) override { return true; }
-    bool SetQueues(int, int) override { return true; }
-    std::size_t Write(const std::uint8_t* data, std::size_t size) override {
-      reply_ = port_.line_.Receive(data, size, baud_);
-      at_ = 0;
-      if (reply_.size() < zq::fuzz::kLongReply) {
-        port_.script += static_cast<char>(reply_.size());
-      } else {
-        port_.script += static_cast<char>(zq::fuzz::kLongReply);
-        port_.script += static_cast<char>(reply_.size() & 0xFF);
-        port_.script += static_cast<char>(reply_.size() >> 8);
-      }
-      port_.script += reply_;
-      return size;
-    }
-    std::size_t Read(std::uint8_t* data, std::size_t size) override {
-      std::size_t n = std::min(size, reply_.size() - at_);
-      std::memcpy(data, reply_.data() + at_, n);
-      at_ += n;
-      return n;
-    }
-    void Close() override {}
-
-   private:
-    RecordingPort& port_;
-    int baud_ = 0;
-    std::string reply_;
-    std::size_t at_ = 0;
-  };
-  zq::sim::SimLine& line_;
-};
 
 // The user's part of a dialog input, in the action codes of DialogScript.h.
 struct Actions {
@@ -136,16 +76,16 @@ std::string ReadSeed(int item, const std::string& first, const std::string& seco
   a.Click(0);
   zq::sim::SimLine line;
   line.Add(kNet);
-  RecordingPort port(line);
+  zq::sim::SimPortLog log;
   auto image = std::make_unique<zq::FileImage>();
   auto notepad = std::make_unique<zq::NotepadStore>();
   zq::SharedState shared;
   shared.exchange.port = 1;
   shared.exchange.network = kNet;
   zq::framework::HeadlessDialogHost host;
-  zq::CReadDlg dialog(shared, *image, *notepad, port.Opener());
+  zq::CReadDlg dialog(shared, *image, *notepad, zq::sim::SimPortOpener(line, {1}, &log));
   zq::fuzz::PlayDialog(host.Open(dialog), controls, a.bytes.substr(2), 40000);
-  return Word(a.bytes.size()) + a.bytes + port.script;
+  return Word(a.bytes.size()) + a.bytes + zq::sim::ScriptOf(log);
 }
 
 // The write dialog sending kind `kind` (flags as the target reads them).
@@ -160,7 +100,7 @@ std::string WriteSeed(int flags, int firstGroup, int lastGroup) {
   a.Raw({1, kNet, flags, firstGroup & 0xFF, firstGroup >> 8, lastGroup & 0xFF, lastGroup >> 8}).Click(0);
   zq::sim::SimLine line;
   line.Add(kNet);
-  RecordingPort port(line);
+  zq::sim::SimPortLog log;
   // The same stores as the target's, as far as the calculator's answers go:
   // the replies to writes do not depend on the bytes written.
   auto stores = std::make_unique<zq::Stores>();
@@ -171,7 +111,7 @@ std::string WriteSeed(int flags, int firstGroup, int lastGroup) {
   shared.exchange.network = kNet;
   shared.currentKind = kKinds[flags & 7];
   zq::framework::HeadlessDialogHost host;
-  zq::CWriteDlg dialog(shared, *stores, port.Opener());
+  zq::CWriteDlg dialog(shared, *stores, zq::sim::SimPortOpener(line, {1}, &log));
   dialog.snapshot.pathName = "/home/u/prog.zqp";
   dialog.snapshot.compiled = (flags & 8) != 0;
   dialog.snapshot.textFormatted = (flags & 16) != 0;
@@ -179,37 +119,36 @@ std::string WriteSeed(int flags, int firstGroup, int lastGroup) {
   dialog.snapshot.cells.pageCount =
       (flags >> 5) == 0 ? zq::kPageCount : std::min(flags >> 5, zq::kPageCount - dialog.snapshot.cells.startPage);
   zq::fuzz::PlayDialog(host.Open(dialog), controls, a.bytes.substr(7), 40000);
-  return Word(a.bytes.size()) + a.bytes + port.script;
+  return Word(a.bytes.size()) + a.bytes + zq::sim::ScriptOf(log);
 }
 
 // The connect dialog searching with calculators on the ports of `ports`.
 std::string ConnectSeed(const Actions& user, std::set<int> ports, std::vector<int> nets) {
   static const DialogControls controls{
-      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk,
-       zq::framework::kIdCancel},
+      {zq::kConnectCheckId, zq::kConnectSetId, zq::kConnectStopId, zq::framework::kIdOk, zq::framework::kIdCancel},
       {zq::kConnectPortListId},
       {zq::kConnectNumberId},
       zq::kSearchTimerId};
   zq::sim::SimLine line;
   for (int n : nets) line.Add(n);
-  RecordingPort port(line);
+  zq::sim::SimPortLog log;
   zq::SharedState shared;
   shared.exchange.port = static_cast<unsigned char>(user.bytes[0]);
   shared.exchange.network = static_cast<unsigned char>(user.bytes[1]);
   zq::fuzz::MemoryProfile profile;
   zq::framework::HeadlessDialogHost host;
-  zq::CConnectDlg dialog(shared, profile, port.Opener(std::move(ports)));
+  zq::CConnectDlg dialog(shared, profile, zq::sim::SimPortOpener(line, std::move(ports), &log));
   zq::fuzz::PlayDialog(host.Open(dialog), controls, user.bytes.substr(2), 20000);
-  return Word(user.bytes.size()) + user.bytes + port.script;
+  return Word(user.bytes.size()) + user.bytes + zq::sim::ScriptOf(log);
 }
 
 // The link target: the operation byte and what the calculator answered to it.
 std::string LinkSeed(int choice, zq::sim::SimFaults faults = {}) {
   zq::sim::SimLine line;
   line.Add(1).Faults() = faults;
-  RecordingPort port(line);
+  zq::sim::SimPortLog log;
   zq::LinkLineState state;
-  zq::CSerialLink link(state, port.Opener());
+  zq::CSerialLink link(state, zq::sim::SimPortOpener(line, {1}, &log));
   link.port = 1;
   switch (choice & 3) {
     case 1: link.Identify(1 + (choice >> 7), 1); break;
@@ -220,13 +159,12 @@ std::string LinkSeed(int choice, zq::sim::SimFaults faults = {}) {
       link.Transact(choice >> 3, 'S', 1, 2, 0);
       break;
   }
-  return std::string(1, static_cast<char>(choice)) + port.script;
+  return std::string(1, static_cast<char>(choice)) + zq::sim::ScriptOf(log);
 }
 
 // A request in the form of the sim target.
 std::string SimRequest(int control, int command, int b, int c, const std::string& payload) {
-  std::string r{static_cast<char>(control), static_cast<char>(command), static_cast<char>(b),
-                static_cast<char>(c)};
+  std::string r{static_cast<char>(control), static_cast<char>(command), static_cast<char>(b), static_cast<char>(c)};
   if (payload.size() < 255) {
     r += static_cast<char>(payload.size());
   } else {

@@ -218,10 +218,8 @@ void CConnectDlg::OnTimer(int timerId) {
     int position;
     if (chosenPort == 0 && chosenNumber == -1 && currentNumber >= 0)
       position = portsDone * kNetworkNumbers + currentNumber;
-    else if (chosenPort == 0)
-      position = portsDone * kNetworkNumbers;
-    else
-      position = portsToSearch * currentNumber;
+    else if (chosenPort == 0) position = portsDone * kNetworkNumbers;
+    else position = portsToSearch * currentNumber;
     SetProgressPosition(kConnectProgressId, position);
   }
 
@@ -274,9 +272,7 @@ void CConnectDlg::OnOK() {
       EndDialog(framework::kIdOk);
       break;
     case kConnectNumberId:
-    case kConnectPortListId:
-      SetFocus(kConnectSetId);
-      break;
+    case kConnectPortListId: SetFocus(kConnectSetId); break;
     case kConnectCheckId:
       SetFocus(kConnectStopId);
       StartSearch();
@@ -289,9 +285,7 @@ void CConnectDlg::OnOK() {
       SetFocus(kConnectCheckId);
       SetCurrent();
       break;
-    default:
-      SetFocus(framework::kIdOk);
-      break;
+    default: SetFocus(framework::kIdOk); break;
   }
 }
 

@@ -36,10 +36,10 @@ class CConnectDlg final : public framework::Dialog {
   bool Searching() const { return searching_; }
 
   CSerialLink link;
-  int chosenPort = 0;      // 0: all ports, else 1..20
-  int chosenNumber = -1;   // -1: all network numbers, else 0..255
+  int chosenPort = 0;     // 0: all ports, else 1..20
+  int chosenNumber = -1;  // -1: all network numbers, else 0..255
   int portsToSearch = 0;
-  int currentPort = 0;     // 21 once no port is left
+  int currentPort = 0;  // 21 once no port is left
   int portsDone = 0;
   int currentNumber = -1;  // -1: the next tick starts a new port
   std::array<int, kMaxFoundCalculators> foundPorts{};

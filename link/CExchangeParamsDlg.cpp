@@ -17,8 +17,7 @@ SettingLimit LimitOf(int ExchangeSettings::*field) {
 
 }  // namespace
 
-CExchangeParamsDlg::CExchangeParamsDlg(SharedState& shared, framework::Profile& profile,
-                                       framework::Prompts& prompts)
+CExchangeParamsDlg::CExchangeParamsDlg(SharedState& shared, framework::Profile& profile, framework::Prompts& prompts)
     : framework::Dialog(kExchangeParamsDialogResource), shared_(shared), profile_(profile), prompts_(prompts) {}
 
 bool CExchangeParamsDlg::OnInitDialog() {

@@ -18,21 +18,21 @@ namespace {
 constexpr int kLastPage = kPageCount - 1;
 constexpr int kLastGroup = NotepadStore::kGroups - 1;
 constexpr int kMaxProgress = 65535;
-constexpr std::size_t kNotepadImageBytes =
-    4 + static_cast<std::size_t>(NotepadStore::kGroups) * NotepadStore::kGroupBytes;
+constexpr std::size_t kNotepadImageBytes = 4 + static_cast<std::size_t>(NotepadStore::kGroups) *
+                                                   NotepadStore::kGroupBytes;
 
 /// One item of the kind list: what it reads and the log lines it writes.
 struct ReadKind {
   FileKind kind;
-  std::string_view item;  // list text
-  std::string_view title; // first log line of "Считать"
-  int area;               // sub-field b
-  int readSub;            // sub-field c of the read request
-  int unitBytes;          // bytes a unit holds on the calculator
-  int imageBase;          // image offset of unit 0
-  int imageStride;        // image bytes per unit
-  int progressExtra;      // progress maximum = units + this
-  FileKind imageKind;     // the file kind of the image read
+  std::string_view item;   // list text
+  std::string_view title;  // first log line of "Считать"
+  int area;                // sub-field b
+  int readSub;             // sub-field c of the read request
+  int unitBytes;           // bytes a unit holds on the calculator
+  int imageBase;           // image offset of unit 0
+  int imageStride;         // image bytes per unit
+  int progressExtra;       // progress maximum = units + this
+  FileKind imageKind;      // the file kind of the image read
   std::string_view endLine;
   std::string_view selectFailure;  // ... n ...
   std::string_view selectFailureEnd;
@@ -100,8 +100,7 @@ bool CReadDlg::OnInitDialog() {
   pageCountText.clear();
   startGroupText.clear();
   endGroupText.clear();
-  for (int id : {kReadStartPageEdit, kReadPageCountEdit, kReadStartGroupEdit, kReadEndGroupEdit})
-    SetItemText(id, "");
+  for (int id : {kReadStartPageEdit, kReadPageCountEdit, kReadStartGroupEdit, kReadEndGroupEdit}) SetItemText(id, "");
   EnableChoices(true);
 
   if (!IsValidPort(shared_.exchange.port)) log += "Не выбран номер последовательного порта\r\n"_cp;
@@ -135,8 +134,7 @@ void CReadDlg::EnableChoices(bool enable) {
 }
 
 void CReadDlg::OnFocusLost(int id) {
-  if (id == kReadStartPageEdit || id == kReadPageCountEdit || id == kReadStartGroupEdit ||
-      id == kReadEndGroupEdit)
+  if (id == kReadStartPageEdit || id == kReadPageCountEdit || id == kReadStartGroupEdit || id == kReadEndGroupEdit)
     LeaveEdit(id);
 }
 
@@ -172,14 +170,9 @@ void CReadDlg::LeaveEdit(int id) {
       }
       if (empty) pageCountText.clear();
       break;
-    case kReadStartGroupEdit:
-      takeGroup(startGroupText, notepad_.firstGroup);
-      break;
-    case kReadEndGroupEdit:
-      takeGroup(endGroupText, notepad_.lastGroup);
-      break;
-    default:
-      return;
+    case kReadStartGroupEdit: takeGroup(startGroupText, notepad_.firstGroup); break;
+    case kReadEndGroupEdit: takeGroup(endGroupText, notepad_.lastGroup); break;
+    default: return;
   }
   if (empty) SetItemText(id, "");
 }
@@ -361,6 +354,13 @@ void CReadDlg::DataStep() {
     return;
   }
   step = unit + 1;
+}
+
+std::size_t CReadDlg::ImageBytes(FileKind kind) {
+  const ReadKind* k = FindReadKind(kind);
+  const AreaInfo* area = k ? AreaForCode(k->area) : nullptr;
+  if (!area) return 0;
+  return static_cast<std::size_t>(k->imageBase) + static_cast<std::size_t>(k->imageStride) * area->units;
 }
 
 void CReadDlg::CloseTransfer() {

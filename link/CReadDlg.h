@@ -4,6 +4,7 @@
 // file image, one or two exchanges per tick, with a log and a progress bar.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "core/FileImage.h"
@@ -20,8 +21,7 @@ class CReadDlg : public TransferDialog {
  public:
   /// Reads into `image` and sets `shared.currentKind`; the group edits set the
   /// first and last group of `notepad` directly. `opener` reaches the ports.
-  CReadDlg(SharedState& shared, FileImage& image, NotepadStore& notepad,
-           PortOpener opener = SystemPortOpener());
+  CReadDlg(SharedState& shared, FileImage& image, NotepadStore& notepad, PortOpener opener = SystemPortOpener());
 
   bool OnInitDialog() override;
   void OnFocusLost(int id) override;
@@ -33,6 +33,9 @@ class CReadDlg : public TransferDialog {
   /// A data step has prepared the image since the dialog opened: the image
   /// (and the shared current kind) hold the new read, as far as it went.
   bool DataStarted() const { return dataStarted_; }
+  /// The most bytes a read of `kind` puts into its image (all of the area);
+  /// 0 for a kind that is not read.
+  static std::size_t ImageBytes(FileKind kind);
 
   FileKind kind = kKindProgram;
   int startPage = -1;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <string_view>
 
 #include "core/CodePage866.h"
 #include "framework/PortNames.h"
@@ -9,9 +11,6 @@
 
 namespace zq {
 namespace {
-
-// The line speeds a port is opened at; any other current line speed opens at 9600.
-constexpr std::array<int, 10> kLineSpeeds{600, 1200, 2400, 4800, 9600, 14400, 19200, 38400, 56000, 57600};
 
 // When a time-out set has no total read time-out, the time-outs would keep
 // waiting for a silent calculator for ever and hold the program; such a read
@@ -21,9 +20,11 @@ constexpr std::array<int, 10> kLineSpeeds{600, 1200, 2400, 4800, 9600, 14400, 19
 constexpr int kLongestReadMs = 10000;
 
 framework::SerialTimeouts EffectiveTimeouts(framework::SerialTimeouts t) {
-  for (int* value : {&t.readInterval, &t.readTotalMultiplier, &t.readTotalConstant,
-                     &t.writeTotalMultiplier, &t.writeTotalConstant})
-    *value = std::max(*value, 0);
+  t.readInterval = std::max(t.readInterval, 0);
+  t.readTotalMultiplier = std::max(t.readTotalMultiplier, 0);
+  t.readTotalConstant = std::max(t.readTotalConstant, 0);
+  t.writeTotalMultiplier = std::max(t.writeTotalMultiplier, 0);
+  t.writeTotalConstant = std::max(t.writeTotalConstant, 0);
   if (t.readTotalConstant == 0 && t.readTotalMultiplier == 0) t.readTotalConstant = kLongestReadMs;
   return t;
 }
@@ -35,6 +36,12 @@ std::uint8_t Checksum(const std::uint8_t* bytes, int count) {
 }
 
 std::string NoDeviceReason(int port) { return "COM" + std::to_string(port) + ": no serial device for this port"; }
+
+// Puts words together in `out`, in the room of the last ones.
+void Say(std::string& out, std::initializer_list<std::string_view> parts) {
+  out.clear();
+  for (std::string_view part : parts) out += part;
+}
 
 std::string Hex(int byte) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -79,13 +86,23 @@ void ClosePortInUse(LinkLineState& state) {
 }
 
 int BaudForLineSpeed(int lineSpeed) {
-  return std::find(kLineSpeeds.begin(), kLineSpeeds.end(), lineSpeed) != kLineSpeeds.end()
-             ? lineSpeed
-             : kBaseLineSpeed;
+  // The line speeds a port is opened at; any other current line speed opens at 9600.
+  switch (lineSpeed) {
+    case 600:
+    case 1200:
+    case 2400:
+    case 4800:
+    case 9600:
+    case 14400:
+    case 19200:
+    case 38400:
+    case 56000:
+    case 57600: return lineSpeed;
+    default: return kBaseLineSpeed;
+  }
 }
 
-CSerialLink::CSerialLink(LinkLineState& state, PortOpener opener)
-    : state_(state), opener_(std::move(opener)) {}
+CSerialLink::CSerialLink(LinkLineState& state, PortOpener opener) : state_(state), opener_(std::move(opener)) {}
 
 int CSerialLink::Transact(int address, int command, int b, int c, int payloadLength) {
   std::size_t received = 0;
@@ -100,8 +117,7 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   const int n = std::max(payloadLength, 0);
   requestLength = 0;
   if (n > kMaxPayload) {
-    failure = "a request payload of " + std::to_string(n) + " bytes is more than a packet holds";
-    return kPortFailed;
+    return Outcome(kPortFailed, Why::kPayload, n);
   }
 
   // The request packet.
@@ -120,11 +136,10 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   framework::SerialOpenResult opened = OpenPort();
   if (!opened.device) {
     state_.portInUse = 0;
-    openHint = opened.reason.empty() ? "COM" + std::to_string(port) + ": cannot be opened"
-                                     : opened.reason;
+    if (opened.reason.empty()) Say(openHint, {"COM", std::to_string(port), ": cannot be opened"});
+    else openHint = opened.reason;
     openPermission = std::move(opened.permission);
-    failure = openHint;
-    return kPortFailed;
+    return Outcome(kPortFailed, Why::kOpen);
   }
   openHint.clear();
   openPermission.reset();
@@ -135,7 +150,9 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   // A reply body is read only when its length is below the limit; the limit
   // is kept within the reply buffer whatever a caller set.
   const int limit = std::clamp(replyLimit, 0, kPacketBufferSize - 4);
-  reply.fill(0);
+  // Only what the last exchange read into the buffer can be other than zero.
+  std::fill_n(reply.begin(), replyExtent_, 0);
+  replyExtent_ = 0;
   replyLength = 0;
   auto closePort = [this] {
     state_.handle->Close();
@@ -147,14 +164,12 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   const int baud = BaudForLineSpeed(state_.lineSpeed);
   if (!device.SetLine(baud)) {
     closePort();
-    failure = "COM" + std::to_string(port) + ": the line cannot be set to " + std::to_string(baud) + " bit/s";
-    return kPortFailed;
+    return Outcome(kPortFailed, Why::kLine, port, baud);
   }
-  if (!device.SetTimeouts(EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600
-                                                                                : state_.timeoutsGeneral))) {
+  if (!device.SetTimeouts(
+          EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600 : state_.timeoutsGeneral))) {
     closePort();
-    failure = "COM" + std::to_string(port) + ": the port's time-outs cannot be set";
-    return kPortFailed;
+    return Outcome(kPortFailed, Why::kTimeouts, port);
   }
   device.SetQueues(limit + 8, limit + 8);
 
@@ -162,14 +177,14 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   if (written != static_cast<std::size_t>(requestLength)) {
     // The calculator cannot answer a request it did not get whole; no reply is waited for.
     closePort();
-    failure = "only " + std::to_string(written) + " of the request's " + std::to_string(requestLength) +
-              " bytes could be sent";
-    return kNoReply;
+    return Outcome(kNoReply, Why::kShortWrite, static_cast<long long>(written), requestLength);
   }
   received = device.Read(reply.data(), 4);
+  replyExtent_ = 4;
   const int replyBody = reply[2] | (reply[3] << 8);
   if (replyBody > 0 && replyBody < limit) {
     const std::size_t body = device.Read(reply.data() + 4, static_cast<std::size_t>(replyBody));
+    replyExtent_ = 4 + static_cast<std::size_t>(replyBody);
     if (received == 4) received += body;  // the bytes as they lie in `reply`
   }
 
@@ -177,53 +192,81 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   state_.handle.reset();
   state_.portInUse = 0;
 
-  // Judging the reply; `failure` says in words why it did not pass.
-  // (Built only for a reply that failed: a good exchange pays for no text.)
-  auto from = [address] { return " (network number " + std::to_string(address & 0xFF) + ")"; };
-  auto fail = [this](int result, std::string why) {
-    failure = std::move(why);
-    return result;
-  };
+  // Judging the reply; Failure() says in words why it did not pass.
+  const int number = address & 0xFF;
   if (replyBody == 0) {
-    if (received == 0) return fail(kNoReply, "no reply from the calculator" + from() + " within the time-outs");
-    return fail(kNoReply, "the reply broke off after " + std::to_string(received) + " bytes, before its length");
+    if (received == 0) return Outcome(kNoReply, Why::kSilent, number);
+    return Outcome(kNoReply, Why::kCutHead, static_cast<long long>(received));
   }
-  if (replyBody >= limit)
-    return fail(kBadReply, "the reply is too long: its length field says " + std::to_string(replyBody) +
-                               " bytes, at most " + std::to_string(limit - 1) + " are read");
-  if (replyBody < 4)
-    return fail(kBadReply, "the reply's length field says " + std::to_string(replyBody) +
-                               " bytes, too few for a reply");
+  if (replyBody >= limit) return Outcome(kBadReply, Why::kTooLong, replyBody, limit - 1);
+  if (replyBody < 4) return Outcome(kBadReply, Why::kTooShort, replyBody);
   replyLength = replyBody + 4;
   const std::size_t expected = static_cast<std::size_t>(replyBody) + 4;
   // A reply that broke off fails the checks below for want of its end; the
   // break is the reason to give.
-  auto orCut = [received, expected](std::string why) {
-    return received < expected ? "the reply broke off after " + std::to_string(received) + " of " +
-                                     std::to_string(expected) + " bytes"
-                               : why;
+  auto failOrCut = [&](int result, Why why, long long a = 0, long long b = 0) {
+    if (received < expected)
+      return Outcome(result, Why::kCut, static_cast<long long>(received), static_cast<long long>(expected));
+    return Outcome(result, why, a, b);
   };
   const std::uint8_t sum = Checksum(reply.data(), replyBody + 3);
-  if (sum != reply[replyBody + 3])
-    return fail(kBadReply, orCut("the reply's checksum is wrong: " + Hex(reply[replyBody + 3]) +
-                                 ", its bytes add up to " + Hex(sum)));
-  if (reply[0] != 0) return fail(kBadReply, orCut("the reply does not start with 00h"));
+  if (sum != reply[replyBody + 3]) return failOrCut(kBadReply, Why::kChecksum, reply[replyBody + 3], sum);
+  if (reply[0] != 0) return failOrCut(kBadReply, Why::kStart);
   if (reply[1] != static_cast<std::uint8_t>(address))
-    return fail(kBadReply, orCut("the reply comes from network number " + std::to_string(reply[1]) + ", not " +
-                                 std::to_string(address & 0xFF)));
+    return failOrCut(kBadReply, Why::kOtherNumber, reply[1], number);
   if (reply[5] != static_cast<std::uint8_t>(b) || reply[6] != static_cast<std::uint8_t>(c))
-    return fail(kBadReply, orCut("the reply answers another request"));
+    return failOrCut(kBadReply, Why::kOtherRequest);
   if (reply[4] == static_cast<std::uint8_t>(kErrorReplyKind)) {
     // Without a payload there is no error code: byte 7 would be the checksum,
     // which may even be 0 and pass for success.
-    if (replyBody == 4) return fail(kBadReply, "an error reply without an error code" + from());
-    if (reply[7] != 0)
-      return fail(reply[7], "the calculator" + from() + " answered with error code " + std::to_string(reply[7]));
-    failure.clear();
-    return 0;
+    if (replyBody == 4) return Outcome(kBadReply, Why::kErrorNoCode, number);
+    if (reply[7] != 0) return Outcome(reply[7], Why::kErrorCode, number, reply[7]);
   }
-  failure.clear();
-  return 0;
+  return Outcome(0, Why::kNone);
+}
+
+int CSerialLink::Outcome(int result, Why why, long long a, long long b) {
+  why_ = why;
+  whyA_ = a;
+  whyB_ = b;
+  worded_ = false;
+  return result;
+}
+
+const std::string& CSerialLink::Failure() const {
+  if (worded_) return failureWords_;
+  worded_ = true;
+  const std::string a = std::to_string(whyA_);
+  const std::string b = std::to_string(whyB_);
+  std::string& out = failureWords_;
+  switch (why_) {
+    case Why::kNone: out.clear(); break;
+    case Why::kPayload: Say(out, {"a request payload of ", a, " bytes is more than a packet holds"}); break;
+    case Why::kOpen: out = openHint; break;
+    case Why::kLine: Say(out, {"COM", a, ": the line cannot be set to ", b, " bit/s"}); break;
+    case Why::kTimeouts: Say(out, {"COM", a, ": the port's time-outs cannot be set"}); break;
+    case Why::kShortWrite: Say(out, {"only ", a, " of the request's ", b, " bytes could be sent"}); break;
+    case Why::kSilent:
+      Say(out, {"no reply from the calculator (network number ", a, ") within the time-outs"});
+      break;
+    case Why::kCutHead: Say(out, {"the reply broke off after ", a, " bytes, before its length"}); break;
+    case Why::kTooLong:
+      Say(out, {"the reply is too long: its length field says ", a, " bytes, at most ", b, " are read"});
+      break;
+    case Why::kTooShort: Say(out, {"the reply's length field says ", a, " bytes, too few for a reply"}); break;
+    case Why::kCut: Say(out, {"the reply broke off after ", a, " of ", b, " bytes"}); break;
+    case Why::kChecksum:
+      Say(out, {"the reply's checksum is wrong: ", Hex(static_cast<int>(whyA_)), ", its bytes add up to ",
+                Hex(static_cast<int>(whyB_))});
+      break;
+    case Why::kStart: Say(out, {"the reply does not start with 00h"}); break;
+    case Why::kOtherNumber: Say(out, {"the reply comes from network number ", a, ", not ", b}); break;
+    case Why::kOtherRequest: Say(out, {"the reply answers another request"}); break;
+    case Why::kErrorNoCode: Say(out, {"an error reply without an error code (network number ", a, ")"}); break;
+    case Why::kErrorCode: Say(out, {"the calculator (network number ", a, ") answered with error code ", b}); break;
+    case Why::kNotZq: Say(out, {"the device on port ", a, " answered, but not as a ZQ calculator"}); break;
+  }
+  return out;
 }
 
 framework::SerialOpenResult CSerialLink::OpenPort() {
@@ -269,8 +312,10 @@ int CSerialLink::Identify(int portNumber, int address) {
   state_.lineSpeed = kBaseLineSpeed;
   // Text i of the reply payload without its zero bytes; texts 1, 3 and 5 come
   // in the calculator's code page.
+  // (Written over the text of the last identification, in its room.)
   auto take = [this](int index) {
-    std::string text;
+    std::string& text = texts[static_cast<std::size_t>(index)];
+    text.clear();
     const int size = ReplyPayloadSize();
     text.reserve(static_cast<std::size_t>(size));
     for (int i = 0; i < size; ++i) {
@@ -278,15 +323,12 @@ int CSerialLink::Identify(int portNumber, int address) {
       if (byte == 0) continue;
       text.push_back(static_cast<char>(index % 2 == 1 ? Cp866ToCp1251(byte) : byte));
     }
-    texts[static_cast<std::size_t>(index)] = std::move(text);
   };
   int result = RequestIdentityText(*this, address, 0);
   if (result != 0) return result;
   take(0);
-  if (ReplyPayloadSize() < 2 || ReplyPayload()[0] != 'Z' || ReplyPayload()[1] != 'Q') {
-    failure = "the device on port " + std::to_string(portNumber) + " answered, but not as a ZQ calculator";
-    return kNotZq;
-  }
+  if (ReplyPayloadSize() < 2 || ReplyPayload()[0] != 'Z' || ReplyPayload()[1] != 'Q')
+    return Outcome(kNotZq, Why::kNotZq, portNumber);
   for (int index = 1; index <= 4; ++index)
     if (RequestIdentityText(*this, address, index) == 0) take(index);
   result = RequestIdentityText(*this, address, 5);
@@ -297,8 +339,7 @@ int CSerialLink::Identify(int portNumber, int address) {
 
 int CSerialLink::WaitReady(int address) {
   int result = RequestStatus(*this, address);
-  for (int polls = 1; result == kBusyCode && polls < kStatusPolls; ++polls)
-    result = RequestStatus(*this, address);
+  for (int polls = 1; result == kBusyCode && polls < kStatusPolls; ++polls) result = RequestStatus(*this, address);
   return result;
 }
 

@@ -60,7 +60,9 @@ struct PortOpener {
     requires(!std::is_same_v<std::remove_cvref_t<F>, PortOpener> &&
              std::is_invocable_r_v<framework::SerialOpenResult, F&, int>)
   PortOpener(F openPort)
-      : open([openPort = std::move(openPort)](int port, framework::SerialLocking) mutable { return openPort(port); }) {}
+      : open([openPort = std::move(openPort)](int port, framework::SerialLocking) mutable {
+          return openPort(port);
+        }) {}
   PortOpener(Open openPort, Lock lockPort) : open(std::move(openPort)), lock(std::move(lockPort)) {}
 
   /// Opens port n for an exchange outside a held lock.
@@ -157,6 +159,7 @@ class CSerialLink {
 
   std::array<std::uint8_t, kPacketBufferSize> request{};
   std::array<std::uint8_t, kPacketBufferSize> payload{};
+  /// The last reply, zero past what it received; written by the exchanges only.
   std::array<std::uint8_t, kPacketBufferSize> reply{};
   int replyLimit = kDefaultReplyLimit;
   int requestLength = 0;
@@ -173,15 +176,40 @@ class CSerialLink {
   std::optional<framework::PermissionAdvice> openPermission;
   /// Why the last exchange failed, in words (no reply, a bad checksum, another
   /// network number, a cut or overlong reply, an error code, the port); empty
-  /// after one that succeeded.
-  std::string failure;
+  /// after one that succeeded. Worded when asked: a search over silent numbers
+  /// fails thousands of times, and nobody reads why.
+  const std::string& Failure() const;
   /// Called at the end of every exchange (a trace, the check of a written area).
   std::function<void(const ExchangeRecord&)> observer;
 
  private:
+  /// Why an exchange or identification ended as it did, with the numbers its words need.
+  enum class Why {
+    kNone,
+    kPayload,
+    kOpen,
+    kLine,
+    kTimeouts,
+    kShortWrite,
+    kSilent,
+    kCutHead,
+    kTooLong,
+    kTooShort,
+    kCut,
+    kChecksum,
+    kStart,
+    kOtherNumber,
+    kOtherRequest,
+    kErrorNoCode,
+    kErrorCode,
+    kNotZq,
+  };
+
   /// Opens the port of this exchange (a refused port fails at once).
   framework::SerialOpenResult OpenPort();
   int Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received);
+  /// Keeps why for Failure() and returns `result`.
+  int Outcome(int result, Why why, long long a = 0, long long b = 0);
 
   LinkLineState& state_;
   PortOpener opener_;
@@ -191,6 +219,12 @@ class CSerialLink {
   int refusedPort_ = 0;
   std::string refusal_;
   std::optional<framework::PermissionAdvice> refusalPermission_;
+  std::size_t replyExtent_ = 0;  // how much of `reply` the last exchange read into
+  Why why_ = Why::kNone;
+  long long whyA_ = 0;
+  long long whyB_ = 0;
+  mutable std::string failureWords_;
+  mutable bool worded_ = true;
 };
 
 }  // namespace zq

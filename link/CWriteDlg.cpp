@@ -80,9 +80,7 @@ bool CWriteDlg::OnInitDialog() {
 
   bool refused = false;  // a line about a missing compilation or formatting
   switch (kind_) {
-    case kKindUnknown:
-      log += "Тип файла не определен\r\n"_cp;
-      break;
+    case kKindUnknown: log += "Тип файла не определен\r\n"_cp; break;
     case kKindSource:
     case kKindProgram:
       log += "Программа ZQ\r\n"_cp;
@@ -117,18 +115,15 @@ bool CWriteDlg::OnInitDialog() {
       log += "Данные блокнота\r\n"_cp;
       writable = 1;
       break;
-    case kKindScreen:
-      log += "Экран - не записывается\r\n"_cp;
-      break;
-    default:
-      break;
+    case kKindScreen: log += "Экран - не записывается\r\n"_cp; break;
+    default: break;
   }
 
   const ExchangeSettings& settings = shared_.exchange;
   if (!IsValidPort(settings.port)) log += "Не выбран номер последовательного порта\r\n"_cp;
   if (!IsValidNetworkNumber(settings.network)) log += "Не установлен сетевой номер ZQ\r\n"_cp;
-  EnableItem(kWriteStartButton, writable && !refused && IsValidPort(settings.port) &&
-                                    IsValidNetworkNumber(settings.network));
+  EnableItem(kWriteStartButton,
+             writable && !refused && IsValidPort(settings.port) && IsValidNetworkNumber(settings.network));
   EnableItem(kWriteStopButton, false);
   SetProgressRange(kWriteProgress, 0, 100);
   SetProgressPosition(kWriteProgress, 0);
@@ -200,21 +195,13 @@ const std::uint8_t* CWriteDlg::UnitBytes(int unit, int& size) {
       size = kCellsPerPage;
       return page_.data();
     }
-    case kKindDecimal:
-      size = kDecimalArea.unitBytes;
-      return stores_.decimal.bytes.data() + size * unit;
-    case kKindBinary:
-      size = kBinaryArea.unitBytes;
-      return stores_.binary.bytes.data() + size * unit;
-    case kKindText:
-      size = kTextArea.unitBytes;
-      return stores_.text.bytes.data() + size * unit;
+    case kKindDecimal: size = kDecimalArea.unitBytes; return stores_.decimal.bytes.data() + size * unit;
+    case kKindBinary: size = kBinaryArea.unitBytes; return stores_.binary.bytes.data() + size * unit;
+    case kKindText: size = kTextArea.unitBytes; return stores_.text.bytes.data() + size * unit;
     case kKindNotepad:
       size = NotepadStore::kGroupBytes;
       return stores_.notepad.bytes.data() + static_cast<std::size_t>(size) * (stores_.notepad.firstGroup + unit);
-    default:
-      size = 0;
-      return nullptr;
+    default: size = 0; return nullptr;
   }
 }
 

@@ -41,9 +41,8 @@ inline constexpr std::array<ExchangeSettingKey, 18> kExchangeSettingKeys{{
 
 /// The order in which the settings dialog writes the sixteen settings.
 inline constexpr std::array<std::string_view, 16> kExchangeSaveOrder{
-    "Speed",       "RInter",      "RTConst",    "RTMult", "WTConst", "WTMult",
-    "RInter9600",  "RTConst9600", "RTMult9600", "WTConst9600", "WTMult9600",
-    "PTest",       "PWrite",      "PRead",      "PWrite9600",  "PRead9600"};
+    "Speed",      "RInter",      "RTConst",    "RTMult", "WTConst", "WTMult", "RInter9600", "RTConst9600",
+    "RTMult9600", "WTConst9600", "WTMult9600", "PTest",  "PWrite",  "PRead",  "PWrite9600", "PRead9600"};
 
 /// The table row of a key, or nullptr.
 constexpr const ExchangeSettingKey* FindExchangeSettingKey(std::string_view key) {

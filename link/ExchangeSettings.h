@@ -24,24 +24,24 @@ inline constexpr int kMaxPeriodMs = 10000;
 /// `port` and `network` ("Num", "ZQ") are the current calculator: -1 while
 /// none is chosen; valid in 1..20 and 0..255.
 struct ExchangeSettings {
-  int port = -1;             // "Num"
-  int network = -1;          // "ZQ"
-  int speed = kBaseSpeed;    // "Speed", bit/s
-  int rInter = 40;           // "RInter", read interval, ms (general set)
-  int rInter9600 = 40;       // "RInter9600"
-  int rTConst = 300;         // "RTConst", read total constant, ms
-  int rTConst9600 = 300;     // "RTConst9600"
-  int rTMult = 0;            // "RTMult", read total multiplier, ms per byte
-  int rTMult9600 = 0;        // "RTMult9600"
-  int wTConst = 100;         // "WTConst", write total constant, ms
-  int wTConst9600 = 100;     // "WTConst9600"
-  int wTMult = 10;           // "WTMult", write total multiplier, ms per byte
-  int wTMult9600 = 10;       // "WTMult9600"
-  int pWrite = 400;          // "PWrite", write timer period when Speed is not 9600
-  int pWrite9600 = 400;      // "PWrite9600"
-  int pRead = 300;           // "PRead", read timer period when Speed is not 9600
-  int pRead9600 = 300;       // "PRead9600"
-  int pTest = 500;           // "PTest", search timer period
+  int port = -1;           // "Num"
+  int network = -1;        // "ZQ"
+  int speed = kBaseSpeed;  // "Speed", bit/s
+  int rInter = 40;         // "RInter", read interval, ms (general set)
+  int rInter9600 = 40;     // "RInter9600"
+  int rTConst = 300;       // "RTConst", read total constant, ms
+  int rTConst9600 = 300;   // "RTConst9600"
+  int rTMult = 0;          // "RTMult", read total multiplier, ms per byte
+  int rTMult9600 = 0;      // "RTMult9600"
+  int wTConst = 100;       // "WTConst", write total constant, ms
+  int wTConst9600 = 100;   // "WTConst9600"
+  int wTMult = 10;         // "WTMult", write total multiplier, ms per byte
+  int wTMult9600 = 10;     // "WTMult9600"
+  int pWrite = 400;        // "PWrite", write timer period when Speed is not 9600
+  int pWrite9600 = 400;    // "PWrite9600"
+  int pRead = 300;         // "PRead", read timer period when Speed is not 9600
+  int pRead9600 = 300;     // "PRead9600"
+  int pTest = 500;         // "PTest", search timer period
 
   friend bool operator==(const ExchangeSettings&, const ExchangeSettings&) = default;
 };
@@ -56,8 +56,12 @@ constexpr int LimitPeriod(int ms) { return ms < kMinPeriodMs ? kMinPeriodMs : ms
 constexpr int LimitTimeout(int ms) { return ms < 0 ? 0 : ms > kMaxTimeoutMs ? kMaxTimeoutMs : ms; }
 
 /// The period of a read / write timer: the 9600 one when `speed` is 9600.
-constexpr int ReadPeriod(const ExchangeSettings& s) { return LimitPeriod(s.speed == kBaseSpeed ? s.pRead9600 : s.pRead); }
-constexpr int WritePeriod(const ExchangeSettings& s) { return LimitPeriod(s.speed == kBaseSpeed ? s.pWrite9600 : s.pWrite); }
+constexpr int ReadPeriod(const ExchangeSettings& s) {
+  return LimitPeriod(s.speed == kBaseSpeed ? s.pRead9600 : s.pRead);
+}
+constexpr int WritePeriod(const ExchangeSettings& s) {
+  return LimitPeriod(s.speed == kBaseSpeed ? s.pWrite9600 : s.pWrite);
+}
 constexpr int SearchPeriod(const ExchangeSettings& s) { return LimitPeriod(s.pTest); }
 
 /// Reads the eighteen keys of section "Port", each with its default; the ten

@@ -32,7 +32,9 @@ bool ChecksumGood(std::span<const std::uint8_t> frame) {
 
 // What the command, b and c of a request ask for.
 std::string Meaning(int command, int b, int c, std::span<const std::uint8_t> payload) {
-  const std::string verb = command == kCommandAsk ? "ask" : command == kCommandSet ? "set" : "command " + std::to_string(command);
+  const std::string verb = command == kCommandAsk   ? "ask"
+                           : command == kCommandSet ? "set"
+                                                    : "command " + std::to_string(command);
   if (b == kAreaCalculator) {
     switch (c) {
       case 0: return verb + " status";
@@ -68,8 +70,8 @@ std::string ResultMeaning(int result) {
 std::string Now() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  const long millis = static_cast<long>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+  const long millis =
+      static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
   std::tm parts{};
 #ifdef _WIN32
   localtime_s(&parts, &seconds);
@@ -97,8 +99,9 @@ std::string DescribeExchange(const ExchangeRecord& r) {
   text += "  reply " + Hex(r.received) + "\n    ";
   if (r.received.size() >= 8) {
     const bool error = r.received[4] == static_cast<std::uint8_t>(kErrorReplyKind);
-    text += "net " + std::to_string(r.received[1]) + ", " + (error ? "error reply" : "kind " + std::to_string(r.received[4])) +
-            ", " + std::to_string(r.received.size() - 8) + " payload bytes, checksum " +
+    text += "net " + std::to_string(r.received[1]) + ", " +
+            (error ? "error reply" : "kind " + std::to_string(r.received[4])) + ", " +
+            std::to_string(r.received.size() - 8) + " payload bytes, checksum " +
             (ChecksumGood(r.received) ? "good" : "bad") + ", ";
   } else {
     text += std::to_string(r.received.size()) + " bytes only (cut), ";

@@ -10,8 +10,7 @@ void ReadFileCommand(CTarnDoc& doc, SharedState& shared, CReadDlg& dialog, frame
   doc.ShowText();
 }
 
-void TakeWriteSnapshot(const CTarnDoc& doc, std::string_view pathName, SharedState& shared,
-                       CWriteDlg& dialog) {
+void TakeWriteSnapshot(const CTarnDoc& doc, std::string_view pathName, SharedState& shared, CWriteDlg& dialog) {
   shared.currentKind = doc.kind;
   WriteSnapshot& s = dialog.snapshot;
   s.pathName = std::string(pathName);

@@ -27,8 +27,7 @@ void ReadFileCommand(CTarnDoc& doc, SharedState& shared, CReadDlg& dialog, frame
 /// Takes the transfer snapshot of the document into `dialog` and the shared
 /// current kind: the kind, the compiled and text-formatted flags, and for a
 /// program or source text the whole cell store.
-void TakeWriteSnapshot(const CTarnDoc& doc, std::string_view pathName, SharedState& shared,
-                       CWriteDlg& dialog);
+void TakeWriteSnapshot(const CTarnDoc& doc, std::string_view pathName, SharedState& shared, CWriteDlg& dialog);
 
 /// "Записать файл...": the snapshot, then the read-only box for a screen, or
 /// the dialog modally (made on the document's stores). False when refused.

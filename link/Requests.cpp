@@ -8,8 +8,15 @@ namespace zq {
 namespace {
 
 constexpr std::array<std::pair<int, int>, 9> kSpeedCodes{{
-    {600, 1}, {1200, 3}, {2400, 5}, {4800, 7}, {9600, 9},
-    {14400, 10}, {19200, 11}, {38400, 12}, {57600, 13},
+    {600, 1},
+    {1200, 3},
+    {2400, 5},
+    {4800, 7},
+    {9600, 9},
+    {14400, 10},
+    {19200, 11},
+    {38400, 12},
+    {57600, 13},
 }};
 
 constexpr std::array<const AreaInfo*, 6> kAreas{&kProgramArea, &kDecimalArea, &kBinaryArea,
@@ -19,12 +26,14 @@ constexpr std::array<const AreaInfo*, 6> kAreas{&kProgramArea, &kDecimalArea, &k
 
 const AreaInfo* AreaForKind(char kind) {
   switch (kind) {
-    case kKindProgram: case kKindSource: return &kProgramArea;
+    case kKindProgram:
+    case kKindSource: return &kProgramArea;
     case kKindDecimal: return &kDecimalArea;
     case kKindBinary: return &kBinaryArea;
     case kKindText: return &kTextArea;
     case kKindNotepad: return &kNotepadArea;
-    case kKindScreen: case 'E': return &kScreenArea;
+    case kKindScreen:
+    case 'E': return &kScreenArea;
     default: return nullptr;
   }
 }
@@ -85,8 +94,7 @@ int RequestReadMainScreenLine(CSerialLink& link, int address) {
   return link.Transact(address, kCommandAsk, kAreaScreen, kSubMainScreen, 0);
 }
 
-int RequestWriteUnit(CSerialLink& link, int address, int area, const std::uint8_t* data,
-                     std::size_t size) {
+int RequestWriteUnit(CSerialLink& link, int address, int area, const std::uint8_t* data, std::size_t size) {
   if (size > static_cast<std::size_t>(kMaxPayload)) return kPortFailed;
   if (size > 0) std::copy_n(data, size, link.payload.begin());
   return link.Transact(address, kCommandSet, area, kSubUnit, static_cast<int>(size));

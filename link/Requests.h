@@ -30,13 +30,13 @@ inline constexpr int kSubUnit = 17;        // read or write the selected unit
 inline constexpr int kSubMainScreen = 33;  // read a main screen line
 inline constexpr int kSubLock = 128;
 inline constexpr int kSubUnlock = 129;
-inline constexpr int kSubSave = 129;       // with an area: keep it in non-volatile memory
+inline constexpr int kSubSave = 129;  // with an area: keep it in non-volatile memory
 
 /// One memory area of the calculator.
 struct AreaInfo {
-  int area;          // sub-field b
-  int units;         // number of units
-  int unitBytes;     // bytes per unit
+  int area;             // sub-field b
+  int units;            // number of units
+  int unitBytes;        // bytes per unit
   int unitNumberBytes;  // 1, or 2 for the notepad (low byte first)
 };
 
@@ -78,8 +78,7 @@ int RequestReadUnit(CSerialLink& link, int address, int area);
 int RequestReadMainScreenLine(CSerialLink& link, int address);
 /// Write selected unit (48, area, 17) with `size` bytes of `data`; more than
 /// kMaxPayload is refused with kPortFailed, nothing sent.
-int RequestWriteUnit(CSerialLink& link, int address, int area, const std::uint8_t* data,
-                     std::size_t size);
+int RequestWriteUnit(CSerialLink& link, int address, int area, const std::uint8_t* data, std::size_t size);
 /// Save area to non-volatile memory (48, area, 129).
 int RequestSave(CSerialLink& link, int address, int area);
 

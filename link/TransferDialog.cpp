@@ -11,10 +11,8 @@ TransferDialog::TransferDialog(const framework::DialogResource& resource, Shared
     : framework::Dialog(resource), link(shared.line, std::move(opener)), shared_(shared), ids_(ids) {}
 
 void TransferDialog::OnClicked(int id) {
-  if (id == ids_.startButton)
-    OnStart();
-  else if (id == ids_.stopButton)
-    OnStop();
+  if (id == ids_.startButton) OnStart();
+  else if (id == ids_.stopButton) OnStop();
 }
 
 void TransferDialog::OnTimer(int timerId) {
@@ -31,7 +29,7 @@ void TransferDialog::OnTimer(int timerId) {
   } else if (step == kStepKeyboard) {
     step = 0;
     if (LocksKeyboard() && !RunLockStep(t)) {
-      trouble = link.failure;
+      trouble = link.Failure();
       outcome = kOutcomeFailed;
       CloseTransfer();
     }
@@ -71,7 +69,7 @@ void TransferDialog::FailUnit(std::string_view before, int number, std::string_v
   log += before;
   AppendNumber(log, number);
   log += after;
-  trouble = link.failure;
+  trouble = link.Failure();
   outcome = kOutcomeFailed;
   CloseTransfer();
 }
@@ -90,7 +88,7 @@ bool TransferDialog::IdentifyCalculator() {
   // program holds it: the identification fails without a byte sent).
   link.HoldPort(settings.port);
   if (link.Identify(settings.port, settings.network) != 0) {
-    trouble = link.failure;
+    trouble = link.Failure();
     link.ReleasePort();
     log += "нет связи\r\n"_cp;
     ShowLog();

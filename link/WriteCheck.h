@@ -45,10 +45,10 @@ ReadRange ReadBackRange(const UnitRecorder& sent);
 /// Where the units read back first part from those written.
 struct UnitDifference {
   enum class Kind {
-    kNone,        // every unit came back as it was sent
-    kNotReadBack, // the unit is missing from the read
-    kShorter,     // the unit read back ends before `byte`
-    kByte,        // byte `byte` differs
+    kNone,         // every unit came back as it was sent
+    kNotReadBack,  // the unit is missing from the read
+    kShorter,      // the unit read back ends before `byte`
+    kByte,         // byte `byte` differs
   };
   Kind kind = Kind::kNone;
   int area = -1;

@@ -11,8 +11,8 @@ inline constexpr int kWriteDlgResourceId = 132;
 inline constexpr int kWriteStartPageEdit = 1021;  // enabled only for a program
 inline constexpr int kWriteLog = 1009;
 inline constexpr int kWriteProgress = 1012;
-inline constexpr int kWriteStartButton = 1010;    // "Передать"
-inline constexpr int kWriteStopButton = 1011;     // "Остановить"
+inline constexpr int kWriteStartButton = 1010;             // "Передать"
+inline constexpr int kWriteStopButton = 1011;              // "Остановить"
 inline constexpr int kWriteExitButton = framework::kIdOk;  // "Выход"
 
 inline constexpr int kWriteStartPageLimit = 2;

@@ -1,6 +1,7 @@
 #include "sim/SimCalculator.h"
 
 #include <algorithm>
+#include <cstring>  // std::memcpy
 #include <string_view>
 
 #include "core/Cp1251.h"
@@ -16,9 +17,8 @@ constexpr int kCalculator = 160;
 constexpr int kScreen = 132;
 
 // Speed codes of the set-line-speed request.
-constexpr std::pair<int, int> kSpeedCodes[] = {{1, 600},    {3, 1200},   {5, 2400},
-                                               {7, 4800},   {9, 9600},   {10, 14400},
-                                               {11, 19200}, {12, 38400}, {13, 57600}};
+constexpr std::pair<int, int> kSpeedCodes[] = {{1, 600},    {3, 1200},   {5, 2400},   {7, 4800},  {9, 9600},
+                                               {10, 14400}, {11, 19200}, {12, 38400}, {13, 57600}};
 
 // cp1251 Cyrillic letters in the calculator's code page.
 std::string ToCp866(std::string_view cp1251) {
@@ -41,8 +41,7 @@ struct Area {
 };
 
 constexpr Area kAreas[] = {
-    {128, 100, 100, 1}, {129, 125, 64, 1}, {130, 64, 64, 1},
-    {131, 128, 24, 1},  {132, 8, 128, 1},  {136, 16384, 32, 2},
+    {128, 100, 100, 1}, {129, 125, 64, 1}, {130, 64, 64, 1}, {131, 128, 24, 1}, {132, 8, 128, 1}, {136, 16384, 32, 2},
 };
 
 const Area* FindArea(int code) {
@@ -77,14 +76,21 @@ struct Random {
 };
 
 // A decimal number: sign byte, twelve BCD digits (the first not 0), exponent.
+// Made in a copy of the generator and stored at once: a byte stored through
+// `out` might be the generator's own, so the compiler would keep its state in
+// memory between every two bytes.
 void RandomNumber(Random& r, std::uint8_t* out) {
-  out[0] = (r.Next() & 1) != 0 ? 0x80 : 0x00;
+  Random g = r;
+  std::uint8_t number[8];
+  number[0] = (g.Next() & 1) != 0 ? 0x80 : 0x00;
   for (int i = 1; i <= 6; ++i) {
-    int hi = static_cast<int>(r.Next() % 10), lo = static_cast<int>(r.Next() % 10);
+    int hi = static_cast<int>(g.Next() % 10), lo = static_cast<int>(g.Next() % 10);
     if (i == 1 && hi == 0) hi = 1;
-    out[i] = static_cast<std::uint8_t>(hi << 4 | lo);
+    number[i] = static_cast<std::uint8_t>(hi << 4 | lo);
   }
-  out[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(r.Next() % 21) - 10));
+  number[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(static_cast<int>(g.Next() % 21) - 10));
+  std::memcpy(out, number, sizeof number);
+  r = g;
 }
 
 }  // namespace
@@ -213,8 +219,7 @@ std::string SimCalculator::Respond(const SimRequest& request) {
     int unit = static_cast<unsigned char>(in[0]);
     if (area->numberBytes == 2) unit |= static_cast<unsigned char>(in[1]) << 8;
     if (unit >= area->units) return Error(request, kSimErrorRefused);
-    if (b == faults_.failSelectArea && unit == faults_.failSelectUnit)
-      return Error(request, kSimErrorRefused);
+    if (b == faults_.failSelectArea && unit == faults_.failSelectUnit) return Error(request, kSimErrorRefused);
     selectedArea_ = b;
     selectedUnit_ = unit;
     return Answer(request, {});
@@ -223,8 +228,8 @@ std::string SimCalculator::Respond(const SimRequest& request) {
   if ((command == kAsk && c == 17) || mainScreen) {  // read the selected unit
     if (selectedArea_ != b || !in.empty()) return Error(request, kSimErrorNotSelected);
     const std::uint8_t* bytes = UnitBytes(memory_, *area, selectedUnit_, mainScreen);
-    return Answer(request, std::string(reinterpret_cast<const char*>(bytes),
-                                       static_cast<std::size_t>(area->unitBytes)));
+    return Answer(request,
+                  std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(area->unitBytes)));
   }
   if (command == kSet && c == 17) {  // write the selected unit
     if (selectedArea_ != b) return Error(request, kSimErrorNotSelected);

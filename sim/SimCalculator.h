@@ -10,12 +10,12 @@ namespace zq::sim {
 
 /// The calculator's memory areas, in the calculator's own layout.
 struct SimMemory {
-  std::array<std::uint8_t, 100 * 100> program{};    // 100 pages of 100 command bytes
-  std::array<std::uint8_t, 125 * 64> decimal{};     // 125 blocks (1000 numbers of 8 bytes)
-  std::array<std::uint8_t, 64 * 64> binary{};       // 64 blocks
-  std::array<std::uint8_t, 128 * 24> text{};        // 128 lines of 24 characters (cp866)
-  std::array<std::uint8_t, 8 * 128> screen{};       // graphic screen, 8 lines of 128
-  std::array<std::uint8_t, 8 * 128> mainScreen{};   // main screen, 8 lines of 128
+  std::array<std::uint8_t, 100 * 100> program{};                              // 100 pages of 100 command bytes
+  std::array<std::uint8_t, 125 * 64> decimal{};                               // 125 blocks (1000 numbers of 8 bytes)
+  std::array<std::uint8_t, 64 * 64> binary{};                                 // 64 blocks
+  std::array<std::uint8_t, 128 * 24> text{};                                  // 128 lines of 24 characters (cp866)
+  std::array<std::uint8_t, 8 * 128> screen{};                                 // graphic screen, 8 lines of 128
+  std::array<std::uint8_t, 8 * 128> mainScreen{};                             // main screen, 8 lines of 128
   std::vector<std::uint8_t> notepad = std::vector<std::uint8_t>(16384 * 32);  // 16384 groups
 };
 
@@ -24,22 +24,22 @@ void SeedMemory(SimMemory& memory, std::uint32_t seed);
 
 /// Misbehaviour a test or a user asks of the calculator.
 struct SimFaults {
-  bool silent = false;          // never answers
-  int silentAfter = -1;         // answers this many requests, then falls silent
-  bool badChecksum = false;     // every reply carries a wrong checksum
-  int replyAddress = -1;        // replies carry this network number instead of its own
+  bool silent = false;       // never answers
+  int silentAfter = -1;      // answers this many requests, then falls silent
+  bool badChecksum = false;  // every reply carries a wrong checksum
+  int replyAddress = -1;     // replies carry this network number instead of its own
   /// An error reply with `errorCode` to every request (command, b, c) that matches.
   int errorCommand = -1, errorB = -1, errorC = -1, errorCode = 0;
-  int failSelectArea = -1;      // select of this area and unit gets an error
+  int failSelectArea = -1;  // select of this area and unit gets an error
   int failSelectUnit = -1;
   /// Writing this area's unit stores byte `corruptByte` of it inverted (the reply still says done).
   int corruptArea = -1, corruptUnit = -1, corruptByte = -1;
-  bool failLock = false;        // lock keyboard gets an error
-  bool failSpeed = false;       // set line speed gets an error
-  bool notZq = false;           // identifies itself with other letters than ZQ
-  int busyPolls = 0;            // status polls answered "busy" after each other request
-  int padReplies = 0;           // bytes of zeros added to every reply payload (length and checksum right)
-  int cutReplies = -1;          // replies cut after this many bytes
+  bool failLock = false;   // lock keyboard gets an error
+  bool failSpeed = false;  // set line speed gets an error
+  bool notZq = false;      // identifies itself with other letters than ZQ
+  int busyPolls = 0;       // status polls answered "busy" after each other request
+  int padReplies = 0;      // bytes of zeros added to every reply payload (length and checksum right)
+  int cutReplies = -1;     // replies cut after this many bytes
 };
 
 /// Error codes the simulated calculator answers with.

@@ -1,6 +1,7 @@
 #include "sim/SimFiles.h"
 
 #include <algorithm>
+#include <cstring>  // std::memcpy: whole areas, not byte by byte
 
 namespace zq::sim {
 namespace {
@@ -9,7 +10,7 @@ template <typename Area>
 void Fill(Area& area, std::string_view bytes, std::size_t offset) {
   if (offset >= bytes.size()) return;
   std::size_t n = std::min(area.size(), bytes.size() - offset);
-  std::copy_n(reinterpret_cast<const std::uint8_t*>(bytes.data()) + offset, n, area.begin());
+  std::memcpy(area.data(), bytes.data() + offset, n);
 }
 
 int Word(std::string_view b, std::size_t at) {
@@ -43,7 +44,7 @@ bool LoadArea(SimMemory& m, char kind, std::string_view image) {
       int last = std::max(first, std::min(Word(image, 2), kGroups - 1));
       std::size_t bytes = static_cast<std::size_t>(last - first + 1) * 32;
       bytes = std::min(bytes, image.size() - 4);
-      std::copy_n(image.data() + 4, bytes, m.notepad.begin() + static_cast<std::ptrdiff_t>(first) * 32);
+      std::memcpy(m.notepad.data() + static_cast<std::size_t>(first) * 32, image.data() + 4, bytes);
       return true;
     }
     default: return false;
@@ -51,23 +52,27 @@ bool LoadArea(SimMemory& m, char kind, std::string_view image) {
 }
 
 std::string AreaImage(const SimMemory& m, char kind) {
-  auto raw = [](const auto& area) { return std::string(area.begin(), area.end()); };
-  auto screen = [&raw](const auto& area) { return std::string("\0\0\x80\x40", 4) + raw(area); };
+  // An area's bytes copied whole behind its header, not byte by byte.
+  auto raw = [](std::string_view header, const auto& area) {
+    std::string image;
+    image.reserve(header.size() + area.size());
+    image.append(header);
+    image.append(reinterpret_cast<const char*>(area.data()), area.size());
+    return image;
+  };
+  auto screen = [&raw](const auto& area) { return raw(std::string_view("\0\0\x80\x40", 4), area); };
   switch (kind) {
     case 'P': {
       std::string image(1 + 2 * m.program.size(), '\0');
       for (std::size_t i = 0; i < m.program.size(); ++i) image[1 + 2 * i] = static_cast<char>(m.program[i]);
       return image;
     }
-    case 'D': return raw(m.decimal);
-    case 'B': return raw(m.binary);
-    case 'T': return raw(m.text);
+    case 'D': return raw({}, m.decimal);
+    case 'B': return raw({}, m.binary);
+    case 'T': return raw({}, m.text);
     case 'I': return screen(m.screen);
     case 'E': return screen(m.mainScreen);
-    case 'N': {
-      std::string image("\0\0\xFF\x3F", 4);  // groups 0 to 16383
-      return image + raw(m.notepad);
-    }
+    case 'N': return raw(std::string_view("\0\0\xFF\x3F", 4), m.notepad);  // groups 0 to 16383
     default: return {};
   }
 }

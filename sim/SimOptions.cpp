@@ -13,7 +13,8 @@ namespace {
 constexpr std::size_t kLargestAreaFile = 4 + 16384 * 32;
 
 // "a,b,c" into numbers each in [low, high]; `count` of them unless it is 0.
-std::optional<std::vector<long long>> Numbers(std::string_view text, std::size_t count, long long low, long long high) {
+std::optional<std::vector<long long>> Numbers(std::string_view text, std::size_t count, long long low,
+                                              long long high) {
   std::vector<long long> out;
   while (true) {
     std::size_t comma = text.find(',');
@@ -164,8 +165,10 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       }
     } else if (a == "--dump" || a == "--log" || a == "--link" || a == "--state") {
       if (auto v = path())
-        (a == "--dump" ? o.dumpFolder : a == "--log" ? o.logPath : a == "--link" ? o.linkPath : o.statePath) =
-            std::move(*v);
+        (a == "--dump"   ? o.dumpFolder
+         : a == "--log"  ? o.logPath
+         : a == "--link" ? o.linkPath
+                         : o.statePath) = std::move(*v);
     } else if (const FileOption* f = FindFileOption(a)) {
       if (auto v = path()) o.files.emplace_back(f->kind, std::move(*v));
     } else {
@@ -215,8 +218,7 @@ bool CheckDumpFolder(const std::string& folder, std::string* error) {
 bool DumpLine(SimLine& line, const std::string& folder, std::string* error) {
   for (auto& c : line.Calculators()) {
     for (char kind : kAreaKinds) {
-      std::string path = folder + "/net" + std::to_string(c->NetworkNumber()) +
-                         std::string(AreaExtension(kind));
+      std::string path = folder + "/net" + std::to_string(c->NetworkNumber()) + std::string(AreaExtension(kind));
       if (!framework::WriteFileAtomically(path, AreaImage(c->Memory(), kind), error)) return false;
     }
   }
@@ -232,10 +234,9 @@ std::string StateLines(SimLine& line) {
 }
 
 std::string RequestLogLine(const SimRequest& r) {
-  return "net " + std::to_string(r.address) + " cmd " + std::to_string(r.command) + " b " +
-         std::to_string(r.b) + " c " + std::to_string(r.c) + " len " +
-         std::to_string(r.payload.size()) + " speed " + std::to_string(r.lineSpeed) + " sent " + std::to_string(r.sentAt) +
-         (r.answered ? " answered" : " silent");
+  return "net " + std::to_string(r.address) + " cmd " + std::to_string(r.command) + " b " + std::to_string(r.b) +
+         " c " + std::to_string(r.c) + " len " + std::to_string(r.payload.size()) + " speed " +
+         std::to_string(r.lineSpeed) + " sent " + std::to_string(r.sentAt) + (r.answered ? " answered" : " silent");
 }
 
 }  // namespace zq::sim

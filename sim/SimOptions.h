@@ -21,7 +21,7 @@ struct SimOptions {
   std::string dumpFolder;
   std::string logPath;
   std::string statePath;  // on exit: each calculator's line speed and keyboard
-  std::string linkPath;  // a symbolic link to the pseudo-terminal while zqsim runs
+  std::string linkPath;   // a symbolic link to the pseudo-terminal while zqsim runs
   SimFaults faults;
   bool lineTime = false;
   bool ignoreStdin = false;  // serve until killed, whatever stdin does

@@ -12,17 +12,19 @@ struct UnitLine {
 };
 
 constexpr UnitLine kUnitLines[] = {
-    {"Страница ", " не установлена"},     {"Страница ", " не считана"},         {"Страница ", " не записана"},
-    {"Номер блока ", " не установлен"},   {"Блок данных ", " не считан"},       {"Блок ", " не записан"},
-    {"Номер строки ", " не установлен"},  {"Строка ", " не считана"},           {"Строка ", " не записана"},
-    {"Номер группы ", " не установлен"},  {"Группа ", " не считана"},           {"Группа ", " не записана"},
+    {"Страница ", " не установлена"},           {"Страница ", " не считана"},      {"Страница ", " не записана"},
+    {"Номер блока ", " не установлен"},         {"Блок данных ", " не считан"},    {"Блок ", " не записан"},
+    {"Номер строки ", " не установлен"},        {"Строка ", " не считана"},        {"Строка ", " не записана"},
+    {"Номер группы ", " не установлен"},        {"Группа ", " не считана"},        {"Группа ", " не записана"},
     {"Номер строки экрана ", " не установлен"}, {"Строка экрана ", " не считана"},
 };
 
 // Failure lines without a unit: the identification, the keyboard, the save, the speed back.
 constexpr std::string_view kOtherLines[] = {
-    "Блокировка клавиатуры ZQ не выполнена", "Блокировка клавиатуры ZQ не снята",
-    "Скорость 9600 бит/с не установлена",    "Запись в энергонезависимую память не выполнена",
+    "Блокировка клавиатуры ZQ не выполнена",
+    "Блокировка клавиатуры ZQ не снята",
+    "Скорость 9600 бит/с не установлена",
+    "Запись в энергонезависимую память не выполнена",
     "Запись не завершена",
 };
 
@@ -43,14 +45,15 @@ std::vector<std::string_view> Lines(std::string_view text) {
 int UnitOf(std::string_view line, const UnitLine& u) {
   if (!line.starts_with(u.prefix) || !line.ends_with(u.suffix)) return -1;
   const std::string_view digits = line.substr(u.prefix.size(), line.size() - u.prefix.size() - u.suffix.size());
-  if (digits.empty() || digits.size() > 6 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  if (digits.empty() || digits.size() > 6 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
   return std::stoi(std::string(digits));
 }
 
 struct LogFacts {
-  std::string failure;  // first failure line, numbers as N
-  int failedUnit = -1;  // the unit number of the first unit failure line
+  std::string failure;   // first failure line, numbers as N
+  int failedUnit = -1;   // the unit number of the first unit failure line
   bool endLine = false;  // the kind's line that all units went
   bool unlockRefused = false, speedBackRefused = false;
   std::string_view last;
@@ -62,7 +65,8 @@ LogFacts ReadLog(std::string_view log, bool write) {
   for (std::string_view line : lines) {
     if (line.empty()) continue;
     // A verified write's read-back follows the write's own last line.
-    if (write && (f.last == "Передача завершена" || f.last == "Ошибка при передаче" || f.last.ends_with(kNoLink))) break;
+    if (write && (f.last == "Передача завершена" || f.last == "Ошибка при передаче" || f.last.ends_with(kNoLink)))
+      break;
     f.last = line;
     if (line == (write ? "Все страницы переданы" : "Все страницы считаны") ||
         line == (write ? "Все блоки переданы" : "Данные считаны") ||
@@ -90,7 +94,8 @@ LogFacts ReadLog(std::string_view log, bool write) {
 }
 
 std::string_view UnitAt(std::string_view image, const AreaShape& s, int index) {
-  const std::size_t at = static_cast<std::size_t>(s.header) + static_cast<std::size_t>(s.unitBytes) * static_cast<std::size_t>(index);
+  const std::size_t at = static_cast<std::size_t>(s.header) +
+                         static_cast<std::size_t>(s.unitBytes) * static_cast<std::size_t>(index);
   if (at >= image.size()) return {};
   return image.substr(at, static_cast<std::size_t>(s.unitBytes));
 }
@@ -130,7 +135,8 @@ void CheckRead(const Transfer& t, const Observed& o, int units, Verdict& v) {
   if (lost > 0) v.problems.push_back(std::to_string(lost) + " units of the file differ from the calculator's");
   v.unitsLost += lost;
   if (file.size() != header + static_cast<std::size_t>(s.unitBytes) * static_cast<std::size_t>(units))
-    v.problems.push_back("the file holds " + std::to_string(file.size()) + " bytes for " + std::to_string(units) + " units");
+    v.problems.push_back("the file holds " + std::to_string(file.size()) + " bytes for " + std::to_string(units) +
+                         " units");
 }
 
 // `units` went for certain; with `maybe` the next one may have arrived too.
@@ -176,11 +182,14 @@ Verdict Judge(const Transfer& t, const Observed& o) {
   const bool verifyFailed = t.verify && o.err.find("zq: verification failed: ") != std::string::npos;
   if (o.status == 0) {
     v.completed = true;
-    if (f.last != success || !f.failure.empty()) v.problems.push_back("exit status 0 without the success line, or with a failure line");
-    if (t.verify && o.err.find("zq: verified: ") == std::string::npos) v.problems.push_back("a verified write said nothing of its verification");
+    if (f.last != success || !f.failure.empty())
+      v.problems.push_back("exit status 0 without the success line, or with a failure line");
+    if (t.verify && o.err.find("zq: verified: ") == std::string::npos)
+      v.problems.push_back("a verified write said nothing of its verification");
   } else if (o.status == 1 && f.last == success && t.verify) {
     v.failure = "verification: " + std::string(o.err.find("could not be read back") != std::string::npos
-                                                   ? "not read back" : "a difference found");
+                                                   ? "not read back"
+                                                   : "a difference found");
     if (!verifyFailed) v.problems.push_back("the write went, the verification failed without saying so");
   } else if (o.status == 1) {
     v.failure = f.failure;

@@ -25,11 +25,11 @@ struct Observed {
 
 struct Verdict {
   bool completed = false;
-  std::string failure;     // the first failure line, its numbers as N; empty when completed
-  int unitsLost = 0;       // units said transferred that do not hold the data
-  int unitsCorrupted = 0;  // units outside the transfer that changed
-  int unitsCaught = 0;     // units a verified write found wrong in the calculator
-  bool leftAsTold = false;  // left locked or fast, the log saying the calculator refused
+  std::string failure;                // the first failure line, its numbers as N; empty when completed
+  int unitsLost = 0;                  // units said transferred that do not hold the data
+  int unitsCorrupted = 0;             // units outside the transfer that changed
+  int unitsCaught = 0;                // units a verified write found wrong in the calculator
+  bool leftAsTold = false;            // left locked or fast, the log saying the calculator refused
   std::vector<std::string> problems;  // what the transfer did wrong, one line each
 };
 

@@ -6,16 +6,13 @@ namespace zq::soak {
 namespace {
 
 constexpr AreaShape kShapes[] = {
-    {'P', 100, 200, 1, 128, 100}, {'D', 125, 64, 0, 129, 64}, {'B', 64, 64, 0, 130, 64},
-    {'T', 128, 24, 0, 131, 24},   {'N', 16384, 32, 4, 136, 32}, {'I', 8, 128, 4, 132, 128},
-    {'E', 8, 128, 4, 132, 128},
+    {'P', 100, 200, 1, 128, 100}, {'D', 125, 64, 0, 129, 64}, {'B', 64, 64, 0, 130, 64},  {'T', 128, 24, 0, 131, 24},
+    {'N', 16384, 32, 4, 136, 32}, {'I', 8, 128, 4, 132, 128}, {'E', 8, 128, 4, 132, 128},
 };
 
 constexpr int kSpeeds[] = {9600, 9600, 9600, 19200, 38400, 57600, 56000};
 
-int Uniform(std::mt19937& random, int low, int high) {
-  return std::uniform_int_distribution<int>(low, high)(random);
-}
+int Uniform(std::mt19937& random, int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
 
 bool Chance(std::mt19937& random, int percent) { return Uniform(random, 1, 100) <= percent; }
 
@@ -45,17 +42,22 @@ void AddFault(std::mt19937& random, Transfer& t) {
   if (t.verify && t.faults.empty() && Chance(random, 20)) {
     const int unit = t.FirstTarget() + Uniform(random, 0, t.count - 1);
     add("corrupted writes", {"--corrupt-write", std::to_string(shape.area) + "," + std::to_string(unit) + "," +
-                                                   std::to_string(Uniform(random, 0, shape.calculatorBytes - 1))});
+                                                    std::to_string(Uniform(random, 0, shape.calculatorBytes - 1))});
     return;
   }
   switch (Uniform(random, 0, 10)) {
-    case 0: add("silent", {"--silent"}); t.mayFallSilent = true; break;
+    case 0:
+      add("silent", {"--silent"});
+      t.mayFallSilent = true;
+      break;
     case 1:
       add("silent after N requests", {"--silent-after", std::to_string(Uniform(random, 0, requests))});
       t.mayFallSilent = true;
       break;
     case 2: add("bad checksums", {"--bad-checksum"}); break;
-    case 3: add("another network number", {"--reply-net", std::to_string((t.network + Uniform(random, 1, 255)) % 256)}); break;
+    case 3:
+      add("another network number", {"--reply-net", std::to_string((t.network + Uniform(random, 1, 255)) % 256)});
+      break;
     case 4: {
       // Beyond 100 the status poll gives up; a long transfer would poll for hours.
       const int polls = t.count > 40 ? Uniform(random, 1, 3) : Uniform(random, 1, 105);

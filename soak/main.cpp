@@ -98,7 +98,8 @@ std::string SentFile(const Transfer& t) {
   if (t.kind == 'N') {
     const int last = t.first + t.count - 1;
     return std::string{static_cast<char>(t.first & 0xFF), static_cast<char>(t.first >> 8),
-                       static_cast<char>(last & 0xFF), static_cast<char>(last >> 8)} + units;
+                       static_cast<char>(last & 0xFF), static_cast<char>(last >> 8)} +
+           units;
   }
   return units;
 }
@@ -117,12 +118,13 @@ std::vector<std::string> ZqArguments(const Transfer& t, const fs::path& dir, con
     if (t.verify) args.push_back("--verify");
   } else {
     args = {"read", "--kind", std::string(1, t.kind), "-o", (dir / ("read" + ext)).string()};
-    if (t.kind == 'P') args.insert(args.end(), {"--start", std::to_string(t.first), "--pages", std::to_string(t.count)});
+    if (t.kind == 'P')
+      args.insert(args.end(), {"--start", std::to_string(t.first), "--pages", std::to_string(t.count)});
     if (t.kind == 'N')
       args.insert(args.end(), {"--first", std::to_string(t.first), "--last", std::to_string(t.first + t.count - 1)});
   }
-  args.insert(args.end(), {"--device", device, "--net", std::to_string(t.network), "--profile",
-                           (dir / "profile.ini").string()});
+  args.insert(args.end(),
+              {"--device", device, "--net", std::to_string(t.network), "--profile", (dir / "profile.ini").string()});
   return args;
 }
 
@@ -146,8 +148,8 @@ Verdict RunOne(const Options& o, const Transfer& t, const fs::path& dir) {
     seen.sent = SentFile(t);
     WriteAll(dir / ("send" + ext), seen.sent);
   }
-  std::vector<std::string> simArgs = {"--net", std::to_string(t.network), "--seed", std::to_string(t.seed),
-                                      "--dump", (dir / "dump").string(), "--log", (dir / "zqsim.log").string(),
+  std::vector<std::string> simArgs = {"--net",   std::to_string(t.network), "--seed", std::to_string(t.seed),
+                                      "--dump",  (dir / "dump").string(),   "--log",  (dir / "zqsim.log").string(),
                                       "--state", (dir / "state").string()};
   simArgs.insert(simArgs.end(), t.simArgs.begin(), t.simArgs.end());
   WriteAll(dir / "transfer.txt", Describe(t) + "\n");
@@ -166,7 +168,8 @@ Verdict RunOne(const Options& o, const Transfer& t, const fs::path& dir) {
   if (!t.write && fs::exists(dir / ("read" + ext))) seen.output = ReadAll(dir / ("read" + ext));
   const zq::sim::SimCalculator before(t.network, t.seed);
   seen.before = zq::sim::AreaImage(before.Memory(), t.kind);
-  seen.after = ReadAll(dir / "dump" / ("net" + std::to_string(t.network) + std::string(zq::sim::AreaExtension(t.kind))));
+  seen.after =
+      ReadAll(dir / "dump" / ("net" + std::to_string(t.network) + std::string(zq::sim::AreaExtension(t.kind))));
   seen.state = StateOf(ReadAll(dir / "state"), t.network);
   seen.fellSilent = ReadAll(dir / "zqsim.log").find(" silent\n") != std::string::npos;
   v = Judge(t, seen);
@@ -204,7 +207,8 @@ void Count(Tally& tally, const Transfer& t, const Verdict& v, const fs::path& di
 void Report(const Tally& t, double seconds, std::uint32_t seed) {
   std::cout << "\nsoak run of " << static_cast<int>(seconds / 60) << " min " << static_cast<int>(seconds) % 60
             << " s, seed " << seed << "\n"
-            << "transfers run:      " << t.transfers << " (" << t.reads << " reads, " << t.writes << " writes, " << t.verified << " of them verified)\n"
+            << "transfers run:      " << t.transfers << " (" << t.reads << " reads, " << t.writes << " writes, "
+            << t.verified << " of them verified)\n"
             << "  completed:        " << t.completed << "\n"
             << "  failed:           " << t.failed << "\n"
             << "faults injected:    " << t.faults << " (in " << t.withFaults << " transfers)\n";
@@ -244,8 +248,8 @@ int main(int argc, char** argv) {
     Count(tally, t, v, dir, o.work);
     if (std::chrono::steady_clock::now() >= nextNote) {
       nextNote += std::chrono::minutes(1);
-      std::cout << "  " << tally.transfers << " transfers, " << tally.failed << " failed, " << tally.wrong
-                << " wrong" << std::endl;
+      std::cout << "  " << tally.transfers << " transfers, " << tally.failed << " failed, " << tally.wrong << " wrong"
+                << std::endl;
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

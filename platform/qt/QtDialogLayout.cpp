@@ -104,7 +104,8 @@ DialogFont MakeDialogFont(const framework::DialogResource& resource) {
     if (resource.fontSize > 0 && out.font.pointSize() < resource.fontSize) out.font.setPointSize(resource.fontSize);
   }
   const QFontMetrics metrics(out.font);
-  const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int letters =
+      metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   out.baseX = std::max(1, (letters / 26 + 1) / 2);
   out.baseY = std::max(1, metrics.height());
   out.baseX = WidestCaptionBase(resource, metrics, out.baseX);
@@ -140,10 +141,8 @@ QWidget* MakeControlWidget(const ControlResource& c, QWidget* parent) {
   QWidget* w = MakeWidget(c, parent);
   const bool focusable = c.kind == ControlKind::kPushButton || c.kind == ControlKind::kDefaultButton ||
                          c.kind == ControlKind::kEdit || c.kind == ControlKind::kDropDownList;
-  if (!focusable)
-    w->setFocusPolicy(Qt::NoFocus);
-  else
-    w->setFocusPolicy((c.style & framework::kStyleNoTabStop) ? Qt::ClickFocus : Qt::StrongFocus);
+  if (!focusable) w->setFocusPolicy(Qt::NoFocus);
+  else w->setFocusPolicy((c.style & framework::kStyleNoTabStop) ? Qt::ClickFocus : Qt::StrongFocus);
   if (c.style & framework::kStyleDisabled) w->setEnabled(false);
   if (c.style & framework::kStyleHidden) w->setHidden(true);
   return w;
@@ -186,16 +185,13 @@ QString AccessibleName(std::span<const ControlResource> controls, std::size_t in
   }
   if (name.isEmpty()) {
     // Nothing on the screen names it: what it is, in the dialog's own language.
-    if (c.kind == ControlKind::kEdit && (c.style & framework::kStyleReadOnly) && (c.style & framework::kStyleMultiLine))
+    if (c.kind == ControlKind::kEdit && (c.style & framework::kStyleReadOnly) &&
+        (c.style & framework::kStyleMultiLine))
       name = QStringLiteral("Журнал");
-    else if (c.kind == ControlKind::kProgress)
-      name = QStringLiteral("Ход выполнения");
-    else if (c.kind == ControlKind::kPicture)
-      name = QStringLiteral("Изображение");
-    else if (c.kind == ControlKind::kIcon)
-      name = QStringLiteral("Значок");
-    else
-      name = QStringLiteral("Поле");
+    else if (c.kind == ControlKind::kProgress) name = QStringLiteral("Ход выполнения");
+    else if (c.kind == ControlKind::kPicture) name = QStringLiteral("Изображение");
+    else if (c.kind == ControlKind::kIcon) name = QStringLiteral("Значок");
+    else name = QStringLiteral("Поле");
   }
   return name;
 }

@@ -34,9 +34,7 @@ namespace {
 
 bool IsButton(ControlKind k) { return k == ControlKind::kPushButton || k == ControlKind::kDefaultButton; }
 
-bool IsFocusable(ControlKind k) {
-  return IsButton(k) || k == ControlKind::kEdit || k == ControlKind::kDropDownList;
-}
+bool IsFocusable(ControlKind k) { return IsButton(k) || k == ControlKind::kEdit || k == ControlKind::kDropDownList; }
 
 bool IsLog(ControlKind kind, unsigned style) {
   return kind == ControlKind::kEdit && (style & framework::kStyleMultiLine) && (style & framework::kStyleReadOnly);
@@ -169,10 +167,8 @@ void QtDialogWindow::Build() {
     if (c.kind == ControlKind::kGroupBox) c.widget->lower();
 
   const Rect client = ToPixels({0, 0, resource_.width, resource_.height}, font_);
-  if (resource_.style & framework::kDialogResizable)
-    resize(client.width, client.height);
-  else
-    setFixedSize(client.width, client.height);
+  if (resource_.style & framework::kDialogResizable) resize(client.width, client.height);
+  else setFixedSize(client.width, client.height);
   lastSize_ = QSize(client.width, client.height);
 }
 
@@ -286,12 +282,9 @@ void QtDialogWindow::Execute(const Action& action) {
       if (!UsableNow(action.id)) break;
       if (focus_ != action.id) MoveFocus(action.id);
       if (ended_ || !dialog_) break;
-      if (action.id == framework::kIdOk)
-        d->OnOK();
-      else if (action.id == framework::kIdCancel)
-        d->OnCancel();
-      else
-        d->OnClicked(action.id);
+      if (action.id == framework::kIdOk) d->OnOK();
+      else if (action.id == framework::kIdCancel) d->OnCancel();
+      else d->OnClicked(action.id);
       break;
     case ActionKind::kChange: d->OnChanged(action.id); break;
     case ActionKind::kSelect: d->OnSelectionChanged(action.id); break;
@@ -499,10 +492,8 @@ void QtDialogWindow::SetFocus(int id) {
   if (!focusable || focus_ == id) return;
   MoveFocus(id);
   AsProgram([&] {
-    if (widget)
-      widget->setFocus(Qt::OtherFocusReason);
-    else if (QWidget* f = focusWidget())
-      f->clearFocus();
+    if (widget) widget->setFocus(Qt::OtherFocusReason);
+    else if (QWidget* f = focusWidget()) f->clearFocus();
   });
 }
 

@@ -18,7 +18,8 @@ void RunOnGuiThread(const std::function<void()>& work) {
     work();
     return;
   }
-  QMetaObject::invokeMethod(app, [&work] { work(); }, Qt::BlockingQueuedConnection);
+  QMetaObject::invokeMethod(
+      app, [&work] { work(); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace zq::qt

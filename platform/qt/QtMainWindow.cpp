@@ -132,9 +132,7 @@ void QtMainWindow::AddItems(QMenu& menu, std::span<const MenuItem> items) {
   qsizetype next = 0;
   for (const MenuItem& item : items) {
     switch (item.kind) {
-      case MenuItemKind::kSeparator:
-        menu.addSeparator();
-        break;
+      case MenuItemKind::kSeparator: menu.addSeparator(); break;
       case MenuItemKind::kSubmenu: {
         QMenu* sub = menu.addMenu(marked[next++]);
         AddItems(*sub, item.submenu);
@@ -149,9 +147,7 @@ void QtMainWindow::AddItems(QMenu& menu, std::span<const MenuItem> items) {
         }
         break;
       case MenuItemKind::kCommand:
-      case MenuItemKind::kCheck:
-        menu.addAction(MakeAction(item, marked[next++]));
-        break;
+      case MenuItemKind::kCheck: menu.addAction(MakeAction(item, marked[next++])); break;
     }
   }
 }
@@ -252,12 +248,13 @@ bool QtMainWindow::PrintView(PrintTarget target, std::string_view printerName) {
   if (target == PrintTarget::kPrinter) {
     // The command line's print: the named or the default printer, no questions; a failure is
     // told on stderr and in the exit status, as a command-line tool tells it.
-    if (!printerName.empty()) printer_.setPrinterName(QFile::decodeName(QByteArray(printerName.data(), static_cast<qsizetype>(printerName.size()))));
+    if (!printerName.empty())
+      printer_.setPrinterName(
+          QFile::decodeName(QByteArray(printerName.data(), static_cast<qsizetype>(printerName.size()))));
     printFailed_ = !Print(printer_);
     if (printFailed_)
       std::fprintf(stderr, "zq-gui: nothing printed: %s\n",
-                   printer_.printerName().isEmpty() ? "the system has no printer"
-                                                    : "the printer cannot be used");
+                   printer_.printerName().isEmpty() ? "the system has no printer" : "the printer cannot be used");
     return !printFailed_;
   }
   QPrintDialog dialog(&printer_, this);

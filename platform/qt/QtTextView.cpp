@@ -19,7 +19,7 @@ namespace zq::qt {
 
 namespace {
 
-constexpr int kDefaultTwips = 200;  // 10 pt, for a size the caller could not give
+constexpr int kDefaultTwips = 200;   // 10 pt, for a size the caller could not give
 constexpr int kMaxTwips = 200 * 20;  // 200 pt
 
 }  // namespace
@@ -41,8 +41,7 @@ void QtTextView::SetText(std::string_view text) {
   // and again, each time longer: the lines already in the widget stay and only the new tail
   // goes in. A tail that would split a CR LF, or a text the user has edited since, is set anew.
   const bool extends = shownValid_ && untouched && text.size() >= shown_.size() &&
-                       (shown_.empty() || shown_.back() != '\r') &&
-                       text.compare(0, shown_.size(), shown_) == 0;
+                       (shown_.empty() || shown_.back() != '\r') && text.compare(0, shown_.size(), shown_) == 0;
   if (extends) {
     doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo or redo
     if (text.size() > shown_.size()) {
@@ -72,15 +71,13 @@ void QtTextView::SetModified(bool modified) { document()->setModified(modified);
 
 framework::TextRange QtTextView::Selection() const {
   const QTextCursor cursor = textCursor();
-  return {DocumentOffset(*document(), cursor.selectionStart()),
-          DocumentOffset(*document(), cursor.selectionEnd())};
+  return {DocumentOffset(*document(), cursor.selectionStart()), DocumentOffset(*document(), cursor.selectionEnd())};
 }
 
 void QtTextView::SetSelection(framework::TextRange range) {
   QTextCursor cursor(document());
   cursor.setPosition(ViewPosition(*document(), range.start));
-  cursor.setPosition(ViewPosition(*document(), std::max(range.end, range.start)),
-                     QTextCursor::KeepAnchor);
+  cursor.setPosition(ViewPosition(*document(), std::max(range.end, range.start)), QTextCursor::KeepAnchor);
   setTextCursor(cursor);
 }
 
@@ -103,8 +100,7 @@ void QtTextView::SetFont(std::string_view faceName, int sizeTwips) {
 
 bool ShowsListings(const QFont& font) {
   const QFontInfo info(font);
-  return info.fixedPitch() &&
-         QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic);
+  return info.fixedPitch() && QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic);
 }
 
 QString FixedCyrillicFamily() {
@@ -122,10 +118,8 @@ bool TypesCharacter(const QKeyEvent& event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Backspace:
-    case Qt::Key_Tab:
-      return true;
-    default:
-      break;
+    case Qt::Key_Tab: return true;
+    default: break;
   }
   const QString text = event.text();
   return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
@@ -156,17 +150,13 @@ QStringList DroppedFiles(const QMimeData* data) {
 }
 
 void QtTextView::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedFiles(event->mimeData()).isEmpty())
-    event->acceptProposedAction();
-  else
-    QPlainTextEdit::dragEnterEvent(event);
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  else QPlainTextEdit::dragEnterEvent(event);
 }
 
 void QtTextView::dragMoveEvent(QDragMoveEvent* event) {
-  if (!DroppedFiles(event->mimeData()).isEmpty())
-    event->acceptProposedAction();
-  else
-    QPlainTextEdit::dragMoveEvent(event);
+  if (!DroppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  else QPlainTextEdit::dragMoveEvent(event);
 }
 
 void QtTextView::dropEvent(QDropEvent* event) {

@@ -57,7 +57,8 @@ void UseSystemIconTheme() {
   for (const QString& folder : QIcon::themeSearchPaths()) {
     const QString index = QDir(folder).filePath(QStringLiteral("default/index.theme"));
     if (!QFile::exists(index)) continue;
-    const QString inherits = QSettings(index, QSettings::IniFormat).value(QStringLiteral("Icon Theme/Inherits")).toString();
+    const QString inherits =
+        QSettings(index, QSettings::IniFormat).value(QStringLiteral("Icon Theme/Inherits")).toString();
     const QString theme = inherits.section(u',', 0, 0).trimmed();
     if (!theme.isEmpty() && QDir(folder).exists(theme)) {
       QIcon::setThemeName(theme);

@@ -63,10 +63,8 @@ int ViewPosition(const QTextDocument& document, std::size_t offset) {
     const int mid = low + (high - low + 1) / 2;
     const auto start = static_cast<std::size_t>(document.findBlockByNumber(mid).position()) +
                        static_cast<std::size_t>(mid);
-    if (start <= offset)
-      low = mid;
-    else
-      high = mid - 1;
+    if (start <= offset) low = mid;
+    else high = mid - 1;
   }
   const QTextBlock block = document.findBlockByNumber(low);
   const auto start = static_cast<std::size_t>(block.position()) + static_cast<std::size_t>(low);

@@ -14,12 +14,13 @@
 #include "platform/qt/ToolBarIcons.h"
 
 int main(int argc, char** argv) {
-  Q_INIT_RESOURCE(WindowIcons);  // compiled into the static zq_qt, so not registered by itself
+  Q_INIT_RESOURCE(WindowIcons);   // compiled into the static zq_qt, so not registered by itself
   QApplication qapp(argc, argv);  // takes Qt's own options out of argv
   QApplication::setApplicationName(QStringLiteral("zq-gui"));
   QApplication::setApplicationDisplayName(QStringLiteral("ZQ"));
   QApplication::setDesktopFileName(QStringLiteral("zq-gui"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zq-gui"), QIcon(QStringLiteral(":/icons/zq-gui.svg"))));
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("zq-gui"), QIcon(QStringLiteral(":/icons/zq-gui.svg"))));
   zq::qt::UseSystemIconTheme();
 
   // The arguments as the system gives them: a file name is never converted.
@@ -39,14 +40,12 @@ int main(int argc, char** argv) {
   });
 
   switch (app.InitInstance(args, window, window.View(), prompts, host, profile)) {
-    case zq::StartResult::kFailed:
-      return 1;
+    case zq::StartResult::kFailed: return 1;
     case zq::StartResult::kDone: {
       const int status = app.ExitInstance();
       return window.PrintFailed() ? 1 : status;
     }
-    case zq::StartResult::kRun:
-      break;
+    case zq::StartResult::kRun: break;
   }
   QApplication::exec();
   return app.ExitInstance();

@@ -21,11 +21,11 @@ TEST(AboutDlgTest, TopicsAndPagesFollowTheSelection) {
   CAboutDlg dialog(ref.registers);
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
-  EXPECT_EQ(window.ListItems(kAboutTopicListId),
-            (std::vector<std::string>{std::string("О программе"_cp), std::string("Подключение ZQ"_cp),
-                                      std::string("Файлы программы"_cp), std::string("Язык ZQ"_cp),
-                                      std::string("Псевдооператоры и метки"_cp),
-                                      std::string("Регистры функций ZQ"_cp)}));
+  EXPECT_EQ(
+      window.ListItems(kAboutTopicListId),
+      (std::vector<std::string>{std::string("О программе"_cp), std::string("Подключение ZQ"_cp),
+                                std::string("Файлы программы"_cp), std::string("Язык ZQ"_cp),
+                                std::string("Псевдооператоры и метки"_cp), std::string("Регистры функций ZQ"_cp)}));
   EXPECT_EQ(window.ListSelection(kAboutTopicListId), 0);
   EXPECT_EQ(window.Text(kAboutPageId), FixedHelpPage(0));
   ASSERT_TRUE(window.Choose(kAboutTopicListId, 5));

@@ -52,15 +52,19 @@ class FakeFrameWindow final : public FrameWindow {
 
 struct AppHarness {
   explicit AppHarness(const std::string& name = "app")
-      : scratch(name),
-        profile(scratch.Path("zq.ini")),
-        registry(scratch.Path("data"), /*runTools=*/false) {}
+      : scratch(name), profile(scratch.Path("zq.ini")), registry(scratch.Path("data"), /*runTools=*/false) {}
 
   /// Starts the application with these arguments (the program's name left out).
   StartResult Start(const std::vector<std::string>& args = {}) {
     app = std::make_unique<CTarnApp>();
-    AppPlatform platform{frame, view, prompts, host, profile, &registry,
-                         opener ? opener : DevicePathOpener(scratch.Path("no-such-port")), "/opt/zq/bin/zq-gui",
+    AppPlatform platform{frame,
+                         view,
+                         prompts,
+                         host,
+                         profile,
+                         &registry,
+                         opener ? opener : DevicePathOpener(scratch.Path("no-such-port")),
+                         "/opt/zq/bin/zq-gui",
                          scratch.Path("data")};
     return app->InitInstance(args, platform);
   }

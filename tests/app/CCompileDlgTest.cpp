@@ -151,8 +151,7 @@ TEST_F(CompileDlgTest, CompileRecompilesWhatTheViewShows) {
   ASSERT_TRUE(w.Click(kCompileButton));
   EXPECT_EQ(compileShown, 2);
   EXPECT_TRUE(doc->compileContext.succeeded);
-  EXPECT_EQ(w.Text(kCompilePageText),
-            "Начальная страница: 0\r\nРазмер программы: 1\r\nКомпиляция завершена"_cp);
+  EXPECT_EQ(w.Text(kCompilePageText), "Начальная страница: 0\r\nРазмер программы: 1\r\nКомпиляция завершена"_cp);
   EXPECT_TRUE(w.IsShown());
 }
 

@@ -57,8 +57,8 @@ TEST_F(DecompileDlgTest, MarkingTheSelectedLines) {
     int button;
     int startLine, startColumn;  // the selection, by listing line (from 0) and column
     int endLine, endColumn;
-    int first, last;             // the cells marked
-    std::int32_t mark;           // added to the low byte; -1: "Код"
+    int first, last;    // the cells marked
+    std::int32_t mark;  // added to the low byte; -1: "Код"
   };
   const Case cases[] = {
       {"caret in line 0", kDecompileHexButton, 0, 2, 0, 2, 200, 200, 256},

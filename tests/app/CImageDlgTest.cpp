@@ -31,9 +31,9 @@ class ImageDlgTest : public ::testing::Test {
 
 TEST_F(ImageDlgTest, EachScreenPixelIsATwoByTwoBlock) {
   // Screen byte 128·p + x, bit b is the pixel (x, 8p + b).
-  doc->stores.screen.bytes[0] = 0x01;                // (0, 0)
-  doc->stores.screen.bytes[128 * 7 + 127] = 0x80;    // (127, 63)
-  doc->stores.screen.bytes[128 * 2 + 5] = 0x08;      // (5, 19)
+  doc->stores.screen.bytes[0] = 0x01;              // (0, 0)
+  doc->stores.screen.bytes[128 * 7 + 127] = 0x80;  // (127, 63)
+  doc->stores.screen.bytes[128 * 2 + 5] = 0x08;    // (5, 19)
   doc->stores.screenLoaded = true;
   std::vector<std::uint8_t> expected(kRowBytes * 128, 0xFF);
   auto dark = [&](int row, int byte, std::uint8_t bits) {

@@ -76,7 +76,9 @@ TEST(CommandRoutingTest, EveryMenuItemReachesItsHandler) {
        }},
       {c::kVerifyWrites, [](AppHarness& h) { EXPECT_TRUE(h.app->UpdateCommand(c::kVerifyWrites).checked); }},
       {c::kExchangeLog,
-       [](AppHarness& h) { EXPECT_EQ(h.frame.status.back(), std::string("Журнал обмена: "_cp) + h.app->ExchangeLogPath()); }},
+       [](AppHarness& h) {
+         EXPECT_EQ(h.frame.status.back(), std::string("Журнал обмена: "_cp) + h.app->ExchangeLogPath());
+       }},
       {c::kAppAbout, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
   };
   for (int id : MenuCommands()) {

@@ -198,8 +198,8 @@ TEST(VerifiedWriteTest, ACorruptedByteIsNamedByUnitAndByte) {
 
 TEST(VerifiedWriteTest, AWriteThatCameBackWholeIsNotedInTheStatusBar) {
   ExtrasBench b("verify-good");
-  const std::string path =
-      b.h.scratch.Put("regs.zqd", ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/regs.zqd"));
+  const std::string path = b.h.scratch.Put("regs.zqd",
+                                           ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/regs.zqd"));
   ASSERT_EQ(b.Start({path}), StartResult::kRun);
 
   // Unchecked: the write alone.
@@ -216,8 +216,8 @@ TEST(VerifiedWriteTest, AWriteThatCameBackWholeIsNotedInTheStatusBar) {
 
 TEST(VerifiedWriteTest, ASilentCalculatorAfterTheWriteFailsTheCheck) {
   ExtrasBench b("verify-silent");
-  const std::string path =
-      b.h.scratch.Put("bytes.zqb", ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/bytes.zqb"));
+  const std::string path = b.h.scratch.Put("bytes.zqb",
+                                           ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/bytes.zqb"));
   ASSERT_EQ(b.Start({path}), StartResult::kRun);
   ASSERT_TRUE(b.h.app->OnCommand(c::kVerifyWrites));
   // The write's exchanges: identification, lock and polls, 64 selects and writes, save, unlock;

@@ -17,8 +17,7 @@ TEST(RegistrationTest, TheQuestionAndNoWritesNothing) {
   h.app->OnCommand(command::kRegisterFileTypes);
   ASSERT_EQ(h.prompts.messages.size(), 1u);
   const framework::MessageRequest& q = h.prompts.messages[0];
-  EXPECT_EQ(q.text,
-            "Для регистрации типа файла в ОС требуются полномочия администратора системы. Продолжить?"_cp);
+  EXPECT_EQ(q.text, "Для регистрации типа файла в ОС требуются полномочия администратора системы. Продолжить?"_cp);
   EXPECT_EQ(q.caption, "Регистрация в ОС"_cp);
   EXPECT_EQ(q.buttons, framework::Buttons::YesNo);
   EXPECT_EQ(q.icon, framework::Icon::Question);
@@ -61,7 +60,13 @@ TEST(RegistrationTest, AnUnwritableFolderWarnsOncePerExtension) {
   h.scratch.Put("file", "");
   framework::XdgShellRegistry blocked(h.scratch.Path("file/data"), false);
   h.app = std::make_unique<CTarnApp>();
-  AppPlatform platform{h.frame, h.view, h.prompts, h.host, h.profile, &blocked, DevicePathOpener("/nonexistent"),
+  AppPlatform platform{h.frame,
+                       h.view,
+                       h.prompts,
+                       h.host,
+                       h.profile,
+                       &blocked,
+                       DevicePathOpener("/nonexistent"),
                        "/opt/zq/bin/zq-gui"};
   ASSERT_EQ(h.app->InitInstance({}, platform), StartResult::kRun);
   EXPECT_TRUE(h.prompts.messages.empty());  // the start-up is silent

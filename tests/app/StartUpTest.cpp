@@ -47,10 +47,9 @@ TEST(CommandLineTest, CurrentKindFromTheName) {
     std::string_view name;
     FileKind kind;
   } cases[] = {
-      {"PROG.ZQP", kKindProgram}, {"prog.zqx", kKindUnknown}, {"prog.txt", kKindNone},
-      {"prog", kKindNone},        {"a.b", kKindNone},         {"x.Zql", kKindSource},
-      {"x.zqd", kKindDecimal},    {"x.zqB", kKindBinary},     {"x.zqt", kKindText},
-      {"x.zqn", kKindNotepad},    {"x.zqi", kKindScreen},     {"prog.zq", kKindUnknown},
+      {"PROG.ZQP", kKindProgram}, {"prog.zqx", kKindUnknown},  {"prog.txt", kKindNone}, {"prog", kKindNone},
+      {"a.b", kKindNone},         {"x.Zql", kKindSource},      {"x.zqd", kKindDecimal}, {"x.zqB", kKindBinary},
+      {"x.zqt", kKindText},       {"x.zqn", kKindNotepad},     {"x.zqi", kKindScreen},  {"prog.zq", kKindUnknown},
       {"my.zqp.bak", kKindNone},  {"dir.zqp/prog", kKindNone},
   };
   for (const Case& c : cases) EXPECT_EQ(CurrentKindFromName(c.name), c.kind) << c.name;

@@ -130,8 +130,12 @@ TEST(BackupRestore, ABackupCutShortBySilenceKeepsThePreviousBackup) {
 
 TEST(BackupRestore, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
-      {"backup"}, {"backup", "a", "b"}, {"restore"}, {"restore", "/nonexistent-zq-backup"},
-      {"restore", ".", "--only", "X"}, {"restore", ".", "--only", "I"},
+      {"backup"},
+      {"backup", "a", "b"},
+      {"restore"},
+      {"restore", "/nonexistent-zq-backup"},
+      {"restore", ".", "--only", "X"},
+      {"restore", ".", "--only", "I"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(testing::PrintToString(args));

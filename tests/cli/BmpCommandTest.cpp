@@ -32,8 +32,7 @@ void ClosePipe(std::FILE* pipe) { ::pclose(pipe); }
 
 /// What ImageMagick's identify says of a picture: "width height depth pixel(0,0) pixel(1,0)".
 std::string Identify(const std::string& path) {
-  std::string command =
-      "identify -format '%w %h %z %[pixel:p{0,0}] %[pixel:p{1,0}]' '" + path + "' 2>&1";
+  std::string command = "identify -format '%w %h %z %[pixel:p{0,0}] %[pixel:p{1,0}]' '" + path + "' 2>&1";
   std::FILE* pipe = OpenPipe(command.c_str());
   if (!pipe) return "<no identify>";
   std::string out;

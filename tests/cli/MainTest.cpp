@@ -12,8 +12,8 @@
 namespace zq::cli {
 namespace {
 
-constexpr const char* kCommands[] = {"show",   "compile", "decompile", "convert", "ports",
-                                     "bmp",    "search",  "read",      "write",   "backup", "restore"};
+constexpr const char* kCommands[] = {"show",   "compile", "decompile", "convert", "ports",  "bmp",
+                                     "search", "read",    "write",     "backup",  "restore"};
 
 TEST(ZqMain, HelpListsEveryCommand) {
   ZqRun run = RunZq({"--help"});
@@ -25,7 +25,8 @@ TEST(ZqMain, HelpListsEveryCommand) {
 TEST(ZqMain, EveryHelpFitsEightyColumnsNamesVersionAndTheSummaryListsEveryOption) {
   const std::string summary = RunZq({"--help"}).out;
   const std::set<std::string> listed = OptionsIn(summary);
-  for (const char* o : {"-o", "--utf8", "--force", "--device", "--report", "--html"}) EXPECT_TRUE(listed.count(o)) << o;
+  for (const char* o : {"-o", "--utf8", "--force", "--device", "--report", "--html"})
+    EXPECT_TRUE(listed.count(o)) << o;
   std::vector<std::string> helps = {summary};
   for (const char* c : kCommands) {
     ZqRun run = RunZq({c, "--help"});

@@ -235,8 +235,14 @@ TEST_F(OutputSafetyTest, AReadWhoseFinalWriteFailsKeepsWhatWasRead) {
 
 TEST_F(OutputSafetyTest, AFullOrClosedStandardOutputIsAnError) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--help"}, {"--version"}, {"show", "--help"}, {"read", "--help"}, {"show", program},
-      {"show", decimal, "--html"}, {"decompile", program}, {"compile", source, "-o", Path("x.zqp")},
+      {"--help"},
+      {"--version"},
+      {"show", "--help"},
+      {"read", "--help"},
+      {"show", program},
+      {"show", decimal, "--html"},
+      {"decompile", program},
+      {"compile", source, "-o", Path("x.zqp")},
       {"convert", listing, "--kind", "D", "-o", "-"},
   };
   for (const auto& args : cases) {

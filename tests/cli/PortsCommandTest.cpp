@@ -90,11 +90,13 @@ TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("COM1 " + open.Path() + " (profile): pseudo-terminal; can be opened\n"), std::string::npos)
       << r.out;
-  const std::string denied = "COM2 " + rootOnly.Path() + " (profile): pseudo-terminal; cannot be opened: permission denied";
+  const std::string denied = "COM2 " + rootOnly.Path() +
+                             " (profile): pseudo-terminal; cannot be opened: permission denied";
   EXPECT_NE(r.out.find(denied), std::string::npos) << r.out;
   if (root) {
     EXPECT_NE(r.out.find("only root may open it\n  fix: a udev rule"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("COM4 " + dialout.Path() + " (profile): pseudo-terminal; cannot be opened: permission "
+    EXPECT_NE(r.out.find("COM4 " + dialout.Path() +
+                         " (profile): pseudo-terminal; cannot be opened: permission "
                          "denied (mode 0660, group dialout)\n  fix: sudo usermod -aG dialout nobody"),
               std::string::npos)
         << r.out;

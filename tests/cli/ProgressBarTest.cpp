@@ -56,8 +56,8 @@ TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
 #ifndef _WIN32
   TransferFolder folder("progress");
   ZqsimProcess sim({});
-  const std::vector<std::string> read = {"read", "--kind", "D", "-o", folder.File("r.zqd"), "--device",
-                                         sim.Path(), "--net", "0", "--profile", folder.Profile()};
+  const std::vector<std::string> read = {"read",     "--kind", "D", "-o",        folder.File("r.zqd"), "--device",
+                                         sim.Path(), "--net",  "0", "--profile", folder.Profile()};
   ZqRun terminal = RunZqOnTerminal(read, folder.File("out.txt"));
   EXPECT_EQ(terminal.status, 0) << terminal.err;
   EXPECT_NE(terminal.err.find("] 125/125 units"), std::string::npos) << terminal.err;

@@ -14,7 +14,6 @@
 namespace zq::cli {
 namespace {
 
-
 ZqRun Read(const ZqsimProcess& sim, const TransferFolder& folder, std::vector<std::string> args) {
   args.insert(args.begin(), {"read", "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()});
   return RunZq(args);
@@ -33,14 +32,15 @@ TEST(ReadCommand, ReadsEveryKindIntoAFileOfItsKind) {
   // The calculator's areas come from files, so the file read back can be known exactly.
   std::string program(1 + 2 * 10000, '\0');
   const std::string commands = Pattern(10000, 1);
-  for (int i = 0; i < 10000; ++i) program[1 + 2 * static_cast<std::size_t>(i)] = commands[static_cast<std::size_t>(i)];
+  for (int i = 0; i < 10000; ++i)
+    program[1 + 2 * static_cast<std::size_t>(i)] = commands[static_cast<std::size_t>(i)];
   const std::string decimal = Pattern(8000, 2), binary = Pattern(4096, 3), text = Pattern(3072, 4);
   const std::string screenHeader("\0\0\x80\x40", 4);
   const std::string screen = screenHeader + Pattern(1024, 5), mainScreen = screenHeader + Pattern(1024, 6);
   const std::string groups = Pattern(16 * 32, 7);
   const std::string notepad = std::string("\0\0\x0F\0", 4) + groups;
-  ZqsimProcess sim({"--program", folder.Put("m.zqp", program), "--decimal", folder.Put("m.zqd", decimal),
-                    "--binary", folder.Put("m.zqb", binary), "--text", folder.Put("m.zqt", text), "--screen",
+  ZqsimProcess sim({"--program", folder.Put("m.zqp", program), "--decimal", folder.Put("m.zqd", decimal), "--binary",
+                    folder.Put("m.zqb", binary), "--text", folder.Put("m.zqt", text), "--screen",
                     folder.Put("m.zqi", screen), "--main-screen", folder.Put("e.zqi", mainScreen), "--notepad",
                     folder.Put("m.zqn", notepad)});
   ASSERT_FALSE(sim.Path().empty());
@@ -52,8 +52,10 @@ TEST(ReadCommand, ReadsEveryKindIntoAFileOfItsKind) {
     std::string title, endLine, image;
   };
   const Case cases[] = {
-      {{"--kind", "P", "--start", "5", "--pages", "2"}, "Программа ZQ\nНачальная страница 5, всего страниц 2\n",
-       "Все страницы считаны\n", pages},
+      {{"--kind", "P", "--start", "5", "--pages", "2"},
+       "Программа ZQ\nНачальная страница 5, всего страниц 2\n",
+       "Все страницы считаны\n",
+       pages},
       {{"--kind", "d"}, "Десятичные данные\n", "Данные считаны\n", decimal},
       {{"--kind", "B"}, "Двоичные данные\n", "Данные считаны\n", binary},
       {{"--kind", "T"}, "Текст ZQ\n", "Текст считан\n", text},

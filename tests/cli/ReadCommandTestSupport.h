@@ -24,8 +24,10 @@ class TransferFolder {
     folder_ = std::filesystem::temp_directory_path() / ("zq-" + name + "-" + std::to_string(ProcessId()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
-    framework::WriteFileAtomically(Profile(), "[Port]\r\nRTConst9600=100\r\nRTConst=100\r\nPRead9600=1\r\n"
-                                              "PWrite9600=1\r\nPRead=1\r\nPWrite=1\r\n" + extraSettings);
+    framework::WriteFileAtomically(Profile(),
+                                   "[Port]\r\nRTConst9600=100\r\nRTConst=100\r\nPRead9600=1\r\n"
+                                   "PWrite9600=1\r\nPRead=1\r\nPWrite=1\r\n" +
+                                       extraSettings);
   }
   ~TransferFolder() {
     std::error_code ec;

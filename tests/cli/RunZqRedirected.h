@@ -44,8 +44,7 @@ inline ZqRun RunZqRedirected(const std::vector<std::string>& args, const Redirec
   ZqRun run;
   run.status = WaitForZq(SpawnZq(args, [&r, &outPath, &errPath](posix_spawn_file_actions_t& actions) {
     posix_spawn_file_actions_addopen(&actions, 0, r.in.empty() ? "/dev/null" : r.in.c_str(), O_RDONLY, 0);
-    if (r.closedOut)
-      posix_spawn_file_actions_addclose(&actions, 1);
+    if (r.closedOut) posix_spawn_file_actions_addclose(&actions, 1);
     else
       posix_spawn_file_actions_addopen(&actions, 1, r.out.empty() ? outPath.c_str() : r.out.c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -39,8 +39,8 @@ class SearchCommandTest : public ::testing::Test {
 };
 
 std::string Found(int port, int number) {
-  return "ZQ-SIM " + std::to_string(number) + " - порт " + std::to_string(port) + " номер " +
-         std::to_string(number) + "\n\tСимулятор ZQ\n\tВерсия 1.0\n";
+  return "ZQ-SIM " + std::to_string(number) + " - порт " + std::to_string(port) + " номер " + std::to_string(number) +
+         "\n\tСимулятор ZQ\n\tВерсия 1.0\n";
 }
 
 TEST_F(SearchCommandTest, OneNumberFoundIsLoggedAndStored) {
@@ -114,9 +114,9 @@ TEST_F(SearchCommandTest, AMissingDeviceIsReportedInTheLogAndWhyOnStderr) {
 
 TEST(SearchCommand, UsageErrorsSayWhyAndPrintNothing) {
   const std::vector<std::vector<std::string>> cases = {
-      {"search", "--port", "0"},        {"search", "--port", "21"},     {"search", "--net", "256"},
-      {"search", "--net", "x"},         {"search", "--device"},         {"search", "--device", ""},
-      {"search", "--profile"},          {"search", "--speed", "9600"},  {"search", "extra"},
+      {"search", "--port", "0"}, {"search", "--port", "21"},    {"search", "--net", "256"},
+      {"search", "--net", "x"},  {"search", "--device"},        {"search", "--device", ""},
+      {"search", "--profile"},   {"search", "--speed", "9600"}, {"search", "extra"},
   };
   for (const auto& args : cases) {
     ZqRun run = RunZq(args);

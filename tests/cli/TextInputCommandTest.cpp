@@ -44,8 +44,8 @@ TEST_F(TextInputCommandTest, AShownListingConvertsBackToTheSameFile) {
   std::string area(3072, ' ');
   area.replace(0, 5, "\x91\xE3\xAC\xAC\xA0");
   const std::string file = folder.Put("a.zqt", area);
-  for (const std::vector<std::string>& show : {std::vector<std::string>{"show", file},
-                                               std::vector<std::string>{"show", file, "--raw"}}) {
+  for (const std::vector<std::string>& show :
+       {std::vector<std::string>{"show", file}, std::vector<std::string>{"show", file, "--raw"}}) {
     SCOPED_TRACE(show.back());
     ZqRun shown = RunZq(show);
     ASSERT_EQ(shown.status, 0);
@@ -96,8 +96,9 @@ TEST_F(TextInputCommandTest, ASourceAboveTheImageCapacityIsRefusedNotCut) {
   const std::string line = "; a comment line of a source that is far too long\r\n";
   while (big.size() <= 4'194'300) big += line;
   const std::string source = folder.Put("big.zql", big);
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"compile", source},
-                                               std::vector<std::string>{"write", source, "--device", "/nonexistent"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"compile", source},
+        std::vector<std::string>{"write", source, "--device", "/nonexistent"}}) {
     SCOPED_TRACE(args[0]);
     ZqRun run = RunZq(args);
     EXPECT_EQ(run.status, kUsageError);

@@ -47,8 +47,8 @@ TEST(Trace, ReadsDecodedWithBadChecksumAndTimeOut) {
     ZqsimProcess sim(row.sim);
     const std::string trace = folder.File("trace.txt");
     std::remove(trace.c_str());
-    const std::vector<std::string> args = {"read", "--kind", "B", "-o", folder.File("b.zqb"), "--device",
-                                           sim.Path(), "--net", "0", "--profile", folder.Profile()};
+    const std::vector<std::string> args = {"read",     "--kind", "B", "-o",        folder.File("b.zqb"), "--device",
+                                           sim.Path(), "--net",  "0", "--profile", folder.Profile()};
     std::vector<std::string> traced = args;
     traced.insert(traced.end(), {"--trace", trace});
     ZqRun run = RunZq(traced);
@@ -62,8 +62,9 @@ TEST(Trace, ReadsDecodedWithBadChecksumAndTimeOut) {
       EXPECT_EQ(Count(text, " request "), 1u) << text;  // the read stops at the first answer it cannot use
     }
   }
-  EXPECT_EQ(RunZq({"read", "--kind", "B", "-o", folder.File("b.zqb"), "--trace", folder.File("no/such/t.txt")}).status,
-            kUsageError);
+  EXPECT_EQ(
+      RunZq({"read", "--kind", "B", "-o", folder.File("b.zqb"), "--trace", folder.File("no/such/t.txt")}).status,
+      kUsageError);
 #endif
 }
 

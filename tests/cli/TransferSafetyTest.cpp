@@ -122,8 +122,8 @@ TEST(TransferSafety, EverySignalThatEndsAWriteRunsItsClosingSteps) {
     ::usleep(100000);
     zq.Signal(number);
     EXPECT_EQ(zq.Wait(), 1);
-    EXPECT_TRUE(ReadWholeFile(out).ends_with(
-        "Передача остановлена\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\n"))
+    EXPECT_TRUE(
+        ReadWholeFile(out).ends_with("Передача остановлена\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\n"))
         << ReadWholeFile(out);
     sim.Stop();
     // The unlock, its poll and the speed back at the end; nothing saved.
@@ -256,15 +256,18 @@ TEST(TransferSafety, AMissingPortOrNumberSaysHowToGiveIt) {
   ZqsimProcess sim({});
   struct Case {
     std::vector<std::string> args;
-    std::string line;      // the dialog's own line, on stdout as ever
-    std::string saying;    // beside it on stderr
+    std::string line;    // the dialog's own line, on stdout as ever
+    std::string saying;  // beside it on stderr
   };
   const Case cases[] = {
-      {{"read", "--kind", "D", "-o", folder.File("r.zqd"), "--device", sim.Path()}, "Не установлен сетевой номер ZQ\n",
+      {{"read", "--kind", "D", "-o", folder.File("r.zqd"), "--device", sim.Path()},
+       "Не установлен сетевой номер ZQ\n",
        "zq: no network number: give --net M, or run zq search"},
-      {{"write", file, "--device", sim.Path()}, "Не установлен сетевой номер ZQ\n",
+      {{"write", file, "--device", sim.Path()},
+       "Не установлен сетевой номер ZQ\n",
        "zq: no network number: give --net M, or run zq search"},
-      {{"write", file, "--net", "0"}, "Не выбран номер последовательного порта\n",
+      {{"write", file, "--net", "0"},
+       "Не выбран номер последовательного порта\n",
        "zq: no port chosen: give --port N or --device PATH, or run zq search"},
   };
   for (const Case& c : cases) {

@@ -47,7 +47,8 @@ TEST(WriteCommand, SendsAProgramToTheStartPageAsked) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Файл " + file + "\nПрограмма ZQ\n" + kConnected + kLocked +
                          "Начальная страница 10, всего страниц 2\nНачальная страница изменена, в файле 3\n"
-                         "Все страницы переданы\n" + kSavedAndDone);
+                         "Все страницы переданы\n" +
+                         kSavedAndDone);
   sim.Stop();
   const std::string dump = ReadWholeFile(folder.File("net0.zqp"));
   ASSERT_EQ(dump.size(), 20001u);
@@ -73,8 +74,9 @@ TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
       {"t.zqt", text, "Текст\n" + kConnected + kLocked + "Все строки переданы\n" + kSavedAndDone, "net0.zqt",
        text + std::string(3072 - text.size(), ' '), 0},
       {"n.zqn", std::string("\x64\0\x65\0", 4) + groups,
-       "Данные блокнота\n" + kConnected + kLocked + "Начальная группа 100, конечная группа 101\n"
-       "Все группы переданы\nБлокировка клавиатуры ZQ снята\nПередача завершена\n",
+       "Данные блокнота\n" + kConnected + kLocked +
+           "Начальная группа 100, конечная группа 101\n"
+           "Все группы переданы\nБлокировка клавиатуры ZQ снята\nПередача завершена\n",
        "net0.zqn", groups, 4 + 100 * 32},
   };
   for (const Case& c : cases) {
@@ -134,13 +136,14 @@ TEST(WriteCommand, TheCalculatorGetsTheRequestsInTheirOrderAndAtTheirSpeeds) {
   // "cmd/b/c@speed" of every request, from zqsim's log.
   std::istringstream log(ReadWholeFile(folder.File("requests.log")));
   std::string seen, word, net, cmd, b, c, len, speed, sent;
-  while (log >> word >> net >> word >> cmd >> word >> b >> word >> c >> word >> len >> word >> speed >> word >> sent >>
-         word)
+  while (log >> word >> net >> word >> cmd >> word >> b >> word >> c >> word >> len >> word >> speed >> word >>
+         sent >> word)
     seen += cmd + "/" + b + "/" + c + "@" + sent + " ";
   const std::string group = "48/136/1@38400 48/136/17@38400 16/160/0@38400 ";
-  EXPECT_EQ(seen, "16/0/0@9600 16/0/1@9600 16/1/0@9600 16/1/1@9600 16/2/0@9600 16/2/1@9600 48/160/1@9600 "
-                  "48/160/128@38400 16/160/0@38400 " + group + group +
-                  "48/160/129@38400 16/160/0@38400 48/160/1@38400 ");
+  EXPECT_EQ(seen,
+            "16/0/0@9600 16/0/1@9600 16/1/0@9600 16/1/1@9600 16/2/0@9600 16/2/1@9600 48/160/1@9600 "
+            "48/160/128@38400 16/160/0@38400 " +
+                group + group + "48/160/129@38400 16/160/0@38400 48/160/1@38400 ");
 }
 
 TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
@@ -154,11 +157,15 @@ TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
   const Case cases[] = {
       {{}, "bad.zql", "THIS IS NOT A COMMAND\r\n", "Программа ZQ\nИсходный текст не компилирован\n"},
       {{}, "notes.txt", "text", "Тип файла не определен\n"},
-      {{"--fail-lock"}, "b.zqb", binary,
+      {{"--fail-lock"},
+       "b.zqb",
+       binary,
        "Блокировка клавиатуры ZQ не выполнена\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
            "Ошибка при передаче\n"},
       {{"--silent"}, "b.zqb", binary, "сетевой номер 0 - нет связи\n"},
-      {{"--fail-select", "130,2"}, "b.zqb", binary,
+      {{"--fail-select", "130,2"},
+       "b.zqb",
+       binary,
        "Номер блока 2 не установлен\n" + kSavedAndDone.substr(0, kSavedAndDone.rfind("Передача")) +
            "Ошибка при передаче\n"},
   };

@@ -7,11 +7,9 @@ namespace zq::test {
 namespace {
 
 TEST(CompileDocument, WorkedCompilation) {
-  Compiled c = Compile(Lines({".ORG 100", "START: RM 1", " K X!=0 5", "GOTO START", ".DB 1, 2",
-                              ".TEXT \"AB\""}));
+  Compiled c = Compile(Lines({".ORG 100", "START: RM 1", " K X!=0 5", "GOTO START", ".DB 1, 2", ".TEXT \"AB\""}));
   EXPECT_EQ(c.Messages(), std::vector<Expected>{});
-  EXPECT_EQ(c.Cells(100, 8),
-            (std::vector<std::int32_t>{0x61, 0x75, 0x51, 0x00, 0x101, 0x102, 0x241, 0x242}));
+  EXPECT_EQ(c.Cells(100, 8), (std::vector<std::int32_t>{0x61, 0x75, 0x51, 0x00, 0x101, 0x102, 0x241, 0x242}));
   EXPECT_EQ(c.Cells(99, 1), std::vector<std::int32_t>{0x1FF});
   EXPECT_EQ(c.Cells(108, 1), std::vector<std::int32_t>{0x1FF});
   EXPECT_EQ(c.cells->startPage, 1);
@@ -25,8 +23,8 @@ TEST(CompileDocument, WorkedCompilation) {
 // last character stands in the 256th place and is compiled.
 TEST(CompileDocument, CommentLinesCountAndCompileToNothing) {
   const std::string blanks254(254, ' '), blanks255(255, ' ');
-  const std::string source = "; a\r\n\t ;b\r\n;\n;\r\n" + blanks254 + ";Q\r\n" + blanks255 + ";Q\r\n" +
-                             blanks255 + ";\r\nM0\r\nQ\r\n;";
+  const std::string source = "; a\r\n\t ;b\r\n;\n;\r\n" + blanks254 + ";Q\r\n" + blanks255 + ";Q\r\n" + blanks255 +
+                             ";\r\nM0\r\nQ\r\n;";
   Compiled c = Compile(source);
   EXPECT_EQ(c.Messages(), (std::vector<Expected>{{9, 6, "Q"}, {9, 9, "Q"}}));
   EXPECT_EQ(c.Cells(0, 1), std::vector<std::int32_t>{0x40});  // M0

@@ -22,8 +22,7 @@ TEST(CompileReport, MessagesPageOfASuccessfulCompilation) {
 
 TEST(CompileReport, EmptySourceShowsPage99AndEmptyDumps) {
   Compiled c = Compile("");
-  EXPECT_EQ(Page(c, 0).text,
-            "Начальная страница: 99\r\nРазмер программы: 0\r\nКомпиляция завершена"_cp);
+  EXPECT_EQ(Page(c, 0).text, "Начальная страница: 99\r\nРазмер программы: 0\r\nКомпиляция завершена"_cp);
   EXPECT_EQ(c.cells->startPage, 99);  // the limited values are stored back
   EXPECT_EQ(Page(c, 3).text, "");
   EXPECT_EQ(Page(c, 4).text, "");
@@ -83,7 +82,8 @@ TEST(CompileReport, ListingPageRendersTheCompiledPages) {
   std::string seen;
   CompileReport r = Page(c, 5, [&](FileImage& image) {
     seen = std::to_string(image.Length()) + " " + std::to_string(zq::test::ImageByte(image, 0)) + " " +
-           std::to_string(zq::test::ImageByte(image, 1)) + " " + std::to_string(zq::test::ImageByte(image, 1 + 2 * 150));
+           std::to_string(zq::test::ImageByte(image, 1)) + " " +
+           std::to_string(zq::test::ImageByte(image, 1 + 2 * 150));
     return std::string("listing");
   });
   EXPECT_EQ(seen, "401 3 64 65");

@@ -36,12 +36,11 @@ TEST(Examples, CompileWithoutMessagesAndUseEveryPseudoOperatorAndMacro) {
   }
   EXPECT_GE(sources, 3);
   for (std::string_view keyword :
-       {".ORG ", ".PAGE", ".OPT ", ".CHARSET ", ".EQU ", ".ENDP", ".END\r", ".BASE", ".DB ", ".DA ",
-        ".DAH ", ".DAL ", ".DD ", ".DDH ", ".DDL ", ".DW ", ".DWB ", ".DBB ", ".TEXT ", ".NUM ",
-        ".NUMH ", ".NUML ", ".NUMT ", ".NUMD ", ".NUMI ", ".FORM ", ".TAB ", ".LDX ", ".LDY ",
-        ".TYPE ", ".ATYPE ", ".LDADR ", ".SQU ", ".FRAME ", ".DRAWP ", ".DRAWB ", ".TXTP ",
-        ".TXTB ", ".TXTK ", ".PREXP ", ".PRFORM ", ".PRHEX ", ".MCALL ", ".RETUM", ".LCALL ",
-        ".RETUL", ".JNEZ ", ".JM "})
+       {".ORG ",    ".PAGE",   ".OPT ",   ".CHARSET ", ".EQU ",   ".ENDP",   ".END\r", ".BASE",  ".DB ",   ".DA ",
+        ".DAH ",    ".DAL ",   ".DD ",    ".DDH ",     ".DDL ",   ".DW ",    ".DWB ",  ".DBB ",  ".TEXT ", ".NUM ",
+        ".NUMH ",   ".NUML ",  ".NUMT ",  ".NUMD ",    ".NUMI ",  ".FORM ",  ".TAB ",  ".LDX ",  ".LDY ",  ".TYPE ",
+        ".ATYPE ",  ".LDADR ", ".SQU ",   ".FRAME ",   ".DRAWP ", ".DRAWB ", ".TXTP ", ".TXTB ", ".TXTK ", ".PREXP ",
+        ".PRFORM ", ".PRHEX ", ".MCALL ", ".RETUM",    ".LCALL ", ".RETUL",  ".JNEZ ", ".JM "})
     EXPECT_NE(all.find(keyword), std::string::npos) << keyword;
 }
 

@@ -109,8 +109,7 @@ TEST(OrgAndDefinition, LeaveTheOtherLinesOfASourceAsTheyCompile) {
   std::ifstream in(std::filesystem::path(ZQ_SOURCE_DIR) / "examples" / "demo.zql", std::ios::binary);
   const std::string demo{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_FALSE(demo.empty());
-  const std::string_view inserted[] = {".ORG 20000", ".ORG NOWHERE", "SELF .EQU SELF", "NONE .EQU",
-                                       "NOTHING .EQU H"};
+  const std::string_view inserted[] = {".ORG 20000", ".ORG NOWHERE", "SELF .EQU SELF", "NONE .EQU", "NOTHING .EQU H"};
 
   std::string mixed;
   int line = 0;

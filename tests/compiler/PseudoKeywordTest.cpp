@@ -28,8 +28,8 @@ std::string_view LongestByScan(const std::vector<PseudoKeyword>& all, std::strin
 TEST(PseudoKeyword, TheLongestKeywordTheTextBeginsWith) {
   const std::vector<PseudoKeyword> all = AllKeywords();
   ASSERT_EQ(all.size(), 48u);
-  std::set<std::string> texts = {"", "X", "D", "db", "DBB", "DB", "ENDP", "ENDX", "ORGX", "NUMHX",
-                                 "PRFORMS", "PRFOR", "CHARSE", "EQU 5", "JMP", "J"};
+  std::set<std::string> texts = {"",     "X",     "D",       "db",    "DBB",    "DB",    "ENDP", "ENDX",
+                                 "ORGX", "NUMHX", "PRFORMS", "PRFOR", "CHARSE", "EQU 5", "JMP",  "J"};
   for (const PseudoKeyword& k : all) {
     std::string name(k.name);
     for (std::size_t n = 1; n <= name.size(); ++n) texts.insert(name.substr(0, n));

@@ -23,9 +23,9 @@ void ExpectWithinLimits(const Compiled& c) {
 TEST(Robustness, RandomBytesAndRandomStatements) {
   std::mt19937 random(12345);
   const std::string_view pieces[] = {
-      ".ORG ", ".DB ", ".DW ", ".DWB ", ".TEXT \"", ".NUM ", ".NUMD ", ".FORM ", ".JM ", ".BASE",
-      ".PAGE", "GOTO ", "PGOTO ", "P M ", "L", ":", ",", "\"", "\\", ";", " ", "\t", "9999",
-      "0FFh", "-", "E", ".EQU ", "\r", "\n", "\xFF", "\x00", "ZZ", "65536", ".ENDP"};
+      ".ORG ",  ".DB ", ".DW ",  ".DWB ", ".TEXT \"", ".NUM ", ".NUMD ", ".FORM ", ".JM ",  ".BASE", ".PAGE", "GOTO ",
+      "PGOTO ", "P M ", "L",     ":",     ",",        "\"",    "\\",     ";",      " ",     "\t",    "9999",  "0FFh",
+      "-",      "E",    ".EQU ", "\r",    "\n",       "\xFF",  "\x00",   "ZZ",     "65536", ".ENDP"};
   for (int round = 0; round < 200; ++round) {
     std::string source;
     int length = static_cast<int>(random() % 4000);

@@ -66,5 +66,46 @@ TEST(Extent, FromTheFirstPageWrittenToTheLastCellUsed) {
   }
 }
 
+// A compilation looks only at the cells its program spans: into a context and
+// a store that compiled another source before, or a store holding anything at
+// all, it ends cell for cell as one into new ones does.
+TEST(Reuse, ACompilationEndsAsInNewOnesWhateverCameBefore) {
+  const std::string sources[] = {
+      "",
+      "M0\nM1",
+      ".ORG 300\nM0\n.ORG 100\nGOTO L\nL: M1",  // written above, then below with a gap
+      ".ORG 199\nPGOTO L\n.ORG 150\nL: M0",
+      ".ORG 10\n.NUMD L\n.ORG 0\nL: M0",
+      ".DAH L\n.DAL L\n.DD L\n.DDH L\n.DDL L\n.DW L\n.ORG 1234\nL: M0",
+      ".ORG 9998\n.NUM L\n.ORG 20\nL: M0",  // a fill that runs past the last cell
+      ".ORG 300\nM0\n.ORG 9999\nM1",
+      ".ORG 99\nP M Q\nGOTO K",
+      "X .EQU 20000\nGOTO X\n.ORG 7000\n.TEXT \"AB\"",
+  };
+  auto same = [](const Compiled& got, const Compiled& fresh) {
+    EXPECT_TRUE(got.cells->cells == fresh.cells->cells);
+    EXPECT_EQ(got.cells->startPage, fresh.cells->startPage);
+    EXPECT_EQ(got.cells->pageCount, fresh.cells->pageCount);
+    EXPECT_EQ(got.Messages(), fresh.Messages());
+    EXPECT_EQ(got.context->labels.size(), fresh.context->labels.size());
+    EXPECT_EQ(got.context->succeeded, fresh.context->succeeded);
+  };
+  for (const std::string& next : sources) {
+    SCOPED_TRACE(next);
+    const Compiled fresh = Compile(next);
+    for (const std::string& before : sources) {
+      SCOPED_TRACE("after " + before);
+      Compiled reused = Compile(before);
+      CompileDocument(*reused.context, next, *reused.cells);
+      same(reused, fresh);
+    }
+    Compiled messy;
+    for (std::size_t i = 0; i < messy.cells->cells.size(); ++i)
+      messy.cells->cells[i] = static_cast<std::int32_t>(i * 2654435761u % 0x2000);
+    CompileDocument(*messy.context, next, *messy.cells);
+    same(messy, fresh);
+  }
+}
+
 }  // namespace
 }  // namespace zq::test

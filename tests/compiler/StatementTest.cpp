@@ -130,8 +130,7 @@ TEST(Lines, EndOfSourceStopsAfterItsLine) {
   EXPECT_EQ(c.Cells(0, 6), (R{0x40, 0x41, 0x42, 0x43, 0x44, 0x1FF}));
   EXPECT_EQ(c.Messages(), M{});
   // Inside quotes or a comment it does not count.
-  CheckRow(Row{".TEXT \".ENDP\"\nM0 ; .ENDP\nM1", 0,
-               R{0x22E, 0x245, 0x24E, 0x244, 0x250, 0x40, 0x41}, M{}});
+  CheckRow(Row{".TEXT \".ENDP\"\nM0 ; .ENDP\nM1", 0, R{0x22E, 0x245, 0x24E, 0x244, 0x250, 0x40, 0x41}, M{}});
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ TEST(Symbols, LabelTableHoldsLabelsAndReferencesUpToItsLimit) {
   // 29998 definitions and one forward reference fill the table.
   Compiled c = Compile(Repeat("#:", 29998) + "GOTO LATE\nLAST: M0\nGOTO LATER\n");
   ASSERT_EQ(c.context->labels.size(), 29999u);
-  EXPECT_EQ(c.Messages(), (std::vector<Expected>{{12, 30000, ""}, {12, 30001, ""},
-                                                 {11, 29999, "LATE"}, {11, 0, ""}}));
+  EXPECT_EQ(c.Messages(),
+            (std::vector<Expected>{{12, 30000, ""}, {12, 30001, ""}, {11, 29999, "LATE"}, {11, 0, ""}}));
 }
 
 TEST(Symbols, IdentifierTableLimit) {
@@ -68,9 +68,9 @@ TEST(Symbols, LastLabelMovesWithOrgAndPage) {
   } cases[] = {
       {"L: .ORG 300", {300}},
       {".ORG 150\nL: .PAGE", {200}},
-      {"L: M0\n.ORG 300", {0}},                 // no longer at the address
+      {"L: M0\n.ORG 300", {0}},                  // no longer at the address
       {"L: GOTO F\n.ORG 300\nF: M0", {0, 300}},  // the last entry is a reference
-      {"L: .ORG 10000", {0}},                   // out of range: nothing moves
+      {"L: .ORG 10000", {0}},                    // out of range: nothing moves
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
@@ -92,8 +92,8 @@ TEST(Symbols, ByteOperandsLeaveNoForwardReference) {
 
 TEST(Symbols, LabelAfterTheLastCellCannotBeUsed) {
   Compiled c = Compile(".ORG 9999\nM0\nL:\nPGOTO L\n");
-  EXPECT_EQ(c.Messages(), (std::vector<Expected>{{6, 4, "10000"}, {14, 4, "10000"}, {6, 4, "10000"},
-                                                 {6, 4, "10000"}}));
+  EXPECT_EQ(c.Messages(),
+            (std::vector<Expected>{{6, 4, "10000"}, {14, 4, "10000"}, {6, 4, "10000"}, {6, 4, "10000"}}));
 }
 
 }  // namespace

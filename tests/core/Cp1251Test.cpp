@@ -22,8 +22,8 @@ TEST(Cp1251, EveryByteSurvivesTheTripThroughUtf8) {
 }
 
 TEST(Cp1251, ForeignAndMalformedUtf8) {
-  EXPECT_EQ(Utf8ToCp1251("\xE4\xB8\xAD"), "?");       // a CJK character
-  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a\xD0");           // cut sequence kept as bytes
+  EXPECT_EQ(Utf8ToCp1251("\xE4\xB8\xAD"), "?");  // a CJK character
+  EXPECT_EQ(Utf8ToCp1251("a\xD0"), "a\xD0");     // cut sequence kept as bytes
   // clang-format off
   EXPECT_EQ(Utf8ToCp1251("\xFF\x41"), "\xFF" "A");
   // clang-format on

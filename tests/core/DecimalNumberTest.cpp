@@ -194,8 +194,8 @@ ParsedDecimal ReferenceParse(std::string_view text, std::size_t position, bool b
   if (exponent > 99) exponent = 0;
   result.bytes[0] = mantissaNegative ? 0x80 : 0x00;
   for (int i = 0; i < 12; i += 2)
-    result.bytes[static_cast<std::size_t>(1 + i / 2)] =
-        static_cast<std::uint8_t>((field[static_cast<std::size_t>(i)] - '0') * 16 + (field[static_cast<std::size_t>(i) + 1] - '0'));
+    result.bytes[static_cast<std::size_t>(1 + i / 2)] = static_cast<std::uint8_t>(
+        (field[static_cast<std::size_t>(i)] - '0') * 16 + (field[static_cast<std::size_t>(i) + 1] - '0'));
   result.bytes[7] = static_cast<std::uint8_t>(static_cast<std::int8_t>(exponent));
   return result;
 }
@@ -205,10 +205,24 @@ TEST(ParseDecimal, SameAsTheStepByStepScanOnAnyText) {
   // do not, of every length up to 40, read from several starting places.
   constexpr std::string_view kAlphabet = "0000123456789,,,--EeE  \t\t;\r\n+x.\xC0\xFF";
   std::mt19937 random(20240601);
-  std::vector<std::string> texts = {"",  ",",   "-",  "E",   ",,5", "0,0", "00000000000000000001",
-                                    "1234567890123,4", ",000000000000005", "9,99999999999E99", "1E-99",
-                                    "1E-100", "0,1E-99", "99999999999999E9999", "-0,0E-5", "5E-",
-                                    "1,5 \t 2", " \t-4,18613564042E-82 \t 5,6E55"};
+  std::vector<std::string> texts = {"",
+                                    ",",
+                                    "-",
+                                    "E",
+                                    ",,5",
+                                    "0,0",
+                                    "00000000000000000001",
+                                    "1234567890123,4",
+                                    ",000000000000005",
+                                    "9,99999999999E99",
+                                    "1E-99",
+                                    "1E-100",
+                                    "0,1E-99",
+                                    "99999999999999E9999",
+                                    "-0,0E-5",
+                                    "5E-",
+                                    "1,5 \t 2",
+                                    " \t-4,18613564042E-82 \t 5,6E55"};
   for (int i = 0; i < 200000; ++i) {
     std::string t(random() % 41, ' ');
     for (char& c : t) c = kAlphabet[random() % kAlphabet.size()];

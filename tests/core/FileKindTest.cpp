@@ -57,10 +57,9 @@ TEST(FileKind, KindFromFileName) {
     std::string_view name;
     FileKind kind;
   } cases[] = {
-      {"PROG.ZQP", 'P'},     {"a.zqd", 'D'},        {"x.zqy", 'Y'},   {"SCREEN.ZQI", 'I'},
-      {"SCREEN.ZQ", '0'},    {"notes.txt", '0'},    {".zqp", '0'},    {"a.zQn", 'N'},
-      {"/home/u/a.zqt", 'T'}, {"dir.zqp/file", '0'}, {"a.zq1", '1'},  {"", '0'},
-      {"a_zqp", '0'},        {"a.xqp", '0'},
+      {"PROG.ZQP", 'P'},  {"a.zqd", 'D'}, {"x.zqy", 'Y'}, {"SCREEN.ZQI", 'I'},    {"SCREEN.ZQ", '0'},
+      {"notes.txt", '0'}, {".zqp", '0'},  {"a.zQn", 'N'}, {"/home/u/a.zqt", 'T'}, {"dir.zqp/file", '0'},
+      {"a.zq1", '1'},     {"", '0'},      {"a_zqp", '0'}, {"a.xqp", '0'},
   };
   for (const auto& c : cases) EXPECT_EQ(KindFromFileName(c.name), c.kind) << c.name;
 }

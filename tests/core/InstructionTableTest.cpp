@@ -59,21 +59,16 @@ TEST(InstructionTable, FormsOfRepresentativeCodes) {
 
 TEST(InstructionTable, OperandKindsFollowTheCodeLists) {
   std::vector<OperandKind> expected(256, OperandKind::None);
-  for (int c : {0x51, 0x53, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E})
-    expected[c] = OperandKind::PageAddress;
-  for (int c : {0xF1, 0xF3, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE})
-    expected[c] = OperandKind::FullAddress;
-  for (int c : {0x4F, 0x6F, 0x7F, 0x8F, 0x9F, 0xAF, 0xBF, 0xCF, 0xDF, 0xEF})
-    expected[c] = OperandKind::ShortRegister;
+  for (int c : {0x51, 0x53, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E}) expected[c] = OperandKind::PageAddress;
+  for (int c : {0xF1, 0xF3, 0xF7, 0xF8, 0xF9, 0xFA, 0xFB, 0xFC, 0xFD, 0xFE}) expected[c] = OperandKind::FullAddress;
+  for (int c : {0x4F, 0x6F, 0x7F, 0x8F, 0x9F, 0xAF, 0xBF, 0xCF, 0xDF, 0xEF}) expected[c] = OperandKind::ShortRegister;
   for (int c : {0xF4, 0xF6}) expected[c] = OperandKind::LongRegister;
   for (int code = 0; code < 256; ++code) {
     const Instruction& entry = Instructions()[code];
     EXPECT_EQ(entry.operandKind, expected[code]) << code;
-    int count = (expected[code] == OperandKind::None) ? 0
-                : (expected[code] == OperandKind::PageAddress ||
-                   expected[code] == OperandKind::ShortRegister)
-                    ? 1
-                    : 2;
+    int count = (expected[code] == OperandKind::None)                                                          ? 0
+                : (expected[code] == OperandKind::PageAddress || expected[code] == OperandKind::ShortRegister) ? 1
+                                                                                                               : 2;
     EXPECT_EQ(entry.operandCount, count) << code;
   }
 }

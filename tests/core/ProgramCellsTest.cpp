@@ -142,15 +142,15 @@ TEST_F(ProgramCellsTest, ChecksumsCoverTheLowBytesOfTheLoadedPages) {
 TEST(ScreenPixel, BitsOfTheScreenPages) {
   auto image = std::make_unique<FileImage>();
   std::string data(1028, '\0');
-  data[4] = 0x01;                             // x 0, y 0
-  data[4 + 127] = static_cast<char>(0x80);    // x 127, y 7
-  data[4 + 128 * 7 + 5] = 0x40;               // x 5, y 62
+  data[4] = 0x01;                           // x 0, y 0
+  data[4 + 127] = static_cast<char>(0x80);  // x 127, y 7
+  data[4 + 128 * 7 + 5] = 0x40;             // x 5, y 62
   image->Assign(data);
   const struct {
     int x, y;
     bool set;
-  } cases[] = {{0, 0, true},  {0, 1, false},    {127, 7, true},  {127, 6, false}, {5, 62, true},
-               {5, 63, false}, {-1, 0, false},  {128, 0, false}, {0, 64, false},  {0, -1, false}};
+  } cases[] = {{0, 0, true},   {0, 1, false},  {127, 7, true},  {127, 6, false}, {5, 62, true},
+               {5, 63, false}, {-1, 0, false}, {128, 0, false}, {0, 64, false},  {0, -1, false}};
   for (const auto& c : cases) EXPECT_EQ(ScreenPixel(*image, c.x, c.y), c.set) << c.x << "," << c.y;
 
   image->Assign(data.substr(0, 100));  // a shorter file reads as zero-filled

@@ -26,7 +26,7 @@ TEST(ReadNumber, DigitsBaseMarksAndStops) {
       {"12D", 0, 12, 3, ""},
       {"13Q", 0, 7, 3, ""},
       {"12t", 0, 5, 3, ""},
-      {"1BH", 0, 27, 3, ""},     // the last mark wins
+      {"1BH", 0, 27, 3, ""},  // the last mark wins
       {"1E5", 0, 1, 3, "1E5"},
       {"19O", 0, 1, 3, "19"},
       {"102B", 0, 2, 4, "102B"},
@@ -34,7 +34,7 @@ TEST(ReadNumber, DigitsBaseMarksAndStops) {
       {" \t12 34", 0, 12, 4, ""},
       {"12,5", 0, 12, 2, ""},
       {"7;", 0, 7, 1, ""},
-      {"99H1", 0, 0x99, 3, ""},  // a consuming mark ends the number
+      {"99H1", 0, 0x99, 3, ""},      // a consuming mark ends the number
       {"100000001h", 0, 1, 10, ""},  // 32 bits, no overflow test
       {"80000000h", 0, INT32_MIN, 9, ""},
       {std::string(300, '0') + "1F", 0, 0, 302, ""},  // digits beyond 255 are dropped

@@ -65,7 +65,7 @@ class Generator {
 
     // Lay the items out first; jumps get their targets once every cell is known.
     struct Jump {
-      int code;     // address of the command
+      int code;  // address of the command
       OperandKind kind;
     };
     std::vector<Jump> jumps;
@@ -92,15 +92,10 @@ class Generator {
       const bool unassigned = instruction.keyName[0] == '?';
       set(p, code, unassigned ? 1 : 0);  // an unassigned code comes back as a data byte
       switch (instruction.operandKind) {
-        case OperandKind::None:
-          break;
+        case OperandKind::None: break;
         case OperandKind::PageAddress:
-        case OperandKind::FullAddress:
-          jumps.push_back({p, instruction.operandKind});
-          break;
-        case OperandKind::ShortRegister:
-          set(p + 1, PackNibbleNumber(CleanNumber(0, 99)), 0);
-          break;
+        case OperandKind::FullAddress: jumps.push_back({p, instruction.operandKind}); break;
+        case OperandKind::ShortRegister: set(p + 1, PackNibbleNumber(CleanNumber(0, 99)), 0); break;
         case OperandKind::LongRegister: {
           const int reg = CleanRegister(Uniform(0, 1) ? 90 : 0);
           const TwoBytes bytes = PackTwoByteNumber(reg);
@@ -152,8 +147,8 @@ void ExpectRoundTrip(const Generated& g, const std::string& what) {
   auto context = std::make_unique<CompileContext>();
   auto compiled = std::make_unique<CellStore>();
   CompileDocument(*context, text, *compiled);
-  ASSERT_TRUE(context->succeeded) << what << ": first message " << context->messages.front().code
-                                  << " in line " << context->messages.front().line;
+  ASSERT_TRUE(context->succeeded) << what << ": first message " << context->messages.front().code << " in line "
+                                  << context->messages.front().line;
   EXPECT_EQ(compiled->startPage, g.cells->startPage) << what;
   EXPECT_EQ(compiled->pageCount, g.cells->pageCount) << what;
   int mismatches = 0;
@@ -163,8 +158,8 @@ void ExpectRoundTrip(const Generated& g, const std::string& what) {
     const int mark = g.expectedMark[static_cast<std::size_t>(p - g.lo)];
     if ((back & 0xFF) != (original & 0xFF) || back / 256 != mark) {
       ++mismatches;
-      ADD_FAILURE() << what << ": cell " << p << " was " << std::hex << original << ", came back "
-                    << back << ", expected mark " << mark;
+      ADD_FAILURE() << what << ": cell " << p << " was " << std::hex << original << ", came back " << back
+                    << ", expected mark " << mark;
     }
   }
 }

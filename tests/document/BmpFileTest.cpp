@@ -18,20 +18,18 @@ class BmpTest : public ::testing::Test {
  protected:
   std::unique_ptr<Stores> stores = std::make_unique<Stores>();
   void SetPixel(int x, int y) {
-    stores->screen.bytes[static_cast<std::size_t>(128 * (y / 8) + x)] |=
-        static_cast<std::uint8_t>(1 << (y % 8));
+    stores->screen.bytes[static_cast<std::size_t>(128 * (y / 8) + x)] |= static_cast<std::uint8_t>(1 << (y % 8));
   }
 };
 
 TEST_F(BmpTest, HeadersAndPalette) {
   BmpFile f = BuildBmpFile(PixelMatrix{});
-  const std::string expected =
-      "BM"s + "\x3E\x04\0\0"s + "\0\0\0\0"s + "\x3E\0\0\0"s +  // size 1086, offset 62
-      "\x28\0\0\0"s + "\x80\0\0\0"s + "\x40\0\0\0"s +          // 40, 128 × 64
-      "\x01\0"s + "\x01\0"s + "\0\0\0\0"s + "\0\x04\0\0"s +     // planes, bits, none, 1024
-      "\x12\x0B\0\0"s + "\x12\x0B\0\0"s +                      // 2834 pixels per metre
-      "\x02\0\0\0"s + "\0\0\0\0"s +                            // two colours
-      "\0\0\0\0"s + "\xFF\xFF\xFF\0"s;                         // black, white
+  const std::string expected = "BM"s + "\x3E\x04\0\0"s + "\0\0\0\0"s + "\x3E\0\0\0"s +  // size 1086, offset 62
+                               "\x28\0\0\0"s + "\x80\0\0\0"s + "\x40\0\0\0"s +          // 40, 128 × 64
+                               "\x01\0"s + "\x01\0"s + "\0\0\0\0"s + "\0\x04\0\0"s +    // planes, bits, none, 1024
+                               "\x12\x0B\0\0"s + "\x12\x0B\0\0"s +                      // 2834 pixels per metre
+                               "\x02\0\0\0"s + "\0\0\0\0"s +                            // two colours
+                               "\0\0\0\0"s + "\xFF\xFF\xFF\0"s;                         // black, white
   ASSERT_EQ(expected.size(), 62u);
   EXPECT_EQ(Bytes(f, 0, 62), expected);
   EXPECT_EQ(Bytes(f, 62, 1024), std::string(1024, '\xFF'));  // all white
@@ -44,8 +42,8 @@ TEST_F(BmpTest, PixelsGoToTheirRowsBottomUp) {
     std::uint8_t value;  // that byte with only this pixel dark
   };
   const Case cases[] = {
-      {0, 0, 62 + 63 * 16, 0x7F},    // top left: first byte of the last row, bit 7
-      {127, 63, 62 + 15, 0xFE},      // bottom right: last byte of the first row, bit 0
+      {0, 0, 62 + 63 * 16, 0x7F},  // top left: first byte of the last row, bit 7
+      {127, 63, 62 + 15, 0xFE},    // bottom right: last byte of the first row, bit 0
       {9, 7, 62 + 56 * 16 + 1, 0xBF},
       {64, 8, 62 + 55 * 16 + 8, 0x7F},
   };

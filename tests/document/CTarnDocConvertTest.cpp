@@ -126,8 +126,8 @@ TEST_F(ConvertDocumentTest, MalformedTextNeverBreaksTheImage) {
     FileKind kind;
     std::size_t length;
   };
-  for (const Case c : {Case{kKindDecimal, 8000}, Case{kKindBinary, 4096}, Case{kKindText, 3072},
-                       Case{kKindNotepad, 524292}}) {
+  for (const Case c :
+       {Case{kKindDecimal, 8000}, Case{kKindBinary, 4096}, Case{kKindText, 3072}, Case{kKindNotepad, 524292}}) {
     Load(c.kind, "");
     view.Type(noise);
     doc->OnConvert();

@@ -100,9 +100,9 @@ TEST_F(SaveTest, SaveAsWritesWhatTheExtensionAsks) {
       {kKindDecimal, kViewText, "data.txt", Text}, {kKindDecimal, kViewText, "data.zqd", Image},
       {kKindDecimal, kViewHtml, "data.HTM", Text}, {kKindDecimal, kViewText, "data.bmp", Image},
       {kKindDecimal, kViewText, "data", Image},    {kKindDecimal, kViewText, ".txt", Text},
-      {kKindScreen, kViewText, "pic.bmp", Bmp},
-      {kKindScreen, kViewText, "PIC.BMP", Bmp},    {kKindScreen, kViewText, "pic.txt", Text},
-      {kKindScreen, kViewText, "pic.zqi", Image},  {kKindProgram, kViewText, "p.ZQP", Image},
+      {kKindScreen, kViewText, "pic.bmp", Bmp},    {kKindScreen, kViewText, "PIC.BMP", Bmp},
+      {kKindScreen, kViewText, "pic.txt", Text},   {kKindScreen, kViewText, "pic.zqi", Image},
+      {kKindProgram, kViewText, "p.ZQP", Image},
   };
   for (const Case& c : cases) {
     std::string bytes = c.kind == kKindScreen ? kScreen : c.kind == kKindSource ? "src\r\n" : "\x01\x02\x03";

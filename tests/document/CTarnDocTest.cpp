@@ -33,12 +33,15 @@ TEST(DocumentTitleTest, PathWithoutItsExtension) {
     const char* extension;
   };
   const Case cases[] = {
-      {"/home/u/prog.zqp", "/home/u/prog", "zqp"},  {"a.b.zql", "a.b", "zql"},
+      {"/home/u/prog.zqp", "/home/u/prog", "zqp"},
+      {"a.b.zql", "a.b", "zql"},
       {"noname", "noname", ""},
       // A "." at the start of the file name keeps the title whole, yet still begins the
       // extension that Save As looks at.
-      {".zqrc", ".zqrc", "zqrc"},                    {"dir/.txt", "dir/.txt", "txt"},
-      {"/home/my.dir/prog", "/home/my.dir/prog", ""}, {"C:\\x.y\\PIC.BMP", "C:\\x.y\\PIC", "BMP"},
+      {".zqrc", ".zqrc", "zqrc"},
+      {"dir/.txt", "dir/.txt", "txt"},
+      {"/home/my.dir/prog", "/home/my.dir/prog", ""},
+      {"C:\\x.y\\PIC.BMP", "C:\\x.y\\PIC", "BMP"},
       {"end.", "end", ""},
   };
   for (const Case& c : cases) {
@@ -143,9 +146,12 @@ TEST_F(DocumentTest, OpenSelectsTheFilterOfTheCurrentKindFirst) {
     int filter;
   };
   const Case cases[] = {
-      {kKindProgram, nullptr, 1}, {kKindDecimal, "[File]\nIndex=6\n", 3},
-      {kKindScreen, nullptr, 7},  {kKindUnknown, nullptr, 1},
-      {kKindUnknown, "[File]\nIndex=5\n", 5}, {kKindUnknown, "[File]\nIndex=77\n", 8},
+      {kKindProgram, nullptr, 1},
+      {kKindDecimal, "[File]\nIndex=6\n", 3},
+      {kKindScreen, nullptr, 7},
+      {kKindUnknown, nullptr, 1},
+      {kKindUnknown, "[File]\nIndex=5\n", 5},
+      {kKindUnknown, "[File]\nIndex=77\n", 8},
       {kKindUnknown, "[File]\nIndex=junk\n", 1},
   };
   for (const Case& c : cases) {
@@ -355,9 +361,8 @@ TEST_F(DocumentTest, ViewModesChangeOnlyForTheirKinds) {
     FileKind kind;
     bool html;
   };
-  const Case cases[] = {{kKindProgram, true}, {kKindDecimal, true}, {kKindBinary, true},
-                        {kKindNotepad, true}, {kKindSource, false}, {kKindText, false},
-                        {kKindScreen, false}, {kKindUnknown, false}};
+  const Case cases[] = {{kKindProgram, true}, {kKindDecimal, true}, {kKindBinary, true},  {kKindNotepad, true},
+                        {kKindSource, false}, {kKindText, false},   {kKindScreen, false}, {kKindUnknown, false}};
   for (const Case& c : cases) {
     doc->kind = c.kind;
     doc->viewMode = kViewText;

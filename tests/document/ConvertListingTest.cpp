@@ -30,9 +30,7 @@ class ConvertTest : public ::testing::Test {
   std::unique_ptr<FileImage> image = std::make_unique<FileImage>();
   std::unique_ptr<Stores> stores = std::make_unique<Stores>();
 
-  std::string RenderKind(FileKind kind) {
-    return Render(RenderInput{kind, kViewText, *image, *stores});
-  }
+  std::string RenderKind(FileKind kind) { return Render(RenderInput{kind, kViewText, *image, *stores}); }
 };
 
 TEST(ListingLinesTest, CutsUpperCasesAndSkipsEmptyLines) {
@@ -147,8 +145,8 @@ TEST_F(ConvertTest, BinaryLines) {
 }
 
 TEST_F(ConvertTest, NotepadLines) {
-  ConvertNotepadListing("; Блокнот\r\n9 \t 1 \t 2\r\n00005 \t-1,5 \t 0 \t 3 \t 4 \t 99\r\n"_cp,
-                        stores->notepad, *image);
+  ConvertNotepadListing("; Блокнот\r\n9 \t 1 \t 2\r\n00005 \t-1,5 \t 0 \t 3 \t 4 \t 99\r\n"_cp, stores->notepad,
+                        *image);
   ASSERT_EQ(image->Length(), 4u + 5 * 32);
   EXPECT_EQ(image->View().substr(0, 4), "\x05\x00\x09\x00"s);
   auto record = [&](int groupIndex, int k) {
@@ -218,10 +216,9 @@ TEST_F(ConvertTest, LeanImagesGrowToTheKindsSize) {
        "R999 1,5\r\n", 8000},
       {"binary", [](std::string_view t, Stores& s, FileImage& i) { ConvertBinaryListing(t, s.binary, i); },
        "R5095 7\r\n", 4096},
-      {"notepad", [](std::string_view t, Stores& s, FileImage& i) { ConvertNotepadListing(t, s.notepad, i); },
-       "", 4 + 16384 * 32},
-      {"text area", [](std::string_view t, Stores& s, FileImage& i) { ConvertTextArea(t, s, i); }, "AB",
-       3072},
+      {"notepad", [](std::string_view t, Stores& s, FileImage& i) { ConvertNotepadListing(t, s.notepad, i); }, "",
+       4 + 16384 * 32},
+      {"text area", [](std::string_view t, Stores& s, FileImage& i) { ConvertTextArea(t, s, i); }, "AB", 3072},
   };
   for (const Case& c : cases) {
     FileImage lean = FileImage::Lean();
@@ -234,8 +231,8 @@ TEST_F(ConvertTest, LeanImagesGrowToTheKindsSize) {
 // Every listing that Render writes converts back to the image it came from.
 TEST_F(ConvertTest, ListingsConvertBackToTheSameImage) {
   std::mt19937 random(7);
-  const char* numbers[] = {"0", "1", "-1", "1,5", "-2,25E10", "1,23456789012E-50", "9,99E99",
-                           "3,14159265358", "-7,5E-2", "1234567"};
+  const char* numbers[] = {
+      "0", "1", "-1", "1,5", "-2,25E10", "1,23456789012E-50", "9,99E99", "3,14159265358", "-7,5E-2", "1234567"};
   // Half from the list, half random normalized numbers of 12 digits and any exponent.
   auto anyNumber = [&] {
     if (random() % 2) return Number(numbers[random() % std::size(numbers)]);
@@ -268,7 +265,8 @@ TEST_F(ConvertTest, ListingsConvertBackToTheSameImage) {
     for (int b = 0xE0; b <= 0xF1; ++b) s += static_cast<char>(b);
     return s + "\xFA\xFC\xFD";
   }();
-  for (int i = 0; i < 3072; ++i) image->Room(static_cast<std::size_t>(i), 1)[0] = static_cast<std::uint8_t>(shown[random() % shown.size()]);
+  for (int i = 0; i < 3072; ++i)
+    image->Room(static_cast<std::size_t>(i), 1)[0] = static_cast<std::uint8_t>(shown[random() % shown.size()]);
   image->SetLength(3072);
   original = image->View();
   ConvertTextArea(RenderKind(kKindText), *stores, *image);

@@ -35,8 +35,8 @@ class DocumentTest : public ::testing::Test {
  protected:
   void SetUp() override {
     namespace fs = std::filesystem;
-    dir = fs::temp_directory_path() /
-          ("zq-doc-" + std::to_string(std::random_device{}()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = fs::temp_directory_path() / ("zq-doc-" + std::to_string(std::random_device{}()) + "-" +
+                                       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     profile = std::make_unique<framework::IniProfile>((dir / "zq.ini").string());
@@ -45,9 +45,7 @@ class DocumentTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  std::string Path(const std::string& name) const {
-    return framework::PathBytes(dir / framework::NativePath(name));
-  }
+  std::string Path(const std::string& name) const { return framework::PathBytes(dir / framework::NativePath(name)); }
   std::string Put(const std::string& name, std::string_view bytes) const {
     std::ofstream(dir / framework::NativePath(name), std::ios::binary)
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

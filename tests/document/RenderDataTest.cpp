@@ -101,8 +101,9 @@ TEST(RenderDecimal, Html) {
   image += Bytes({0x80, 0x15, 0, 0, 0, 0, 0, 0xFD});
   std::string page = doc.Show(kKindDecimal, image, kViewHtml);
   std::string start = std::string(kHead) +
-                      std::string("<H2>Десятичные данные ZQ</H2>\r\n"
-                                  "<TR>\r\n<TD>Регистр</TD>\r\n<TD>Содержимое</TD></TR>\r\n\r\n"_cp) +
+                      std::string(
+                          "<H2>Десятичные данные ZQ</H2>\r\n"
+                          "<TR>\r\n<TD>Регистр</TD>\r\n<TD>Содержимое</TD></TR>\r\n\r\n"_cp) +
                       "<TR><TD>000</TD><TD> 0</TD></TR>\r\n";
   EXPECT_EQ(page.substr(0, start.size()), start);
   EXPECT_NE(page.find("<TR><TD>007</TD><TD>-1,5E-3</TD></TR>\r\n"), std::string::npos);
@@ -140,17 +141,17 @@ TEST(RenderBinary, ListingLines) {
 TEST(RenderBinary, Html) {
   Doc doc;
   std::string page = doc.Show(kKindBinary, Bytes({0x41, 0x80, 0x00, 0xEF, 0x7E}), kViewHtml);
-  std::string start =
-      std::string(kHead) +
-      std::string("<H2>Двоичные данные ZQ</H2>\r\n"
-                  "<TR>\r\n<TD ROWSPAN=2>Регистр</TD>\r\n<TD COLSPAN=2>Содержимое</TD>"
-                  "<TD ROWSPAN=2>Символ</TD></TR>\r\n\r\n"_cp) +
-      "<TR><TD>DEC</TD><TD>HEX</TD></TR>\r\n\r\n"
-      "<TR><TD>1000</TD><TD> 65</TD><TD>41h</TD><TD>&#65;</TD></TR>\r\n"
-      "<TR><TD>1001</TD><TD>128</TD><TD>80h</TD><TD>&#1040;</TD></TR>\r\n"
-      "<TR><TD>1002</TD><TD>  0</TD><TD>00h</TD><TD>&#127;</TD></TR>\r\n"
-      "<TR><TD>1003</TD><TD>239</TD><TD>EFh</TD><TD>&#1103;</TD></TR>\r\n"
-      "<TR><TD>1004</TD><TD>126</TD><TD>7Eh</TD><TD>&#126;</TD></TR>\r\n";
+  std::string start = std::string(kHead) +
+                      std::string(
+                          "<H2>Двоичные данные ZQ</H2>\r\n"
+                          "<TR>\r\n<TD ROWSPAN=2>Регистр</TD>\r\n<TD COLSPAN=2>Содержимое</TD>"
+                          "<TD ROWSPAN=2>Символ</TD></TR>\r\n\r\n"_cp) +
+                      "<TR><TD>DEC</TD><TD>HEX</TD></TR>\r\n\r\n"
+                      "<TR><TD>1000</TD><TD> 65</TD><TD>41h</TD><TD>&#65;</TD></TR>\r\n"
+                      "<TR><TD>1001</TD><TD>128</TD><TD>80h</TD><TD>&#1040;</TD></TR>\r\n"
+                      "<TR><TD>1002</TD><TD>  0</TD><TD>00h</TD><TD>&#127;</TD></TR>\r\n"
+                      "<TR><TD>1003</TD><TD>239</TD><TD>EFh</TD><TD>&#1103;</TD></TR>\r\n"
+                      "<TR><TD>1004</TD><TD>126</TD><TD>7Eh</TD><TD>&#126;</TD></TR>\r\n";
   EXPECT_EQ(page.substr(0, start.size()), start);
   std::string end = "<TR><TD>5095</TD><TD>  0</TD><TD>00h</TD><TD>&#127;</TD></TR>\r\n" + std::string(kTail);
   EXPECT_EQ(page.substr(page.size() - end.size()), end);
@@ -172,8 +173,8 @@ TEST(RenderNotepad, HeadersAndShortImages) {
       {"header only", Bytes({0, 0, 0, 0}), zeroLine, 4, 0, 0},
       {"first above last", Bytes({20, 0, 5, 0}), "00020 \t 0 \t 0 \t 0 \t 0\r\n", 4, 20, 20},
       {"clamped", Bytes({0xFF, 0xFF, 0x00, 0x90}), "16383 \t 0 \t 0 \t 0 \t 0\r\n", 4, 16383, 16383},
-      {"two groups, short", Bytes({1, 0, 2, 0}),
-       "00001 \t 0 \t 0 \t 0 \t 0\r\n00002 \t 0 \t 0 \t 0 \t 0\r\n", 4, 1, 2},
+      {"two groups, short", Bytes({1, 0, 2, 0}), "00001 \t 0 \t 0 \t 0 \t 0\r\n00002 \t 0 \t 0 \t 0 \t 0\r\n", 4, 1,
+       2},
   };
   for (const Case& c : cases) {
     Doc doc;
@@ -187,10 +188,10 @@ TEST(RenderNotepad, HeadersAndShortImages) {
 TEST(RenderNotepad, RecordsEmptiedRecordsAndTheStore) {
   Doc doc;
   std::string image = Bytes({3, 0, 4, 0});
-  image += Bytes({0x00, 0x15, 0, 0, 0, 0, 0, 0});     // 1,5
-  image += Bytes({0xFF, 0x15, 0, 0, 0, 0, 0, 0});     // empty: shown and kept as 0
-  image += Bytes({0x80, 0x20, 0, 0, 0, 0, 0, 0});     // -2
-  image += Bytes({0x00, 0, 0, 0, 0, 0, 0, 0});        // 0
+  image += Bytes({0x00, 0x15, 0, 0, 0, 0, 0, 0});  // 1,5
+  image += Bytes({0xFF, 0x15, 0, 0, 0, 0, 0, 0});  // empty: shown and kept as 0
+  image += Bytes({0x80, 0x20, 0, 0, 0, 0, 0, 0});  // -2
+  image += Bytes({0x00, 0, 0, 0, 0, 0, 0, 0});     // 0
   image += Bytes({0x00, 0x31, 0x41, 0x59, 0x26, 0x53, 0x59, 0x00});
   std::string text = doc.Show(kKindNotepad, image);
   EXPECT_EQ(text,
@@ -212,8 +213,9 @@ TEST(RenderNotepad, Html) {
   std::string page = doc.Show(kKindNotepad, Bytes({0, 0, 0, 0, 0x80, 0x25, 0, 0, 0, 0, 0, 1}), kViewHtml);
   std::string expected =
       std::string(kHead) +
-      std::string("<H2>Блокнот ZQ</H2>\r\n"
-                  "<TR><TD ROWSPAN=2>Группа</TD><TD COLSPAN=4>Запись</TD></TR>\r\n\r\n"_cp) +
+      std::string(
+          "<H2>Блокнот ZQ</H2>\r\n"
+          "<TR><TD ROWSPAN=2>Группа</TD><TD COLSPAN=4>Запись</TD></TR>\r\n\r\n"_cp) +
       "<TR><TD>0</TD><TD>1</TD><TD>2</TD><TD>3</TD></TR>\r\n\r\n"
       "<TR>\r\n<TD>00000</TD>\r\n<TD>-25</TD>\r\n<TD> 0</TD>\r\n<TD> 0</TD>\r\n<TD> 0</TD>\r\n</TR>\r\n\r\n" +
       std::string(kTail);

@@ -50,8 +50,7 @@ TEST(RenderScreen, OneLinePerImageByte) {
   for (ViewMode mode : {kViewText, kViewHtml}) {
     std::string text = doc.Show(kKindScreen, image, mode);
     EXPECT_EQ(Lines(text), 1028u);
-    EXPECT_EQ(text.substr(0, 56),
-              " \t 00h \r\n \t 00h \r\n \t 80h \r\n \t 40h \r\n0 \t 01h \r\n1 \t FFh \r\n");
+    EXPECT_EQ(text.substr(0, 56), " \t 00h \r\n \t 00h \r\n \t 80h \r\n \t 40h \r\n0 \t 01h \r\n1 \t FFh \r\n");
     EXPECT_EQ(text.substr(text.size() - 13), "1023 \t 3Ch \r\n");
     EXPECT_EQ(doc.stores->screen.bytes[0], 0x01);
     EXPECT_EQ(doc.stores->screen.bytes[1023], 0x3C);
@@ -207,8 +206,7 @@ TEST(Render, RandomImages) {
 // the full capacity: rendering grows it where the kind pads it.
 TEST(Render, BufferOfJustTheFileRendersTheSame) {
   const std::string bytes("\x01\x00\x03\x00\x51\x00\x12\x00\xFF\x41", 10);
-  for (FileKind kind : {kKindProgram, kKindSource, kKindDecimal, kKindBinary, kKindText, kKindNotepad,
-                        kKindScreen}) {
+  for (FileKind kind : {kKindProgram, kKindSource, kKindDecimal, kKindBinary, kKindText, kKindNotepad, kKindScreen}) {
     for (ViewMode mode : {kViewText, kViewHtml}) {
       for (std::size_t size = 0; size <= bytes.size(); ++size) {
         Doc full;

@@ -205,13 +205,14 @@ TEST(RenderProgram, HtmlRowLabels) {
 TEST(RenderProgram, HtmlPageOfNoCells) {
   Doc doc;
   std::string page = doc.Show(std::string("\x00\x00", 2), kViewHtml);
-  std::string expected = std::string(
-      "<HTML>\r\n"
-      "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1251\"></HEAD>\r\n"
-      "<BODY>\r\n<CENTER>\r\n<TABLE BORDER=1 WIDTH=80%><TBODY>\r\n"
-      "<TR>\r\n<TD>&nbsp;</TD>\r\n<TD>0</TD>\r\n<TD>1</TD>\r\n<TD>2</TD>\r\n<TD>3</TD>\r\n<TD>4</TD>\r\n"
-      "<TD>5</TD>\r\n<TD>6</TD>\r\n<TD>7</TD>\r\n<TD>8</TD>\r\n<TD>9</TD>\r\n</TR>\r\n\r\n"
-      "</TBODY></TABLE>\r\n\r\n") +
+  std::string expected =
+      std::string(
+          "<HTML>\r\n"
+          "<HEAD><META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=windows-1251\"></HEAD>\r\n"
+          "<BODY>\r\n<CENTER>\r\n<TABLE BORDER=1 WIDTH=80%><TBODY>\r\n"
+          "<TR>\r\n<TD>&nbsp;</TD>\r\n<TD>0</TD>\r\n<TD>1</TD>\r\n<TD>2</TD>\r\n<TD>3</TD>\r\n<TD>4</TD>\r\n"
+          "<TD>5</TD>\r\n<TD>6</TD>\r\n<TD>7</TD>\r\n<TD>8</TD>\r\n<TD>9</TD>\r\n</TR>\r\n\r\n"
+          "</TBODY></TABLE>\r\n\r\n") +
       std::string("<P>Контрольная сумма ADD 0\r\n</P>\r\n<P>Контрольная сумма XOR 0\r\n</P>\r\n"_cp) +
       "</BODY></HTML>\r\n";
   EXPECT_EQ(page, expected);
@@ -219,18 +220,17 @@ TEST(RenderProgram, HtmlPageOfNoCells) {
 
 TEST(RenderProgram, HtmlCellContents) {
   Doc doc;
-  std::string page = doc.Show(
-      Program(0, {0x51, 0x1AB, 0x12, 0x50, 0x241, 0x20A, 0x23C, 0x23E, 0x226, 0x222, 0x280, 0x341, 0x0E,
-                  0xF4, 0x12, 0x34}),
-      kViewHtml);
-  const std::string_view cells = (
-      "<TR>\r\n<TD>00</TD>\r\n"
-      "<TD>БП</TD>\r\n<TD>ABh</TD>\r\n<TD>12</TD>\r\n<TD>С/П</TD>\r\n<TD>41h 'A'</TD>\r\n"
-      "<TD>0Ah</TD>\r\n<TD>3Ch '&lt;'</TD>\r\n<TD>3Eh '&gt;'</TD>\r\n<TD>26h '&amp;'</TD>\r\n"
-      "<TD>22h '&quot;'</TD>\r\n</TR>\r\n\r\n"
-      "<TR>\r\n<TD>10</TD>\r\n"
-      "<TD>80h 'А'</TD>\r\n<TD>41h ?</TD>\r\n<TD>B&uarr;</TD>\r\n<TD>PP П</TD>\r\n<TD>12</TD>\r\n"
-      "<TD>34</TD>\r\n<TD>FFh</TD>\r\n"_cp);
+  std::string page = doc.Show(Program(0, {0x51, 0x1AB, 0x12, 0x50, 0x241, 0x20A, 0x23C, 0x23E, 0x226, 0x222, 0x280,
+                                          0x341, 0x0E, 0xF4, 0x12, 0x34}),
+                              kViewHtml);
+  const std::string_view cells =
+      ("<TR>\r\n<TD>00</TD>\r\n"
+       "<TD>БП</TD>\r\n<TD>ABh</TD>\r\n<TD>12</TD>\r\n<TD>С/П</TD>\r\n<TD>41h 'A'</TD>\r\n"
+       "<TD>0Ah</TD>\r\n<TD>3Ch '&lt;'</TD>\r\n<TD>3Eh '&gt;'</TD>\r\n<TD>26h '&amp;'</TD>\r\n"
+       "<TD>22h '&quot;'</TD>\r\n</TR>\r\n\r\n"
+       "<TR>\r\n<TD>10</TD>\r\n"
+       "<TD>80h 'А'</TD>\r\n<TD>41h ?</TD>\r\n<TD>B&uarr;</TD>\r\n<TD>PP П</TD>\r\n<TD>12</TD>\r\n"
+       "<TD>34</TD>\r\n<TD>FFh</TD>\r\n"_cp);
   EXPECT_NE(page.find(cells), std::string::npos) << page.substr(0, 1200);
 }
 

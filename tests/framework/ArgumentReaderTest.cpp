@@ -14,7 +14,8 @@ namespace {
 
 std::string Missing(std::string_view option) { return "missing " + std::string(option); }
 std::string Bad(std::string_view option, long long low, long long high, std::string_view text) {
-  return std::string(option) + " " + std::to_string(low) + ".." + std::to_string(high) + " '" + std::string(text) + "'";
+  return std::string(option) + " " + std::to_string(low) + ".." + std::to_string(high) + " '" + std::string(text) +
+         "'";
 }
 constexpr ArgumentWords kWords{Missing, Bad};
 

@@ -25,7 +25,7 @@ TEST(HeadlessDialogHost, InitFocusesTheFirstTabStopUnlessTheDialogDidIt) {
   RecordingDialog d;
   HeadlessWindow& w = host.Open(d);
   EXPECT_EQ(d.calls, std::vector<std::string>{"init"});
-  EXPECT_EQ(w.Focus(), kEdit);  // the label is skipped, the edit is the first tab stop
+  EXPECT_EQ(w.Focus(), kEdit);                          // the label is skipped, the edit is the first tab stop
   EXPECT_EQ(w.ItemRect(kEdit), (Rect{6, 22, 60, 19}));  // dialog units in pixels of MS Sans Serif 8
 
   RecordingDialog own;
@@ -91,9 +91,18 @@ TEST(LeadingDecimal, ReadsTheNumberAtTheStartOfAText) {
     int value;
   };
   const Case cases[] = {
-      {"", 0},           {"abc", 0},          {"42", 42},           {"  7x", 7},
-      {"-5", -5},        {"+12", 12},         {"300", 300},         {"0012", 12},
-      {"- 3", 0},        {"99999999999", INT_MAX}, {"-99999999999", INT_MIN}, {"1 2", 1},
+      {"", 0},
+      {"abc", 0},
+      {"42", 42},
+      {"  7x", 7},
+      {"-5", -5},
+      {"+12", 12},
+      {"300", 300},
+      {"0012", 12},
+      {"- 3", 0},
+      {"99999999999", INT_MAX},
+      {"-99999999999", INT_MIN},
+      {"1 2", 1},
   };
   for (const Case& c : cases) EXPECT_EQ(LeadingDecimal(c.text), c.value) << '"' << c.text << '"';
 }

@@ -45,6 +45,23 @@ TEST_F(FileIoTest, ReadsAtMostTheLimitAndSaysWhyItCannotRead) {
   EXPECT_FALSE(error.empty());
 }
 
+// The first read is sized to the file; what lies beyond that size (a file that
+// grew, one whose size the system does not know) is read on in chunks.
+TEST_F(FileIoTest, ReadsPastTheSizeTheSystemGaveToTheLimit) {
+  const std::string big(200000, 'z');
+  WriteWholeFile(folder / "big", big);
+  EXPECT_EQ(ReadFilePrefix((folder / "big").string(), 1 << 20), big);
+  EXPECT_EQ(ReadFilePrefix((folder / "big").string(), 70000), big.substr(0, 70000));
+#ifdef __linux__
+  // Its size is given as 0, its text runs to several lines.
+  auto status = ReadFilePrefix("/proc/self/status", 1 << 20);
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("\nPid:"), std::string::npos);
+  EXPECT_EQ(status->back(), '\n');
+  EXPECT_EQ(ReadFilePrefix("/proc/self/status", 3), status->substr(0, 3));
+#endif
+}
+
 TEST_F(FileIoTest, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   const fs::path target = folder / "prog.zqp";
   ASSERT_TRUE(WriteFileAtomically(target.string(), "first"));

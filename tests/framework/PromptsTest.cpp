@@ -12,9 +12,12 @@ TEST(PromptsTest, DefaultButtonGivesItsAnswer) {
     Answer expected;
   };
   const Case cases[] = {
-      {Buttons::Ok, 1, Answer::Ok},          {Buttons::OkCancel, 2, Answer::Cancel},
-      {Buttons::YesNo, 2, Answer::No},       {Buttons::YesNoCancel, 1, Answer::Yes},
-      {Buttons::YesNoCancel, 3, Answer::Cancel}, {Buttons::YesNoCancel, 9, Answer::Cancel},
+      {Buttons::Ok, 1, Answer::Ok},
+      {Buttons::OkCancel, 2, Answer::Cancel},
+      {Buttons::YesNo, 2, Answer::No},
+      {Buttons::YesNoCancel, 1, Answer::Yes},
+      {Buttons::YesNoCancel, 3, Answer::Cancel},
+      {Buttons::YesNoCancel, 9, Answer::Cancel},
       {Buttons::YesNo, 0, Answer::Yes},
   };
   for (const Case& c : cases) {

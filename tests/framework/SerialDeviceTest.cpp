@@ -153,11 +153,10 @@ class PortNamesTest : public ::testing::Test {
     root = std::filesystem::path(testing::TempDir()) /
            (std::string("zq-tty-") + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(root);
-    for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyUSB10", "ttyUSB2", "ttyUSB0", "ttyACM0",
-                             "ttyAMA0", "tty1", "ptmx", "console"})
+    for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyUSB10", "ttyUSB2", "ttyUSB0", "ttyACM0", "ttyAMA0",
+                             "tty1", "ptmx", "console"})
       std::filesystem::create_directories(root / name);
-    for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyUSB10", "ttyUSB2", "ttyUSB0", "ttyACM0",
-                             "ttyAMA0"})
+    for (const char* name : {"ttyS0", "ttyS1", "ttyS2", "ttyUSB10", "ttyUSB2", "ttyUSB0", "ttyACM0", "ttyAMA0"})
       std::filesystem::create_directories(root / name / "device");
     std::ofstream(root / "ttyS0" / "type") << "4\n";
     std::ofstream(root / "ttyS1" / "type") << "0\n";  // a port slot without a chip
@@ -171,8 +170,7 @@ class MapProfile : public Profile {
  public:
   std::map<std::string, std::string> devices;
   int ReadInt(std::string_view, std::string_view, int d) const override { return d; }
-  std::string ReadString(std::string_view section, std::string_view key,
-                         std::string_view d) const override {
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view d) const override {
     auto it = devices.find(std::string(key));
     return section == "Devices" && it != devices.end() ? it->second : std::string(d);
   }
@@ -182,8 +180,8 @@ class MapProfile : public Profile {
 
 TEST_F(PortNamesTest, SerialDevicesInPortOrder) {
   EXPECT_EQ(SystemSerialDevices(root.string(), "/dev"),
-            (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyUSB0", "/dev/ttyUSB2",
-                                      "/dev/ttyUSB10", "/dev/ttyACM0", "/dev/ttyAMA0"}));
+            (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyS2", "/dev/ttyUSB0", "/dev/ttyUSB2", "/dev/ttyUSB10",
+                                      "/dev/ttyACM0", "/dev/ttyAMA0"}));
   EXPECT_TRUE(SystemSerialDevices((root / "missing").string(), "/dev").empty());
 }
 

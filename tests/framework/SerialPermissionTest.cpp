@@ -41,12 +41,12 @@ TEST(SerialPermissionTest, AdviceFollowsWhoMayOpenTheDevice) {
        "only root may open it (owner root, group dialout, mode 0600)"},
       {"another user's own", 020600, 1000, "bob", 1000, "bob", "", "sudo usermod -aG dialout alice",
        "only bob may open it"},
-      {"a group without a name", 020660, 0, "root", 4242, "", "", "sudo usermod -aG dialout alice",
-       "group 4242"},
+      {"a group without a name", 020660, 0, "root", 4242, "", "", "sudo usermod -aG dialout alice", "group 4242"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PermissionAdvice a = AdvisePermission("/dev/ttyUSB0", c.mode, c.owner, c.ownerName, c.group, c.groupName, "alice");
+    PermissionAdvice a = AdvisePermission("/dev/ttyUSB0", c.mode, c.owner, c.ownerName, c.group, c.groupName,
+                                          "alice");
     EXPECT_EQ(a.device, "/dev/ttyUSB0");
     EXPECT_EQ(a.group, c.expectedGroup);
     EXPECT_EQ(a.command, c.command);

@@ -106,12 +106,15 @@ TEST(LayeringTest, NoLayerIncludesALayerAboveIt) {
 
 TEST(LayeringTest, AReachUpwardsIsFoundWhereverItStands) {
   ScratchFolder tree("layering");
-  for (const char* dir : {"sim", "core/sub", "compiler", "platform/qt", "cli"}) fs::create_directories(tree.Dir() / dir);
+  for (const char* dir : {"sim", "core/sub", "compiler", "platform/qt", "cli"})
+    fs::create_directories(tree.Dir() / dir);
   tree.Put("sim/SimPort.h", "#pragma once\n#include \"framework/SerialDevice.h\"\n#include \"link/CSerialLink.h\"\n");
   tree.Put("core/sub/Deep.cpp", "#include <vector>\n  #  include \"compiler/Emit.h\"  // spaced out\n");
-  tree.Put("compiler/Emit.cpp", "#include \"compiler/Emit.h\"\n#include \"core/FileKind.h\"\n#include \"Version.h\"\n");
+  tree.Put("compiler/Emit.cpp",
+           "#include \"compiler/Emit.h\"\n#include \"core/FileKind.h\"\n#include \"Version.h\"\n");
   tree.Put("platform/qt/Window.cpp", "#include \"platform/qt/Window.h\"\n#include \"app/CTarnApp.h\"\n");
-  tree.Put("cli/Main.cpp", "#include \"tests/support/RunZq.h\"\n#include \"platform/qt/Window.h\"\n// #include is prose here\n");
+  tree.Put("cli/Main.cpp",
+           "#include \"tests/support/RunZq.h\"\n#include \"platform/qt/Window.h\"\n// #include is prose here\n");
   // Files that are neither headers nor sources are not read.
   tree.Put("core/notes.txt", "#include \"app/CTarnApp.h\"\n");
 

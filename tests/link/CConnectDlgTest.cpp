@@ -35,8 +35,8 @@ class ConnectDlgTest : public ::testing::Test {
 
   static std::string Found(int port, int number) {
     return "ZQ-SIM " + std::to_string(number) + std::string(" - порт "_cp) + std::to_string(port) +
-           std::string(" номер "_cp) + std::to_string(number) + "\r\n\t" + std::string("Симулятор ZQ"_cp) +
-           "\r\n\t" + std::string("Версия 1.0"_cp) + "\r\n";
+           std::string(" номер "_cp) + std::to_string(number) + "\r\n\t" + std::string("Симулятор ZQ"_cp) + "\r\n\t" +
+           std::string("Версия 1.0"_cp) + "\r\n";
   }
 
   sim::SimLine line;
@@ -263,8 +263,9 @@ TEST_F(ConnectDlgTest, EnterActsByTheFocusedControl) {
     int focusAfter;
   };
   const Case cases[] = {
-      {kConnectNumberId, kConnectSetId}, {kConnectPortListId, kConnectSetId}, {kConnectSetId, kConnectCheckId},
-      {kConnectLogId, kIdOk},           {kConnectCheckId, kConnectStopId},  // the search goes on below
+      {kConnectNumberId, kConnectSetId}, {kConnectPortListId, kConnectSetId},
+      {kConnectSetId, kConnectCheckId},  {kConnectLogId, kIdOk},
+      {kConnectCheckId, kConnectStopId},  // the search goes on below
   };
   for (const Case& c : cases) {
     shared.exchange.port = 1;

@@ -63,8 +63,7 @@ TEST_F(ReadDlgTest, OpensOnTheProgramItemAndNamesAMissingPortOrNumber) {
   const Case cases[] = {
       {1, 5, "", true},
       {0, 5, "Не выбран номер последовательного порта\r\n"_s, false},
-      {21, 256,
-       "Не выбран номер последовательного порта\r\nНе установлен сетевой номер ZQ\r\n"_s, false},
+      {21, 256, "Не выбран номер последовательного порта\r\nНе установлен сетевой номер ZQ\r\n"_s, false},
       {20, -1, "Не установлен сетевой номер ZQ\r\n"_s, false},
   };
   for (const Case& c : cases) {
@@ -190,8 +189,9 @@ TEST_F(ReadDlgTest, RefusesBadChoicesBeforeSendingAnything) {
   bench.shared.exchange.port = -1;
   Open();
   dialog->OnStart();
-  EXPECT_EQ(Log(), "Не выбран номер последовательного порта\r\nПрограмма ZQ\r\n"
-                   "Начальная страница -1, всего страниц -1\r\nНе выбран номер последовательного порта\r\n"_s);
+  EXPECT_EQ(Log(),
+            "Не выбран номер последовательного порта\r\nПрограмма ZQ\r\n"
+            "Начальная страница -1, всего страниц -1\r\nНе выбран номер последовательного порта\r\n"_s);
   EXPECT_EQ(bench.Requests(), "");
 }
 
@@ -213,7 +213,8 @@ std::string ExpectedImage(const sim::SimMemory& m, FileKind kind, int first, int
     case 'B': return view(m.binary, 0, m.binary.size());
     case 'T': return view(m.text, 0, m.text.size());
     case 'N':
-      out = {static_cast<char>(first), '\0', static_cast<char>(first + count - 1), '\0'};
+      out = {static_cast<char>(first & 0xFF), static_cast<char>(first >> 8),
+             static_cast<char>((first + count - 1) & 0xFF), static_cast<char>((first + count - 1) >> 8)};
       return out + view(m.notepad, 32u * static_cast<std::size_t>(first), 32u * static_cast<std::size_t>(count));
     case 'I': return std::string("\0\0\x80\x40", 4) + view(m.screen, 0, 1024);
     default: return std::string("\0\0\x80\x40", 4) + view(m.mainScreen, 0, 1024);
@@ -233,8 +234,7 @@ TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
   const Case cases[] = {
       {0, "5", "2", 'P', 5, 2, "Программа ZQ\r\nНачальная страница 5, всего страниц 2\r\n"_s,
        "Все страницы считаны\r\n"_s, "sel128:# read128", 4},
-      {1, nullptr, nullptr, 'D', 0, 125, "Десятичные данные\r\n"_s, "Данные считаны\r\n"_s,
-       "sel129:# read129", 127},
+      {1, nullptr, nullptr, 'D', 0, 125, "Десятичные данные\r\n"_s, "Данные считаны\r\n"_s, "sel129:# read129", 127},
       {2, nullptr, nullptr, 'B', 0, 64, "Двоичные данные\r\n"_s, "Данные считаны\r\n"_s, "sel130:# read130", 66},
       {3, nullptr, nullptr, 'T', 0, 128, "Текст ZQ\r\n"_s, "Текст считан\r\n"_s, "sel131:# read131", 130},
       {4, "10", "12", 'N', 10, 3, "Блокнот ZQ\r\nНачальная группа 10, конечная группа 12\r\n"_s,
@@ -267,9 +267,8 @@ TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
     }
     bool notepadRead = c.imageKind == 'N';
     EXPECT_EQ(bench.Requests(), notepadRead ? "lock poll " + data + " unlock poll" : data);
-    EXPECT_EQ(Log(), c.title + kConnected + kSpeed9600 +
-                         (notepadRead ? "Блокировка клавиатуры ZQ\r\n"_s : "") + c.endLine +
-                         (notepadRead ? "Блокировка клавиатуры ZQ снята\r\n"_s : "") +
+    EXPECT_EQ(Log(), c.title + kConnected + kSpeed9600 + (notepadRead ? "Блокировка клавиатуры ZQ\r\n"_s : "") +
+                         c.endLine + (notepadRead ? "Блокировка клавиатуры ZQ снята\r\n"_s : "") +
                          "Считывание завершено\r\n"_s);
     EXPECT_EQ(std::string(image->View()),
               ExpectedImage(bench.calculator.Memory(), c.item == 6 ? 'E' : c.imageKind, c.firstUnit, c.units));
@@ -357,8 +356,8 @@ TEST_F(ReadDlgTest, ACalculatorThatDoesNotAnswerStartsNoTimer) {
     win.Choose(kReadKindList, 1);
     win.Click(kReadStartButton);
     std::string port = std::to_string(local.shared.exchange.port);
-    EXPECT_EQ(win.Text(kReadLog), "Десятичные данные\r\nПоследовательный порт "_s + port +
-                                      " сетевой номер 5 - нет связи\r\n"_s);
+    EXPECT_EQ(win.Text(kReadLog),
+              "Десятичные данные\r\nПоследовательный порт "_s + port + " сетевой номер 5 - нет связи\r\n"_s);
     EXPECT_FALSE(win.IsTimerSet(kReadTimerId));
     EXPECT_TRUE(win.IsItemEnabled(kReadStartButton));
     EXPECT_EQ(local.Requests(), c.requests);
@@ -377,17 +376,20 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
       {"select", 0, [](sim::SimFaults& f) { f.failSelectArea = 128, f.failSelectUnit = 12; }, 2,
        "Страница 12 не установлена\r\n"_s},
       {"silence", 2, [](sim::SimFaults& f) { f.silentAfter = 6 + 2 * 3; }, 3, "Номер блока 3 не установлен\r\n"_s},
-      {"error reply", 3, [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 131, f.errorC = 17, f.errorCode = 9; }, 0,
+      {"error reply", 3,
+       [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 131, f.errorC = 17, f.errorCode = 9; }, 0,
        "Строка 0 не считана\r\n"_s},
       {"select screen", 5, [](sim::SimFaults& f) { f.failSelectArea = 132, f.failSelectUnit = 7; }, 7,
        "Номер строки экрана 7 не установлен\r\n"_s},
       {"select group", 4, [](sim::SimFaults& f) { f.failSelectArea = 136, f.failSelectUnit = 301; }, 1,
        "Номер группы 301 не установлен\r\n"_s},
-      {"main screen", 6, [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 132, f.errorC = 33, f.errorCode = 2; }, 0,
+      {"main screen", 6,
+       [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 132, f.errorC = 33, f.errorCode = 2; }, 0,
        "Строка экрана 0 не считана\r\n"_s},
       // An error reply with code 0 passes for success but brings no unit: the
       // block is not read, not filled from an empty buffer.
-      {"error code 0", 1, [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 129, f.errorC = 17, f.errorCode = 0; }, 0,
+      {"error code 0", 1,
+       [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 129, f.errorC = 17, f.errorCode = 0; }, 0,
        "Блок данных 0 не считан\r\n"_s},
   };
   for (const Case& c : cases) {
@@ -416,6 +418,48 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
     EXPECT_FALSE(win.IsTimerSet(kReadTimerId));
     EXPECT_FALSE(local.calculator.KeyboardLocked());
   }
+}
+
+// ImageBytes is just what a read of all of an area fills: such an image takes
+// the whole read, one byte less refuses its last unit.
+TEST_F(ReadDlgTest, AnImageOfTheKindsImageBytesHoldsTheWholeArea) {
+  struct Case {
+    int item;
+    const char* first;
+    const char* second;
+    FileKind kind;  // as ImageBytes and ExpectedImage name it
+    int units;
+  };
+  const Case cases[] = {
+      {0, "0", "100", 'P', 100},       {1, nullptr, nullptr, 'D', 125}, {2, nullptr, nullptr, 'B', 64},
+      {3, nullptr, nullptr, 'T', 128}, {4, "0", "16383", 'N', 16384},   {5, nullptr, nullptr, 'I', 8},
+      {6, nullptr, nullptr, 'E', 8},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t less : {0, 1}) {
+      SCOPED_TRACE(std::string(1, c.kind) + (less ? " one byte less" : ""));
+      LinkBench local;
+      FileImage lean = FileImage::Lean();
+      lean.MakeRoom(CReadDlg::ImageBytes(c.kind) - less);
+      CReadDlg read(local.shared, lean, *notepad, local.Opener());
+      HeadlessWindow& win = local.host.Open(read);
+      win.Choose(kReadKindList, c.item);
+      int a = c.item == 4 ? kReadStartGroupEdit : kReadStartPageEdit;
+      int b = c.item == 4 ? kReadEndGroupEdit : kReadPageCountEdit;
+      if (c.first) {
+        ASSERT_TRUE(win.Paste(a, c.first) && win.Leave(a));
+        ASSERT_TRUE(win.Paste(b, c.second) && win.Leave(b));
+      }
+      win.Click(kReadStartButton);
+      LinkBench::RunTimer(win, kReadTimerId);
+      EXPECT_EQ(read.outcome == kOutcomeFailed, less == 1) << win.Text(kReadLog);
+      if (less == 0) {
+        EXPECT_EQ(std::string(lean.View()), ExpectedImage(local.calculator.Memory(), c.kind, 0, c.units));
+      }
+      EXPECT_EQ(lean.Size(), CReadDlg::ImageBytes(c.kind) - less);  // the image did not grow
+    }
+  }
+  EXPECT_EQ(CReadDlg::ImageBytes(kKindSource), 0u);
 }
 
 TEST_F(ReadDlgTest, AUnitThatWouldLandBeyondTheImageIsRefusedWhole) {
@@ -505,8 +549,9 @@ TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {
   bench.Requests();
   ASSERT_TRUE(w->Click(kReadStopButton));
   EXPECT_EQ(bench.Requests(), "unlock poll");
-  EXPECT_TRUE(Log().ends_with("Блокировка клавиатуры ZQ\r\nСчитывание остановлено\r\n"
-                              "Блокировка клавиатуры ZQ снята\r\n"_s));
+  EXPECT_TRUE(
+      Log().ends_with("Блокировка клавиатуры ZQ\r\nСчитывание остановлено\r\n"
+                      "Блокировка клавиатуры ZQ снята\r\n"_s));
   EXPECT_EQ(dialog->outcome, kOutcomeStopped);
   EXPECT_EQ(w->ProgressPosition(kReadProgress), dialog->progressMax - 1);
   EXPECT_FALSE(w->IsTimerSet(kReadTimerId));
@@ -521,8 +566,9 @@ TEST_F(ReadDlgTest, AStoppedReadWhoseUnlockFailsEndsAsFailed) {
   sim::SimFaults& f = bench.calculator.Faults();
   f.errorCommand = 48, f.errorB = 160, f.errorC = 129, f.errorCode = 3;  // unlock keyboard
   ASSERT_TRUE(w->Click(kReadStopButton));
-  EXPECT_TRUE(Log().ends_with("Считывание остановлено\r\nБлокировка клавиатуры ZQ не снята\r\n"
-                              "Ошибка при считывании\r\n"_s))
+  EXPECT_TRUE(
+      Log().ends_with("Считывание остановлено\r\nБлокировка клавиатуры ZQ не снята\r\n"
+                      "Ошибка при считывании\r\n"_s))
       << Log();
   EXPECT_EQ(dialog->outcome, kOutcomeFailed);
   EXPECT_EQ(w->ProgressPosition(kReadProgress), dialog->progressMax);
@@ -537,17 +583,16 @@ TEST_F(ReadDlgTest, LeavingDuringATransferGivesTheCalculatorItsKeyboardAndSpeedB
     for (int i = 0; i < 4; ++i) w->Tick(kReadTimerId);
     ASSERT_TRUE(bench.calculator.KeyboardLocked());
     bench.Requests();
-    if (exitId == kReadExitButton)
-      w->Click(kReadExitButton);
-    else
-      w->PressEscape();
+    if (exitId == kReadExitButton) w->Click(kReadExitButton);
+    else w->PressEscape();
     EXPECT_EQ(bench.Requests(), "unlock poll speed9");
     EXPECT_FALSE(w->IsOpen());
     EXPECT_FALSE(bench.calculator.KeyboardLocked());
     EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
     EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
-    EXPECT_TRUE(dialog->log.ends_with("Считывание остановлено\r\nБлокировка клавиатуры ZQ снята\r\n"
-                                      "Скорость 9600 бит/с\r\n"_s));
+    EXPECT_TRUE(
+        dialog->log.ends_with("Считывание остановлено\r\nБлокировка клавиатуры ZQ снята\r\n"
+                              "Скорость 9600 бит/с\r\n"_s));
   }
   // Leaving an idle dialog sends nothing.
   Open();

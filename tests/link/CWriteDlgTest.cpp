@@ -31,10 +31,14 @@ class WriteDlgTest : public ::testing::Test {
     for (int i = 0; i < 10000; ++i) stores->cells.cells[static_cast<std::size_t>(i)] = (i % 251) + 256 * (i % 3);
     stores->cells.startPage = 3;
     stores->cells.pageCount = 2;
-    for (std::size_t i = 0; i < stores->decimal.bytes.size(); ++i) stores->decimal.bytes[i] = static_cast<std::uint8_t>(i * 7);
-    for (std::size_t i = 0; i < stores->binary.bytes.size(); ++i) stores->binary.bytes[i] = static_cast<std::uint8_t>(i * 3);
-    for (std::size_t i = 0; i < stores->text.bytes.size(); ++i) stores->text.bytes[i] = static_cast<std::uint8_t>('A' + i % 26);
-    for (std::size_t i = 0; i < stores->notepad.bytes.size(); ++i) stores->notepad.bytes[i] = static_cast<std::uint8_t>(i * 13);
+    for (std::size_t i = 0; i < stores->decimal.bytes.size(); ++i)
+      stores->decimal.bytes[i] = static_cast<std::uint8_t>(i * 7);
+    for (std::size_t i = 0; i < stores->binary.bytes.size(); ++i)
+      stores->binary.bytes[i] = static_cast<std::uint8_t>(i * 3);
+    for (std::size_t i = 0; i < stores->text.bytes.size(); ++i)
+      stores->text.bytes[i] = static_cast<std::uint8_t>('A' + i % 26);
+    for (std::size_t i = 0; i < stores->notepad.bytes.size(); ++i)
+      stores->notepad.bytes[i] = static_cast<std::uint8_t>(i * 13);
   }
   /// Opens the dialog on a document of `kind`, its snapshot taken from the stores.
   void Open(FileKind kind, bool compiled = true, bool formatted = true) {
@@ -98,8 +102,9 @@ TEST_F(WriteDlgTest, OpensByKindAndRefusesWhatCannotBeSent) {
   bench.shared.exchange.port = 0;
   bench.shared.exchange.network = 300;
   Open('D');
-  EXPECT_EQ(Log(), "Файл /home/u/prog.zqp\r\nДесятичные данные\r\nНе выбран номер последовательного порта\r\n"
-                   "Не установлен сетевой номер ZQ\r\n"_s);
+  EXPECT_EQ(Log(),
+            "Файл /home/u/prog.zqp\r\nДесятичные данные\r\nНе выбран номер последовательного порта\r\n"
+            "Не установлен сетевой номер ZQ\r\n"_s);
   EXPECT_FALSE(w->IsItemEnabled(kWriteStartButton));
   dialog->OnStart();  // even if pressed, nothing is sent without a port
   EXPECT_FALSE(w->IsTimerSet(kWriteTimerId));
@@ -274,7 +279,8 @@ TEST_F(WriteDlgTest, FailuresStillSaveAndUnlockAndEndWithTheErrorLine) {
       {"silence", [](sim::SimFaults& f) { f.silentAfter = 6 + 2 + 1; },
        "lock poll sel128:3 write128 save128 poll poll unlock poll",
        "Страница 3 не записана\r\nЗапись в энергонезависимую память не выполнена\r\nЗапись не завершена\r\n"
-       "Блокировка клавиатуры ZQ не снята\r\n"_s + failed},
+       "Блокировка клавиатуры ZQ не снята\r\n"_s +
+           failed},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,12 +368,9 @@ TEST_F(WriteDlgTest, StoppingSendsNoSaveAndLeavingStopsFirst) {
     for (int i = 0; i < 5; ++i) w->Tick(kWriteTimerId);
     ASSERT_TRUE(bench.calculator.KeyboardLocked());
     bench.Requests();
-    if (how == 0)
-      w->Click(kWriteStopButton);
-    else if (how == 1)
-      w->Click(kWriteExitButton);
-    else
-      w->PressEscape();
+    if (how == 0) w->Click(kWriteStopButton);
+    else if (how == 1) w->Click(kWriteExitButton);
+    else w->PressEscape();
     EXPECT_EQ(bench.Requests(), "unlock poll speed9");
     EXPECT_TRUE(dialog->log.ends_with("Передача остановлена\r\n"_s + kUnlocked + "Скорость 9600 бит/с\r\n"_s));
     EXPECT_EQ(dialog->outcome, kOutcomeStopped);

@@ -37,8 +37,8 @@ TEST(ExchangeSettings, LoadTakesEveryKeyAsItStands) {
   int v = 1;
   for (const auto& k : kExchangeSettingKeys) {
     std::string value = std::to_string(v++);
-    if (k.key == "PTest") value = std::to_string(0);       // out of range: kept until the dialog limits it
-    if (k.key == "Speed") value = std::to_string(56000);   // not in the list: kept
+    if (k.key == "PTest") value = std::to_string(0);      // out of range: kept until the dialog limits it
+    if (k.key == "Speed") value = std::to_string(56000);  // not in the list: kept
     profile.values[{"Port", std::string(k.key)}] = std::move(value);
   }
   ExchangeSettings expected = Distinct();
@@ -54,8 +54,9 @@ TEST(ExchangeSettings, HandEditedTimeoutsAreLimitedWhereTheyAreRead) {
     std::string text;
     int loaded;
   };
-  const Case cases[] = {{"3000000", 10000}, {"2147483647", 10000}, {"10001", 10000}, {"10000", 10000},
-                        {"0", 0},           {"-1", 0},             {"-40", 0},       {"250", 250}};
+  const Case cases[] = {
+      {"3000000", 10000}, {"2147483647", 10000}, {"10001", 10000}, {"10000", 10000}, {"0", 0}, {"-1", 0},
+      {"-40", 0},         {"250", 250}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     testing::MemoryProfile profile;
@@ -80,10 +81,10 @@ TEST(ExchangeSettings, SaveWritesTheSixteenInTheDialogsOrder) {
   const ExchangeSettings s = Distinct();
   ASSERT_TRUE(SaveExchangeSettings(s, profile));
   const std::vector<std::string> expected{
-      "Port/Speed=3",        "Port/RInter=4",       "Port/RTConst=6",      "Port/RTMult=8",
-      "Port/WTConst=10",     "Port/WTMult=12",      "Port/RInter9600=5",   "Port/RTConst9600=7",
-      "Port/RTMult9600=9",   "Port/WTConst9600=11", "Port/WTMult9600=13",  "Port/PTest=18",
-      "Port/PWrite=14",      "Port/PRead=16",       "Port/PWrite9600=15",  "Port/PRead9600=17"};
+      "Port/Speed=3",      "Port/RInter=4",       "Port/RTConst=6",     "Port/RTMult=8",
+      "Port/WTConst=10",   "Port/WTMult=12",      "Port/RInter9600=5",  "Port/RTConst9600=7",
+      "Port/RTMult9600=9", "Port/WTConst9600=11", "Port/WTMult9600=13", "Port/PTest=18",
+      "Port/PWrite=14",    "Port/PRead=16",       "Port/PWrite9600=15", "Port/PRead9600=17"};
   EXPECT_EQ(profile.writes, expected);
   profile.writes.clear();
   ASSERT_TRUE(SaveCurrentCalculator(s, profile));

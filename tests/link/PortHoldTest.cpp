@@ -83,8 +83,9 @@ TEST(PortHold, APortAnotherProgramHoldsIsNoConnectionWithNothingSent) {
   write.snapshot.pathName = "d.zqd";
   HeadlessWindow& w = bench.host.Open(write);
   w.Click(kWriteStartButton);
-  EXPECT_EQ(w.Text(kWriteLog), "Файл d.zqd\r\nДесятичные данные\r\nПоследовательный порт 1 сетевой номер 5 - "
-                               "нет связи\r\n"_s);
+  EXPECT_EQ(w.Text(kWriteLog),
+            "Файл d.zqd\r\nДесятичные данные\r\nПоследовательный порт 1 сетевой номер 5 - "
+            "нет связи\r\n"_s);
   EXPECT_EQ(write.trouble, "/dev/ttyUSB0: in use by zq (pid 42)");
   EXPECT_EQ(bench.Requests(), "");
   EXPECT_FALSE(w.IsTimerSet(kWriteTimerId));

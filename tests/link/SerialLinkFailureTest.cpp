@@ -18,12 +18,13 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
     const char* name;
     std::function<void(sim::SimFaults&)> set;
     int result;
-    const char* saying;  // part of CSerialLink::failure
+    const char* saying;  // CSerialLink::failure
   };
   const Row rows[] = {
       {"silent", [](sim::SimFaults& f) { f.silent = true; }, kNoReply,
        "no reply from the calculator (network number 5) within the time-outs"},
-      {"bad checksum", [](sim::SimFaults& f) { f.badChecksum = true; }, kBadReply, "the reply's checksum is wrong"},
+      {"bad checksum", [](sim::SimFaults& f) { f.badChecksum = true; }, kBadReply,
+       "the reply's checksum is wrong: BAh, its bytes add up to B9h"},
       {"another number", [](sim::SimFaults& f) { f.replyAddress = 8; }, kBadReply,
        "the reply comes from network number 8, not 5"},
       {"padded", [](sim::SimFaults& f) { f.padReplies = 300; }, kBadReply,
@@ -32,7 +33,13 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
        "the reply broke off after 6 of 8 bytes"},
       {"cut in the header", [](sim::SimFaults& f) { f.cutReplies = 2; }, kNoReply,
        "the reply broke off after 2 bytes, before its length"},
-      {"error code", [](sim::SimFaults& f) { f.errorCommand = 16; f.errorB = 160; f.errorC = 0; f.errorCode = 9; },
+      {"error code",
+       [](sim::SimFaults& f) {
+         f.errorCommand = 16;
+         f.errorB = 160;
+         f.errorC = 0;
+         f.errorCode = 9;
+       },
        9, "the calculator (network number 5) answered with error code 9"},
   };
   for (const Row& r : rows) {
@@ -44,10 +51,10 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
     CSerialLink link(state, sim::SimPortOpener(line, {1}));
     link.port = 1;
     EXPECT_EQ(RequestStatus(link, 5), r.result);
-    EXPECT_NE(link.failure.find(r.saying), std::string::npos) << link.failure;
+    EXPECT_EQ(link.Failure(), r.saying);
     line.Calculators().front()->Faults() = {};
     EXPECT_EQ(RequestStatus(link, 5), 0);
-    EXPECT_EQ(link.failure, "");  // a good exchange clears it
+    EXPECT_EQ(link.Failure(), "");  // a good exchange clears it
   }
 }
 
@@ -57,10 +64,10 @@ TEST(SerialLinkFailure, IdentificationAndPortFailuresSayWhy) {
   LinkLineState state;
   CSerialLink link(state, sim::SimPortOpener(line, {1}));
   EXPECT_EQ(link.Identify(1, 5), kNotZq);
-  EXPECT_EQ(link.failure, "the device on port 1 answered, but not as a ZQ calculator");
+  EXPECT_EQ(link.Failure(), "the device on port 1 answered, but not as a ZQ calculator");
   EXPECT_EQ(link.Identify(2, 5), kPortFailed);
   EXPECT_FALSE(link.openHint.empty());
-  EXPECT_EQ(link.failure, link.openHint);
+  EXPECT_EQ(link.Failure(), link.openHint);
 }
 
 // A port whose lock another program holds: the refusal stands for every
@@ -82,7 +89,7 @@ TEST(SerialLinkFailure, ARefusedLockSendsNothingUntilReleased) {
   EXPECT_EQ(locks, 1);
   EXPECT_EQ(link.Identify(1, 5), kPortFailed);
   EXPECT_EQ(link.openHint, "COM1: in use by zq (pid 42)");
-  EXPECT_EQ(link.failure, link.openHint);
+  EXPECT_EQ(link.Failure(), link.openHint);
   EXPECT_TRUE(line.Requests().empty());
   link.port = 2;  // another port is not refused
   EXPECT_EQ(RequestStatus(link, 5), 0);

@@ -13,9 +13,7 @@ namespace {
 
 class RequestsTest : public ::testing::Test {
  protected:
-  RequestsTest() : calculator(line.Add(5)), link(state, sim::SimPortOpener(line, {1, 3}, &log)) {
-    link.port = 1;
-  }
+  RequestsTest() : calculator(line.Add(5)), link(state, sim::SimPortOpener(line, {1, 3}, &log)) { link.port = 1; }
 
   const sim::SimRequest& Last() { return line.Requests().back(); }
 
@@ -39,20 +37,15 @@ TEST_F(RequestsTest, EachRequestGoesWithItsFields) {
       {"status", [](CSerialLink& l) { return RequestStatus(l, 5); }, 16, 160, 0, ""},
       {"lock", [](CSerialLink& l) { return RequestLockKeyboard(l, 5); }, 48, 160, 128, ""},
       {"unlock", [](CSerialLink& l) { return RequestUnlockKeyboard(l, 5); }, 48, 160, 129, ""},
-      {"select page", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaProgram, 42); }, 48,
-       128, 1, "\x2A"},
-      {"read page", [](CSerialLink& l) { return RequestReadUnit(l, 5, kAreaProgram); }, 16, 128,
-       17, ""},
-      {"select group 300", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaNotepad, 300); },
-       48, 136, 1, "\x2C\x01"},
-      {"select screen line", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaScreen, 7); },
-       48, 132, 1, "\x07"},
-      {"main screen line", [](CSerialLink& l) { return RequestReadMainScreenLine(l, 5); }, 16,
-       132, 33, ""},
-      {"select block", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaBinary, 63); }, 48,
-       130, 1, "\x3F"},
-      {"write block", [&unit](CSerialLink& l) { return RequestWriteUnit(l, 5, kAreaBinary, unit, 64); },
-       48, 130, 17, std::string(64, '\0')},
+      {"select page", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaProgram, 42); }, 48, 128, 1, "\x2A"},
+      {"read page", [](CSerialLink& l) { return RequestReadUnit(l, 5, kAreaProgram); }, 16, 128, 17, ""},
+      {"select group 300", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaNotepad, 300); }, 48, 136, 1,
+       "\x2C\x01"},
+      {"select screen line", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaScreen, 7); }, 48, 132, 1, "\x07"},
+      {"main screen line", [](CSerialLink& l) { return RequestReadMainScreenLine(l, 5); }, 16, 132, 33, ""},
+      {"select block", [](CSerialLink& l) { return RequestSelect(l, 5, kAreaBinary, 63); }, 48, 130, 1, "\x3F"},
+      {"write block", [&unit](CSerialLink& l) { return RequestWriteUnit(l, 5, kAreaBinary, unit, 64); }, 48, 130, 17,
+       std::string(64, '\0')},
       {"save", [](CSerialLink& l) { return RequestSave(l, 5, kAreaDecimal); }, 48, 129, 129, ""},
       {"speed", [](CSerialLink& l) { return RequestLineSpeed(l, 5, 9); }, 48, 160, 1, "\x09"},
   };
@@ -111,9 +104,8 @@ TEST_F(RequestsTest, WriteReachesTheCalculatorsMemory) {
 }
 
 TEST_F(RequestsTest, SpeedCodes) {
-  const std::pair<int, int> rows[] = {{600, 1},    {1200, 3},   {2400, 5},  {4800, 7},
-                                      {9600, 9},   {14400, 10}, {19200, 11}, {38400, 12},
-                                      {57600, 13}, {56000, 9},  {12345, 9},  {0, 9}};
+  const std::pair<int, int> rows[] = {{600, 1},    {1200, 3},   {2400, 5},   {4800, 7},  {9600, 9},  {14400, 10},
+                                      {19200, 11}, {38400, 12}, {57600, 13}, {56000, 9}, {12345, 9}, {0, 9}};
   for (auto [speed, code] : rows) EXPECT_EQ(SpeedCode(speed), code) << speed;
   EXPECT_EQ(SpeedForCode(13), 57600);
   EXPECT_EQ(SpeedForCode(2), 0);

@@ -2,6 +2,7 @@
 // device answering each request with bytes the test chooses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -25,10 +26,10 @@ std::string Bytes(std::initializer_list<int> values) {
 using Responder = std::function<std::string(const std::string& request)>;
 
 // A reply frame with a correct checksum unless `checksumDelta` spoils it.
-std::string Reply(int address, int kind, int b, int c, const std::string& payload,
-                  int checksumDelta = 0) {
+std::string Reply(int address, int kind, int b, int c, const std::string& payload, int checksumDelta = 0) {
   std::string f = Bytes({0, address, static_cast<int>(payload.size() + 4) & 0xFF,
-                         static_cast<int>(payload.size() + 4) >> 8, kind, b, c}) + payload;
+                         static_cast<int>(payload.size() + 4) >> 8, kind, b, c}) +
+                  payload;
   unsigned sum = 0;
   for (char ch : f) sum += static_cast<unsigned char>(ch);
   f.push_back(static_cast<char>(sum + static_cast<unsigned>(checksumDelta)));
@@ -40,9 +41,9 @@ class SerialLinkTest : public ::testing::Test {
   // Port 1 (or `ports`) opens onto the test's `respond`; the port-in-use
   // marker is noted at each write.
   CSerialLink MakeLink(std::vector<int> ports = {1}) {
-    sim::SimResponder answer = [this](std::string_view request, int) {
+    sim::SimResponder answer = [this](std::string_view request, int, std::string& reply) {
       markerDuringWrite = state.portInUse;
-      return respond(std::string(request));
+      reply += respond(std::string(request));
     };
     return CSerialLink(state, sim::SimPortOpener(answer, std::set<int>(ports.begin(), ports.end()), &record));
   }
@@ -63,9 +64,9 @@ TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExcha
     bool written;
     const char* why;
   } cases[] = {
-      {true, false, SIZE_MAX, kPortFailed, false, "cannot be set to 9600"},
-      {false, true, SIZE_MAX, kPortFailed, false, "time-outs cannot be set"},
-      {false, false, 3, kNoReply, true, "only 3 of the request's 8 bytes"},
+      {true, false, SIZE_MAX, kPortFailed, false, "COM1: the line cannot be set to 9600 bit/s"},
+      {false, true, SIZE_MAX, kPortFailed, false, "COM1: the port's time-outs cannot be set"},
+      {false, false, 3, kNoReply, true, "only 3 of the request's 8 bytes could be sent"},
       {false, false, SIZE_MAX, 0, true, ""},
   };
   for (const Case& c : cases) {
@@ -78,7 +79,7 @@ TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExcha
     link.port = 1;
     EXPECT_EQ(link.Transact(0, 16, 0, 0, 0), c.result);
     EXPECT_EQ(record.writes.size(), c.written ? 1u : 0u);
-    EXPECT_NE(link.failure.find(c.why), std::string::npos) << link.failure;
+    EXPECT_EQ(link.Failure(), c.why);
     EXPECT_EQ(record.closes, record.opens);  // the port is closed whatever failed
     EXPECT_EQ(state.portInUse, 0);
     EXPECT_EQ(state.handle, nullptr);
@@ -113,6 +114,7 @@ TEST_F(SerialLinkTest, LongestPayloadFramesWithTwoByteLength) {
   EXPECT_EQ(static_cast<unsigned char>(w.back()), (1 + 0xFC + 0x03 + 48 + 128 + 17 + kMaxPayload) & 0xFF);
   // One byte more does not fit the request buffer: refused before opening.
   EXPECT_EQ(link.Transact(1, 48, 128, 17, kMaxPayload + 1), kPortFailed);
+  EXPECT_EQ(link.Failure(), "a request payload of 1017 bytes is more than a packet holds");
   EXPECT_EQ(record.opens, 1);
 }
 
@@ -121,27 +123,36 @@ struct ReplyCase {
   std::string reply;
   int result;
   int replyLength;
+  const char* failure;
 };
 
 TEST_F(SerialLinkTest, ResultOfEveryKindOfReply) {
   const ReplyCase cases[] = {
-      {"normal", Reply(5, 0x10, 0, 0, "ZQ"), 0, 10},
-      {"command byte not compared", Reply(5, 0x77, 0, 0, ""), 0, 8},
-      {"error code 7", Bytes({0x00, 0x05, 0x05, 0x00, 0x40, 0x00, 0x00, 0x07, 0x51}), 7, 9},
-      {"error code 255", Reply(5, '@', 0, 0, Bytes({255})), 255, 9},
-      {"error code 0", Reply(5, '@', 0, 0, Bytes({0})), 0, 9},
-      {"error without a code", Reply(5, '@', 0, 0, ""), kBadReply, 8},
-      {"silence", "", kNoReply, 0},
-      {"length field 0", Bytes({0, 5, 0, 0}), kNoReply, 0},
-      {"other network number", Reply(6, 0x10, 0, 0, "ZQ"), kBadReply, 10},
-      {"wrong checksum", Reply(5, 0x10, 0, 0, "ZQ", 1), kBadReply, 10},
-      {"start byte not 0", Bytes({1}) + Reply(5, 0x10, 0, 0, "ZQ").substr(1, 9) + Bytes({0x72}),
-       kBadReply, 10},
-      {"b not echoed", Reply(5, 0x10, 1, 0, ""), kBadReply, 8},
-      {"c not echoed", Reply(5, 0x10, 0, 1, ""), kBadReply, 8},
-      {"length below 4", Bytes({0, 5, 3, 0, 0x10, 0, 0}), kBadReply, 0},
-      {"length 256", Bytes({0, 5, 0, 1}) + std::string(256, '\0'), kBadReply, 0},
-      {"truncated", Reply(5, 0x10, 0, 0, "ZQ-31").substr(0, 9), kBadReply, 13},
+      {"normal", Reply(5, 0x10, 0, 0, "ZQ"), 0, 10, ""},
+      {"command byte not compared", Reply(5, 0x77, 0, 0, ""), 0, 8, ""},
+      {"error code 7", Bytes({0x00, 0x05, 0x05, 0x00, 0x40, 0x00, 0x00, 0x07, 0x51}), 7, 9,
+       "the calculator (network number 5) answered with error code 7"},
+      {"error code 255", Reply(5, '@', 0, 0, Bytes({255})), 255, 9,
+       "the calculator (network number 5) answered with error code 255"},
+      {"error code 0", Reply(5, '@', 0, 0, Bytes({0})), 0, 9, ""},
+      {"error without a code", Reply(5, '@', 0, 0, ""), kBadReply, 8,
+       "an error reply without an error code (network number 5)"},
+      {"silence", "", kNoReply, 0, "no reply from the calculator (network number 5) within the time-outs"},
+      {"length field 0", Bytes({0, 5, 0, 0}), kNoReply, 0, "the reply broke off after 4 bytes, before its length"},
+      {"other network number", Reply(6, 0x10, 0, 0, "ZQ"), kBadReply, 10,
+       "the reply comes from network number 6, not 5"},
+      {"wrong checksum", Reply(5, 0x10, 0, 0, "ZQ", 1), kBadReply, 10,
+       "the reply's checksum is wrong: C7h, its bytes add up to C6h"},
+      {"start byte not 0", Bytes({1}) + Reply(5, 0x10, 0, 0, "ZQ").substr(1, 8) + Bytes({0xC7}), kBadReply, 10,
+       "the reply does not start with 00h"},
+      {"b not echoed", Reply(5, 0x10, 1, 0, ""), kBadReply, 8, "the reply answers another request"},
+      {"c not echoed", Reply(5, 0x10, 0, 1, ""), kBadReply, 8, "the reply answers another request"},
+      {"length below 4", Bytes({0, 5, 3, 0, 0x10, 0, 0}), kBadReply, 0,
+       "the reply's length field says 3 bytes, too few for a reply"},
+      {"length 256", Bytes({0, 5, 0, 1}) + std::string(256, '\0'), kBadReply, 0,
+       "the reply is too long: its length field says 256 bytes, at most 255 are read"},
+      {"truncated", Reply(5, 0x10, 0, 0, "ZQ-31").substr(0, 9), kBadReply, 13,
+       "the reply broke off after 9 of 13 bytes"},
   };
   for (const ReplyCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -150,6 +161,25 @@ TEST_F(SerialLinkTest, ResultOfEveryKindOfReply) {
     link.port = 1;
     EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), c.result);
     EXPECT_EQ(link.replyLength, c.replyLength);
+    EXPECT_EQ(link.Failure(), c.failure);
+  }
+}
+
+TEST_F(SerialLinkTest, AReplyLeavesOnlyZerosPastItsEnd) {
+  // A long reply, then shorter ones: nothing of an earlier reply stays behind.
+  const std::string replies[] = {Reply(5, 0x10, 0, 0, std::string(240, 'x')), Reply(5, 0x10, 0, 0, "ZQ"),
+                                 Bytes({0, 5}), ""};
+  std::size_t next = 0;
+  respond = [&](const std::string&) { return replies[next++]; };
+  CSerialLink link = MakeLink();
+  link.port = 1;
+  for (const std::string& r : replies) {
+    SCOPED_TRACE(next);
+    link.Transact(5, 16, 0, 0, 0);
+    EXPECT_TRUE(std::equal(r.begin(), r.end(), link.reply.begin(),
+                           [](char sent, std::uint8_t got) { return static_cast<std::uint8_t>(sent) == got; }));
+    EXPECT_TRUE(std::all_of(link.reply.begin() + static_cast<std::ptrdiff_t>(r.size()), link.reply.end(),
+                            [](std::uint8_t byte) { return byte == 0; }));
   }
 }
 
@@ -220,9 +250,8 @@ TEST_F(SerialLinkTest, LineSpeedChoosesBaudAndTimeoutSet) {
     int baud;
     bool set9600;
   };
-  const Row rows[] = {{9600, 9600, true},     {56000, 56000, false}, {14400, 14400, false},
-                      {57600, 57600, false},  {600, 600, false},     {12345, 9600, false},
-                      {115200, 9600, false}};
+  const Row rows[] = {{9600, 9600, true}, {56000, 56000, false}, {14400, 14400, false}, {57600, 57600, false},
+                      {600, 600, false},  {12345, 9600, false},  {115200, 9600, false}};
   CSerialLink link = MakeLink();
   link.port = 1;
   for (const Row& r : rows) {
@@ -301,8 +330,8 @@ class IdentifyTest : public SerialLinkTest {
 };
 
 TEST_F(IdentifyTest, SixRequestsFillTheTexts) {
-  AnswerTexts({Bytes({'Z', 'Q', 0, '-', '3', 0}), Bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xA5, 0xE2}),
-               "t2", Bytes({0x80, 0, 0xF0}), "t4", Bytes({0xF1})});
+  AnswerTexts({Bytes({'Z', 'Q', 0, '-', '3', 0}), Bytes({0x8F, 0xE0, 0xA8, 0xA2, 0xA5, 0xE2}), "t2",
+               Bytes({0x80, 0, 0xF0}), "t4", Bytes({0xF1})});
   CSerialLink link = MakeLink({4});
   state.lineSpeed = 19200;
   EXPECT_EQ(link.Identify(4, 9), 0);

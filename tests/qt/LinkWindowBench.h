@@ -96,8 +96,8 @@ inline std::string Pattern(std::size_t size, int salt) {
 inline constexpr int kNet = 5;
 
 struct LinkWindowBench {
-  explicit LinkWindowBench(const std::string& name) : scratch(name), profile(scratch.Path("zq.ini")),
-        registry(scratch.Path("data"), /*runTools=*/false) {}
+  explicit LinkWindowBench(const std::string& name)
+      : scratch(name), profile(scratch.Path("zq.ini")), registry(scratch.Path("data"), /*runTools=*/false) {}
 
   ~LinkWindowBench() {
     if (app) app->ExitInstance();
@@ -131,11 +131,13 @@ struct LinkWindowBench {
     bool came = false;
     QTimer::singleShot(0, [&] {
       QtDialogWindow* window = nullptr;
-      WaitFor([&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-          if (auto* d = qobject_cast<QtDialogWindow*>(w); d && d->isVisible() && !d->IsEnded()) window = d;
-        return window != nullptr;
-      }, std::chrono::seconds(5));
+      WaitFor(
+          [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+              if (auto* d = qobject_cast<QtDialogWindow*>(w); d && d->isVisible() && !d->IsEnded()) window = d;
+            return window != nullptr;
+          },
+          std::chrono::seconds(5));
       if (!window) return;
       came = true;
       QtDriver driver;

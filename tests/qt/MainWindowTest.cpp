@@ -59,7 +59,8 @@ TEST(MainWindowMenus, EveryCommandOfTheTableHasItsActionAndShortcuts) {
       EXPECT_EQ(WithoutMnemonic(action.text()), FromCp1251(item.caption));
       EXPECT_EQ(action.isCheckable(), item.kind == MenuItemKind::kCheck) << item.id;
       if (!item.accelerator.empty()) {
-        EXPECT_EQ(action.shortcut(), QKeySequence(QString::fromLatin1(item.accelerator.data(), item.accelerator.size())));
+        EXPECT_EQ(action.shortcut(),
+                  QKeySequence(QString::fromLatin1(item.accelerator.data(), item.accelerator.size())));
       }
     }
   };
@@ -70,9 +71,10 @@ TEST(MainWindowMenus, EveryCommandOfTheTableHasItsActionAndShortcuts) {
     int id;
     QKeySequence key;
   };
-  for (const Keys& k : {Keys{c::kEditUndo, QKeySequence("Alt+Backspace")}, Keys{c::kEditCut, QKeySequence("Shift+Del")},
-                        Keys{c::kEditCopy, QKeySequence("Ctrl+Ins")}, Keys{c::kEditPaste, QKeySequence("Shift+Ins")},
-                        Keys{c::kEditFindNext, QKeySequence(Qt::Key_F3)}})
+  for (const Keys& k :
+       {Keys{c::kEditUndo, QKeySequence("Alt+Backspace")}, Keys{c::kEditCut, QKeySequence("Shift+Del")},
+        Keys{c::kEditCopy, QKeySequence("Ctrl+Ins")}, Keys{c::kEditPaste, QKeySequence("Shift+Ins")},
+        Keys{c::kEditFindNext, QKeySequence(Qt::Key_F3)}})
     EXPECT_TRUE(w.Action(k.id).shortcuts().contains(k.key)) << k.id;
 }
 
@@ -188,8 +190,8 @@ TEST(MainWindowMenus, ToolBarHasItsButtonsWithIconsAndNames) {
     ASSERT_NE(button, nullptr);
     names << button->accessibleName();
   }
-  EXPECT_EQ(names, (QStringList{"Создать", "Открыть...", "Сохранить...", "|", "Вырезать", "Копировать",
-                                "Вставить", "|", "Печать...", "|", "О программе..."}));
+  EXPECT_EQ(names, (QStringList{"Создать", "Открыть...", "Сохранить...", "|", "Вырезать", "Копировать", "Вставить",
+                                "|", "Печать...", "|", "О программе..."}));
 }
 
 TEST(MainWindow, TypedKeysMeetTheGuardOfTheDocumentsKind) {
@@ -207,7 +209,6 @@ TEST(MainWindow, TypedKeysMeetTheGuardOfTheDocumentsKind) {
   w.Action(c::kEditPaste).trigger();
   EXPECT_EQ(w.window.View().Text(), std::string("; вставка\r\n"_cp) + before);
   EXPECT_EQ(w.prompts.messages.size(), 2u);
-
 }
 
 TEST(MainWindow, TypingIntoASourceGoesIn) {

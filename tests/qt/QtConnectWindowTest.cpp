@@ -85,8 +85,7 @@ TEST(QtConnectWindow, EnterActsByTheFocusedControl) {
     // "Остановить": the search stops, the focus back on "Проверить".
     EXPECT_EQ(enterOn(kConnectStopId), kConnectCheckId);
     EXPECT_FALSE(d.Usable(kConnectStopId));
-    EXPECT_NE(d.Text(kConnectLogId).find("Поиск остановлен - порт "_cp), std::string::npos)
-        << d.Text(kConnectLogId);
+    EXPECT_NE(d.Text(kConnectLogId).find("Поиск остановлен - порт "_cp), std::string::npos) << d.Text(kConnectLogId);
     // Any other control: the focus to "Выход"; the window stays.
     EXPECT_EQ(enterOn(kConnectLogId), framework::kIdOk);
     EXPECT_TRUE(d.IsOpen());

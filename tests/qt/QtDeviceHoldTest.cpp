@@ -17,9 +17,17 @@ TEST(QtDeviceHold, AZqReadDuringTheWindowsReadIsRefusedAndNamesTheHolder) {
   LinkWindowBench bench("device-hold");
   ASSERT_TRUE(bench.StartSim({"--net", std::to_string(kNet)}));
   bench.StartApp("Num=1\r\nZQ=5\r\nPRead9600=20\r\n");
-  const std::vector<std::string> zqRead{"read", "--device", bench.sim->Path(), "--net", "5", "--kind", "B",
-                                        "--profile", bench.Put("zq-cli.ini", "[Port]\r\nPRead9600=1\r\n"),
-                                        "-o", bench.scratch.Path("b.zqb")};
+  const std::vector<std::string> zqRead{"read",
+                                        "--device",
+                                        bench.sim->Path(),
+                                        "--net",
+                                        "5",
+                                        "--kind",
+                                        "B",
+                                        "--profile",
+                                        bench.Put("zq-cli.ini", "[Port]\r\nPRead9600=1\r\n"),
+                                        "-o",
+                                        bench.scratch.Path("b.zqb")};
   ASSERT_TRUE(bench.RunCommand(command::kLinkRead, [&](QtDriver& d) {
     ASSERT_TRUE(d.Type(kReadStartPageEdit, "0"));
     ASSERT_TRUE(d.Leave(kReadStartPageEdit));

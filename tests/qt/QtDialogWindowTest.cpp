@@ -73,11 +73,16 @@ TEST(QtDialogWindow, EveryControlHasANameAndTheDialogATitle) {
     const char* name;
   };
   const Case cases[] = {
-      {kReadKindList, "Тип файла"},           {kReadStartPageEdit, "Начальная страница"},
-      {kReadPageCountEdit, "Число страниц"},  {kReadStartGroupEdit, "Начальная группа"},
-      {kReadEndGroupEdit, "Конечная группа"}, {kReadLog, "Журнал"},
-      {kReadStartButton, "Считать"},          {kReadStopButton, "Останов"},
-      {kReadExitButton, "Выход"},             {kReadProgress, "Ход выполнения"},
+      {kReadKindList, "Тип файла"},
+      {kReadStartPageEdit, "Начальная страница"},
+      {kReadPageCountEdit, "Число страниц"},
+      {kReadStartGroupEdit, "Начальная группа"},
+      {kReadEndGroupEdit, "Конечная группа"},
+      {kReadLog, "Журнал"},
+      {kReadStartButton, "Считать"},
+      {kReadStopButton, "Останов"},
+      {kReadExitButton, "Выход"},
+      {kReadProgress, "Ход выполнения"},
   };
   for (const Case& c : cases) EXPECT_EQ(w->Widget(c.id)->accessibleName(), QString::fromUtf8(c.name)) << c.id;
   for (QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -150,8 +155,7 @@ TEST(QtDialogWindow, EveryCaptionFitsItsControlInTheDesktopFont) {
         const auto* l = qobject_cast<QLabel*>(w);
         const auto* b = qobject_cast<QPushButton*>(w);
         if (!(label ? l && l->text().remove(u'&') == caption : b && b->text().remove(u'&') == caption)) continue;
-        EXPECT_LE(w->fontMetrics().horizontalAdvance(caption) + (label ? 0 : 8), w->width())
-            << caption.toStdString();
+        EXPECT_LE(w->fontMetrics().horizontalAdvance(caption) + (label ? 0 : 8), w->width()) << caption.toStdString();
       }
     }
   }

@@ -43,8 +43,7 @@ TEST(QtPortRefusal, TheStatusBarSaysWhyWhileTheWindowIsUp) {
     // The search's last line comes after "Поиск завершен", from the same handler.
     ASSERT_TRUE(WaitFor([&] { return d.Text(kConnectLogId).find("ZQ отсутствует"_cp) != std::string::npos; }));
     d.Settle();
-    EXPECT_EQ(d.Text(kConnectLogId),
-              "Порт COM1 не обнаружен\r\nПоиск завершен\r\nZQ отсутствует\r\n"_cp);
+    EXPECT_EQ(d.Text(kConnectLogId), "Порт COM1 не обнаружен\r\nПоиск завершен\r\nZQ отсутствует\r\n"_cp);
     EXPECT_TRUE(StatusShowsAdvice(bench));
   }));
 

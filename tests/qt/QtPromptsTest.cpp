@@ -66,8 +66,8 @@ TEST(QtPrompts, AMessageBoxHasItsButtonsDefaultIconAndTitle) {
 }
 
 TEST(QtPrompts, FiltersKeepTheirOrderAndLabelsGetTheirPatterns) {
-  const std::vector<framework::FileFilter> filters = {
-      {std::string("Программа ZQ (*.zqp)"_cp), "*.zqp"}, {std::string("Все файлы"_cp), "*.zqp;*.zql"}};
+  const std::vector<framework::FileFilter> filters = {{std::string("Программа ZQ (*.zqp)"_cp), "*.zqp"},
+                                                      {std::string("Все файлы"_cp), "*.zqp;*.zql"}};
   EXPECT_EQ(NameFilters(filters),
             (QStringList{QStringLiteral("Программа ZQ (*.zqp)"), QStringLiteral("Все файлы (*.zqp *.zql)")}));
 }

@@ -20,10 +20,14 @@ struct ReadAreas {
   std::vector<std::string> Options(LinkWindowBench& bench) const {
     std::string program(1 + 2 * 10000, '\0');
     for (std::size_t i = 0; i < 10000; ++i) program[1 + 2 * i] = commands[i];
-    return {"--net", std::to_string(kNet), "--program", bench.Put("m.zqp", program), "--decimal",
-            bench.Put("m.zqd", decimal), "--binary", bench.Put("m.zqb", binary), "--text", bench.Put("m.zqt", text),
-            "--screen", bench.Put("m.zqi", screen), "--main-screen", bench.Put("e.zqi", mainScreen), "--notepad",
-            bench.Put("m.zqn", std::string("\0\0\x0F\0", 4) + groups)};
+    return {"--net",         std::to_string(kNet),
+            "--program",     bench.Put("m.zqp", program),
+            "--decimal",     bench.Put("m.zqd", decimal),
+            "--binary",      bench.Put("m.zqb", binary),
+            "--text",        bench.Put("m.zqt", text),
+            "--screen",      bench.Put("m.zqi", screen),
+            "--main-screen", bench.Put("e.zqi", mainScreen),
+            "--notepad",     bench.Put("m.zqn", std::string("\0\0\x0F\0", 4) + groups)};
   }
   // Pages `first`.. of the program as a read lays them out.
   std::string Pages(int first, int count) const {

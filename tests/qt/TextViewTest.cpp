@@ -150,7 +150,9 @@ TEST(TextView, ATextShownWhileItGrowsEndsAsTheWholeText) {
     EXPECT_TRUE(view.Modified()) << c.what;
     EXPECT_FALSE(view.document()->isUndoAvailable()) << c.what;
     EXPECT_EQ(view.Selection().start, 0u) << c.what;
-    EXPECT_EQ(view.document()->blockCount(), 1 + static_cast<int>(std::count(c.steps.back().begin(), c.steps.back().end(), '\n'))) << c.what;
+    EXPECT_EQ(view.document()->blockCount(),
+              1 + static_cast<int>(std::count(c.steps.back().begin(), c.steps.back().end(), '\n')))
+        << c.what;
   }
 }
 
@@ -230,7 +232,8 @@ TEST(TextView, DroppedFilesGoToTheWindowNotIntoTheText) {
   view.SetText("abc");
   QSignalSpy dropped(&view, &QtTextView::filesDropped);
   QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/Папка/demo.zqp")), QUrl(QStringLiteral("https://example.org/x"))});
+  data.setUrls(
+      {QUrl::fromLocalFile(QStringLiteral("/tmp/Папка/demo.zqp")), QUrl(QStringLiteral("https://example.org/x"))});
   // Qt hands a drop only to the widget that took the drag's entry.
   QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view.viewport(), &enter);

@@ -14,8 +14,13 @@ namespace zq::sim {
 namespace {
 
 std::string Frame(int address, int command, int b, int c, const std::string& payload = {}) {
-  std::string f{'\0', static_cast<char>(address), static_cast<char>(payload.size() + 4), '\0',
-                static_cast<char>(command), static_cast<char>(b), static_cast<char>(c)};
+  std::string f{'\0',
+                static_cast<char>(address),
+                static_cast<char>(payload.size() + 4),
+                '\0',
+                static_cast<char>(command),
+                static_cast<char>(b),
+                static_cast<char>(c)};
   f += payload;
   unsigned sum = 0;
   for (char ch : f) sum += static_cast<unsigned char>(ch);
@@ -35,7 +40,8 @@ TEST(SimLineTest, FramesAreFoundInNoiseAndAcrossChunks) {
   spoiled.back() = static_cast<char>(spoiled.back() + 1);
   // Noise, a frame with a wrong checksum, then two good frames in one chunk.
   std::string reply = Send(line, std::string("\x55\xAA\x00\x02\x01", 5) + spoiled + status + status);
-  EXPECT_EQ(reply, std::string("\x00\x02\x04\x00\x10\xA0\x00\xB6", 8) + std::string("\x00\x02\x04\x00\x10\xA0\x00\xB6", 8));
+  EXPECT_EQ(reply,
+            std::string("\x00\x02\x04\x00\x10\xA0\x00\xB6", 8) + std::string("\x00\x02\x04\x00\x10\xA0\x00\xB6", 8));
   ASSERT_EQ(line.Requests().size(), 2u);
   // A frame split over two chunks is answered once complete.
   EXPECT_EQ(Send(line, status.substr(0, 3)), "");
@@ -158,6 +164,25 @@ TEST_F(SimFaultsTest, SpeedSwitchAndKeyboardState) {
   EXPECT_EQ(RequestWriteUnit(link, 7, kAreaScreen, line128, 128), kSimErrorRefused);
 }
 
+// A seed's memory is what it always was: files, seeds and logs of earlier runs
+// of zqsim stay good. The FNV-1a hash of every area in turn, seed 5.
+TEST(SimCalculatorTest, ASeedGivesTheMemoryItAlwaysGave) {
+  SimMemory m;
+  SeedMemory(m, 5);
+  std::uint64_t hash = 14695981039346656037u;
+  auto add = [&hash](const auto& area) {
+    for (std::uint8_t b : area) hash = (hash ^ b) * 1099511628211u;
+  };
+  add(m.program);
+  add(m.decimal);
+  add(m.binary);
+  add(m.text);
+  add(m.screen);
+  add(m.mainScreen);
+  add(m.notepad);
+  EXPECT_EQ(hash, 0xdb0635f2bcd74adfu);
+}
+
 TEST(SimFilesTest, AreasRoundTripThroughTheirFileKinds) {
   SimMemory a, b;
   SeedMemory(a, 11);
@@ -172,6 +197,11 @@ TEST(SimFilesTest, AreasRoundTripThroughTheirFileKinds) {
   EXPECT_EQ(AreaImage(a, 'P').size(), 20001u);
   EXPECT_EQ(AreaImage(a, 'N').size(), 524292u);
   EXPECT_EQ(AreaImage(a, 'I').substr(0, 4), std::string("\0\0\x80\x40", 4));
+  // The bytes of an area as they lie, behind the header of its kind.
+  EXPECT_EQ(AreaImage(a, 'D'), std::string(a.decimal.begin(), a.decimal.end()));
+  EXPECT_EQ(AreaImage(a, 'E'),
+            std::string("\0\0\x80\x40", 4) + std::string(a.mainScreen.begin(), a.mainScreen.end()));
+  EXPECT_EQ(AreaImage(a, 'N'), std::string("\0\0\xFF\x3F", 4) + std::string(a.notepad.begin(), a.notepad.end()));
   EXPECT_FALSE(LoadArea(b, 'L', "x"));
 }
 
@@ -230,8 +260,8 @@ TEST(SimOptionsTest, CommandLine) {
     EXPECT_EQ(o.has_value(), r.error.empty()) << (r.args.empty() ? "" : r.args[0]);
     EXPECT_EQ(error, r.error);
   }
-  std::vector<std::string_view> args{"--net", "1,5", "--error", "16,0,0,7", "--reply-net", "9",
-                                     "--text", "t.zqt", "--help"};
+  std::vector<std::string_view> args{"--net", "1,5",    "--error", "16,0,0,7", "--reply-net",
+                                     "9",     "--text", "t.zqt",   "--help"};
   auto o = ParseSimOptions(args, nullptr);
   ASSERT_TRUE(o);
   EXPECT_EQ(o->networks, (std::vector<int>{1, 5}));

@@ -56,8 +56,7 @@ TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
   ASSERT_EQ(RequestSelect(link, 5, kAreaProgram, 7), 0);
   ASSERT_EQ(RequestReadUnit(link, 5, kAreaProgram), 0);
   ASSERT_EQ(link.ReplyPayloadSize(), 100);
-  EXPECT_TRUE(std::equal(link.ReplyPayload(), link.ReplyPayload() + 100,
-                         expected.Memory().program.begin() + 700));
+  EXPECT_TRUE(std::equal(link.ReplyPayload(), link.ReplyPayload() + 100, expected.Memory().program.begin() + 700));
 
   const std::string line = "HELLO FROM THE COMPUTER!";
   ASSERT_EQ(RequestSelect(link, 5, kAreaText, 10), 0);
@@ -154,7 +153,7 @@ TEST_F(ZqsimTest, BusyPollsAndSilenceAfterRequests) {
   ZqsimProcess sim({"--busy", "5", "--silent-after", "8", "--log", folder + "/log"});
   CSerialLink link = Link(sim.Path());
   ASSERT_EQ(RequestLockKeyboard(link, 0), 0);
-  EXPECT_EQ(link.WaitReady(0), 0);  // five busy answers, then ready: six polls
+  EXPECT_EQ(link.WaitReady(0), 0);              // five busy answers, then ready: six polls
   EXPECT_EQ(RequestStatus(link, 0), 0);         // the eighth request
   EXPECT_EQ(RequestStatus(link, 0), kNoReply);  // the ninth
   sim.Stop();
@@ -210,7 +209,7 @@ TEST_F(ZqsimTest, TheLinkNamesTheDeviceFromTheAnnouncementToTheEnd) {
     ASSERT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(std::filesystem::read_symlink(link), sim.Path());
     CSerialLink byLink = Link(link);
-    EXPECT_EQ(byLink.Identify(1, 3), 0) << byLink.failure;
+    EXPECT_EQ(byLink.Identify(1, 3), 0) << byLink.Failure();
     if (signalNumber != 0) sim.Signal(signalNumber);
     EXPECT_EQ(sim.Stop(), 0);
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
@@ -222,9 +221,7 @@ TEST_F(ZqsimTest, StartingChecksWhatItWillWriteAndReplacesNoFile) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   const std::string folder = Folder();
   const std::string file = folder + "/notes.txt";
-  {
-    std::ofstream(file) << "keep";
-  }
+  { std::ofstream(file) << "keep"; }
   const std::vector<std::vector<std::string>> refused = {
       {"--dump", folder + "/missing"}, {"--dump", file}, {"--link", file}, {"--link", folder}};
   for (const auto& options : refused) {
@@ -249,19 +246,19 @@ TEST_F(ZqsimTest, AHeldPortKeepsEveryOtherLinkOutUntilItIsLetGo) {
   ASSERT_TRUE(first.HoldPort(1)) << first.openHint;
   EXPECT_EQ(first.HeldPort(), 1);
   // Between two exchanges of the holder the other link cannot get in.
-  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.failure;
+  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.Failure();
   EXPECT_FALSE(second.HoldPort(1));
   EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), kPortFailed);
   EXPECT_NE(second.openHint.find("in use by"), std::string::npos) << second.openHint;
-  EXPECT_EQ(second.failure, second.openHint);
+  EXPECT_EQ(second.Failure(), second.openHint);
   // A scan sees the held port as taken, the holder sees it as its own.
   EXPECT_EQ(second.ScanPorts(), 0);
   EXPECT_EQ(first.ScanPorts(), 1);
-  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.failure;
+  EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.Failure();
 
   first.ReleasePort();
   EXPECT_TRUE(second.HoldPort(1)) << second.openHint;
-  EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), 0) << second.failure;
+  EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), 0) << second.Failure();
   sim.Stop();
   // The refused link sent nothing: the calculator saw three status polls.
   std::ifstream log(folder + "/requests.log");

@@ -34,7 +34,8 @@ TEST(SoakJudgeTest, ReadsOfProgramPages) {
   t.first = 5;
   t.count = 3;
   const std::string area = ProgramArea();
-  const std::string intro = "Программа ZQ\nНачальная страница 5, всего страниц 3\nПоследовательный порт 1 сетевой номер 0 - ZQ-SIM 0\nСкорость 9600 бит/с \n";
+  const std::string intro =
+      "Программа ZQ\nНачальная страница 5, всего страниц 3\nПоследовательный порт 1 сетевой номер 0 - ZQ-SIM 0\nСкорость 9600 бит/с \n";
   struct Row {
     const char* what;
     int status;
@@ -45,20 +46,23 @@ TEST(SoakJudgeTest, ReadsOfProgramPages) {
     int lost;
     int problems;
   } rows[] = {
-      {"whole", 0, intro + "Все страницы считаны\nСчитывание завершено\n", Pages(area, 5, 3), "speed 9600 keyboard unlocked", "", 0, 0},
+      {"whole", 0, intro + "Все страницы считаны\nСчитывание завершено\n", Pages(area, 5, 3),
+       "speed 9600 keyboard unlocked", "", 0, 0},
       {"whole but a page wrong", 0, intro + "Все страницы считаны\nСчитывание завершено\n",
        Pages(area, 5, 2) + area.substr(1 + 200 * 9, 200), "speed 9600 keyboard unlocked", "", 1, 1},
-      {"failed, the pages before kept", 1, intro + "Страница 7 не считана\nОшибка при считывании\n", Pages(area, 5, 2),
-       "speed 9600 keyboard unlocked", "Страница N не считана", 0, 0},
+      {"failed, the pages before kept", 1, intro + "Страница 7 не считана\nОшибка при считывании\n",
+       Pages(area, 5, 2), "speed 9600 keyboard unlocked", "Страница N не считана", 0, 0},
       {"failed, a page read lost", 1, intro + "Страница 7 не установлена\nОшибка при считывании\n", Pages(area, 5, 1),
        "speed 9600 keyboard unlocked", "Страница N не установлена", 1, 2},
       {"failed at the first page, no file", 1, intro + "Страница 5 не считана\nОшибка при считывании\n", std::nullopt,
        "speed 9600 keyboard unlocked", "Страница N не считана", 0, 0},
-      {"no link, yet a file", 1, "Программа ZQ\nПоследовательный порт 1 сетевой номер 0 - нет связи\n", Pages(area, 5, 1),
-       "speed 9600 keyboard unlocked", "нет связи", 0, 1},
-      {"failed without saying why", 1, intro + "Ошибка при считывании\n", std::nullopt, "speed 9600 keyboard unlocked", "", 0, 1},
+      {"no link, yet a file", 1, "Программа ZQ\nПоследовательный порт 1 сетевой номер 0 - нет связи\n",
+       Pages(area, 5, 1), "speed 9600 keyboard unlocked", "нет связи", 0, 1},
+      {"failed without saying why", 1, intro + "Ошибка при считывании\n", std::nullopt,
+       "speed 9600 keyboard unlocked", "", 0, 1},
       {"hung", -1, intro, std::nullopt, "speed 9600 keyboard unlocked", "", 0, 1},
-      {"left fast", 0, intro + "Все страницы считаны\nСчитывание завершено\n", Pages(area, 5, 3), "speed 19200 keyboard unlocked", "", 0, 1},
+      {"left fast", 0, intro + "Все страницы считаны\nСчитывание завершено\n", Pages(area, 5, 3),
+       "speed 19200 keyboard unlocked", "", 0, 1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -118,8 +122,9 @@ TEST(SoakJudgeTest, AWriteThatFailsPartWay) {
   t.count = 128;
   Observed o;
   o.status = 1;
-  o.log = "Текст\nСтрока 3 не записана\nЗапись в энергонезависимую память\nЗапись завершена\n"
-          "Блокировка клавиатуры ZQ снята\nОшибка при передаче\n";
+  o.log =
+      "Текст\nСтрока 3 не записана\nЗапись в энергонезависимую память\nЗапись завершена\n"
+      "Блокировка клавиатуры ZQ снята\nОшибка при передаче\n";
   o.before = TextArea();
   o.sent = TextArea(7);
   o.state = "speed 9600 keyboard unlocked";
@@ -161,7 +166,8 @@ TEST(SoakJudgeTest, AVerifiedWriteAndWhatItsReadBackFinds) {
   o.sent = TextArea(3);
   o.state = "speed 9600 keyboard unlocked";
   // The read-back's own lines follow the write's last line.
-  const std::string log = "Текст\nВсе строки переданы\nПередача завершена\nТекст ZQ\nСтрока 4 не считана\nОшибка при считывании\n";
+  const std::string log =
+      "Текст\nВсе строки переданы\nПередача завершена\nТекст ZQ\nСтрока 4 не считана\nОшибка при считывании\n";
   o.log = log;
   o.after = o.sent;
   o.after[24 * 4 + 2] ^= 0x7F;  // line 4 kept wrong by the calculator

@@ -203,7 +203,7 @@ TYPED_TEST_P(DialogHostContract, LeaveMovesToTheNextEnabledTabStop) {
   DialogWindow& w = this->host.Open(d);
   d.calls.clear();
   EXPECT_TRUE(this->host.Leave(kEdit));
-  EXPECT_EQ(w.Focus(), kButton);  // kOff is disabled
+  EXPECT_EQ(w.Focus(), kButton);         // kOff is disabled
   EXPECT_TRUE(this->host.Leave(kList));  // focusing the list first, then on to OK (the log is no tab stop)
   EXPECT_EQ(w.Focus(), kIdOk);
   EXPECT_TRUE(this->host.Leave(kIdOk));  // wraps round

@@ -33,12 +33,14 @@ struct ZqRun {
   std::string err;
 };
 
-/// Runs one subcommand in this process with `args` (after its name).
-inline ZqRun RunCommand(CommandFunction command, const std::vector<std::string>& args) {
+/// Runs one subcommand in this process with `args` (after its name), its
+/// transfers' timers by `clock` (the system's steady clock when none).
+inline ZqRun RunCommand(CommandFunction command, const std::vector<std::string>& args,
+                        framework::Clock* clock = nullptr) {
   std::vector<std::string_view> views(args.begin(), args.end());
   std::ostringstream out;
   std::ostringstream err;
-  const int status = command(views, Streams{out, err});
+  const int status = command(views, Streams{out, err, clock});
   return {status, out.str(), err.str()};
 }
 
@@ -106,7 +108,12 @@ inline ZqRun RunZq(const std::vector<std::string>& args, const std::string& inpu
   for (const std::string& a : args) line += " \"" + a + "\"";
   if (!inputPath.empty()) line += " <\"" + inputPath + "\"";
   line += " >\"" + outPath + "\" 2>\"" + errPath + "\"\"";
-  run.status = std::system(line.c_str());
+  // -1: the command interpreter did not start (wine under load refuses one now
+  // and then); that says nothing of zq, so it is started again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    run.status = std::system(line.c_str());
+    if (run.status != -1) break;
+  }
 #else
   run.status = WaitForZq(SpawnZq(args, [&inputPath, &outPath, &errPath](posix_spawn_file_actions_t& actions) {
     if (!inputPath.empty()) posix_spawn_file_actions_addopen(&actions, 0, inputPath.c_str(), O_RDONLY, 0);
