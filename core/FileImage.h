@@ -67,7 +67,8 @@ class FileImage {
   std::span<std::uint8_t> Room(std::size_t offset, std::size_t count);
 
  private:
-  explicit FileImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), length_(bytes_.size()), lean_(true) {}
+  explicit FileImage(std::vector<std::uint8_t> bytes)
+      : bytes_(std::move(bytes)), length_(bytes_.size()), lean_(true) {}
   bool Holds(std::size_t offset, std::size_t count) const {
     // Written so that no sum can wrap around.
     return offset <= bytes_.size() && count <= bytes_.size() - offset;
