@@ -14,7 +14,10 @@ namespace zq {
 /// valid. A default image holds the full capacity, so that the document can pad
 /// it in place up to the size of its kind; a one-shot caller (zq show) may make
 /// a lean image of just the file's bytes, which the padding code then grows
-/// (zero-filled) to the size the kind needs, never beyond the capacity.
+/// (zero-filled) to the size the kind needs, never beyond the capacity. A lean
+/// image given another file stays lean and keeps its buffer; under
+/// AddressSanitizer the room it keeps beyond its bytes is marked as outside it,
+/// so that a read there is caught as a read beyond a buffer of just those bytes.
 ///
 /// Every access is checked against the bytes held (`Size()`): an operation that
 /// would reach past them does nothing and says so, so that no unit of a file or
@@ -28,6 +31,12 @@ class FileImage {
   /// A lean image holding exactly `data` (at most the capacity of it).
   static FileImage Lean(std::string_view data = {});
 
+  FileImage(const FileImage& other);
+  FileImage(FileImage&& other) noexcept;
+  FileImage& operator=(const FileImage& other);
+  FileImage& operator=(FileImage&& other) noexcept;
+  ~FileImage();
+
   /// The count of valid bytes.
   std::size_t Length() const { return length_; }
   /// The count of bytes held, valid or not: what every offset is checked against.
@@ -40,7 +49,7 @@ class FileImage {
   /// Replaces the contents with `data`; false when `data` is longer than the
   /// capacity, of which only the first capacity bytes are then kept. A full
   /// image stays full with zeros behind the data; a lean one becomes exactly
-  /// the data.
+  /// the data (in the buffer it has, when that is large enough).
   bool Assign(std::string_view data);
   /// Grows a lean image, zero-filled, to hold at least `size` bytes; the length
   /// stays. Refused (nothing grows) beyond the capacity.
@@ -58,14 +67,22 @@ class FileImage {
   std::span<std::uint8_t> Room(std::size_t offset, std::size_t count);
 
  private:
-  explicit FileImage(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)), length_(bytes_.size()) {}
+  explicit FileImage(std::vector<std::uint8_t> bytes)
+      : bytes_(std::move(bytes)), length_(bytes_.size()), lean_(true) {}
   bool Holds(std::size_t offset, std::size_t count) const {
     // Written so that no sum can wrap around.
     return offset <= bytes_.size() && count <= bytes_.size() - offset;
   }
+  /// Under AddressSanitizer: the buffer's bytes from `from` to `to` marked as outside the image
+  /// (to < from) or opened again (to > from).
+  void MarkRoom(std::size_t from, std::size_t to);
+  /// The buffer holds `size` bytes: the first of `data` when given, else those it holds and zeros
+  /// behind them; its room stays marked.
+  void Hold(std::size_t size, const std::uint8_t* data);
 
   std::vector<std::uint8_t> bytes_;
   std::size_t length_ = 0;
+  bool lean_ = false;
 };
 
 }  // namespace zq

@@ -2,9 +2,10 @@
 // CTarnDoc builds the register reference and clears megabytes, which would
 // cost each input milliseconds. The image is lean (just the file's bytes,
 // grown by whoever reads further), as zq show hands it in, so that code
-// reading past what it made room for is caught too. The stores are cleared as
-// ReusedStores clears them, not copied whole, and the view keeps the room of
-// its text.
+// reading past what it made room for is caught too (the buffer is kept from one
+// input to the next, its room beyond the bytes marked as outside it). The
+// stores are cleared as ReusedStores clears them, not copied whole, and the
+// view keeps the room of its text.
 #pragma once
 
 #include <memory>
@@ -39,7 +40,7 @@ struct DocumentBench {
     doc.typedChange = false;
     doc.viewText.clear();
     doc.title.clear();
-    doc.image = zq::FileImage::Lean();
+    doc.image.Assign({});  // lean, in the buffer it had
     ClearStores(doc.stores);
     doc.compileContext = emptyContext;
     doc.OnNewDocument();

@@ -7,6 +7,15 @@
 #include <limits>
 #include <string>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZQ_TEST_UNDER_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(ZQ_TEST_UNDER_ASAN)
+#define ZQ_TEST_UNDER_ASAN 1
+#endif
+
 namespace zq {
 namespace {
 
@@ -62,6 +71,35 @@ TEST(FileImageChecks, LengthAndGrowthStayWithinWhatIsHeld) {
   EXPECT_TRUE(image.Assign(std::string(FileImage::kCapacity, 'x')));
   EXPECT_FALSE(image.Assign(std::string(FileImage::kCapacity + 1, 'y')));
   EXPECT_EQ(image.Length(), FileImage::kCapacity);
+}
+
+// A lean image given another file keeps its buffer: it still holds just that
+// file's bytes, and what it grows reads as zero, not as what an earlier, longer
+// file left in the buffer. Under AddressSanitizer the kept room is marked as
+// outside the image, so a read there is caught as one past a buffer of just
+// the file's bytes.
+TEST(FileImageChecks, ALeanImageGivenAnotherFileHoldsJustItsBytes) {
+  FileImage image = FileImage::Lean(std::string(1000, 'x'));
+  ASSERT_TRUE(image.Assign("abc"));
+  EXPECT_EQ(image.Size(), 3u);
+  EXPECT_EQ(image.View(), "abc");
+  ASSERT_TRUE(image.MakeRoom(100));
+  EXPECT_EQ(image.Size(), 100u);
+  EXPECT_TRUE(image.SetLength(100));
+  EXPECT_EQ(image.View(), "abc" + std::string(97, '\0'));
+
+  FileImage copy = image;
+  image.Assign("d");
+  EXPECT_EQ(copy.Size(), 100u);
+  copy.Assign("ef");
+  EXPECT_EQ(copy.View(), "ef");
+  FileImage moved = std::move(copy);
+  EXPECT_EQ(moved.View(), "ef");
+  EXPECT_EQ(copy.Size(), 0u);  // a moved image holds nothing
+#ifdef ZQ_TEST_UNDER_ASAN
+  const std::uint8_t* bytes = image.Read(0, 1).data();
+  EXPECT_DEATH((void)*(volatile const std::uint8_t*)(bytes + 50), "container-overflow");
+#endif
 }
 
 }  // namespace
