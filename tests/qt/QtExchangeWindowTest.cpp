@@ -87,7 +87,9 @@ struct ExchangeBench {
     ASSERT_TRUE(driver.Leave(kReadPageCountEdit));
     probe.start();
     ASSERT_TRUE(driver.Click(kReadStartButton));
-    ASSERT_TRUE(dialog.Transferring());
+    // The click's handler (the identification) may still run on a loaded machine when the click returns.
+    ASSERT_TRUE(WaitFor([this] { return dialog.Transferring(); }))
+        << driver.Window()->Widget(kReadLog)->property("plainText").toString().toStdString();
   }
 };
 
