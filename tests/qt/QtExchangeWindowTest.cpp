@@ -78,12 +78,12 @@ struct ExchangeBench {
     });
   }
 
-  // Chooses pages 0..19 in the window and starts the read.
+  // Chooses all 100 pages (0..99) in the window, a read no click can outlast, and starts the read.
   void StartProgramRead() {
     driver.Open(dialog);
     ASSERT_TRUE(driver.Type(kReadStartPageEdit, "0"));
     ASSERT_TRUE(driver.Leave(kReadStartPageEdit));
-    ASSERT_TRUE(driver.Type(kReadPageCountEdit, "20"));
+    ASSERT_TRUE(driver.Type(kReadPageCountEdit, "100"));
     ASSERT_TRUE(driver.Leave(kReadPageCountEdit));
     probe.start();
     ASSERT_TRUE(driver.Click(kReadStartButton));
