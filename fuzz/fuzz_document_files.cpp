@@ -6,9 +6,6 @@
 // one, the third the view mode and whether the file has a name of its own;
 // the next two the line to go to; then a path whose title is taken, and the
 // file's bytes.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,26 +14,12 @@
 #include "fuzz/DocumentBench.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
+#include "fuzz/WriteWhole.h"
 
 namespace {
 
 constexpr const char* kExtensions[] = {".zqp", ".zql", ".zqd", ".zqb", ".zqt", ".zqn", ".zqi", ".txt",
                                        ".htm", ".bmp", ".ZQD", ".zqx", "",     ".HTM", ".Bmp", ".zq"};
-
-// The input's file by a plain write: what is fuzzed is the document, whose saves replace their
-// files atomically; a temporary file, an fsync and a rename for the input as well would only
-// add to that cost.
-bool WriteWhole(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return close(fd) == 0 && done == bytes.size();
-}
 
 }  // namespace
 
@@ -51,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zq::fuzz::DocumentBench& bench = zq::fuzz::DocumentBench::Get();
   zq::CTarnDoc& doc = bench.Reset();
   const std::string input = folder + "in" + kExtensions[opened & 15];
-  if (!WriteWhole(input, bytes)) return 0;
+  if (!zq::fuzz::WriteWhole(input, bytes)) return 0;
   doc.OpenByName((flags & 4) ? folder + "missing" + kExtensions[opened & 15] : input);
   if (flags & 1) doc.OnViewHtml();
   doc.SetTitle(titlePath);

@@ -1,8 +1,5 @@
 // The INI profile reader and writer on a mangled file: the fuzz bytes are the
 // file; reads, a write and a read of what was written.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,22 +7,7 @@
 
 #include "framework/IniProfile.h"
 #include "fuzz/ScratchFolder.h"
-
-namespace {
-
-bool WriteWhole(const std::string& path, std::string_view bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return close(fd) == 0 && done == bytes.size();
-}
-
-}  // namespace
+#include "fuzz/WriteWhole.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // In the scratch folder, in memory where the system has it: the profile
@@ -36,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The input becomes the file by a plain write: what is fuzzed is the profile,
   // whose own writes replace the file atomically; a temporary file, an fsync and
   // a rename for the input as well would only double that cost.
-  if (!WriteWhole(path, bytes)) return 0;
+  if (!zq::fuzz::WriteWhole(path, bytes)) return 0;
   zq::framework::IniProfile profile(path);
   // Section and key names taken from the file's own first bytes, and fixed ones.
   const std::string_view section = bytes.substr(0, bytes.size() < 6 ? bytes.size() : 6);
