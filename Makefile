@@ -93,15 +93,11 @@ bench:
 	bash bench/compare_link.sh build-bench
 	bash bench/compare.sh build-bench
 
-# Every test once under AddressSanitizer and UndefinedBehaviorSanitizer. The exchange window's
-# tests read from a zqsim process while they watch the window's timers, which a machine full of
-# other sanitized tests slows past what they wait for: they run alone, after the others.
-SERIAL_TESTS := QtExchangeWindow
+# Every test once under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON $(WERROR_OPTION) >/dev/null
 	cmake --build build-asan -j $(JOBS)
-	cd build-asan && ctest --output-on-failure -j $(JOBS) -E '$(SERIAL_TESTS)'
-	cd build-asan && ctest --output-on-failure -R '$(SERIAL_TESTS)'
+	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
 # Coverage-guided fuzzing (libFuzzer, clang): every target for FUZZ_SECONDS with
 # FUZZ_JOBS processes (-jobs), seeded by fuzz/seeds.sh; one line of figures per target.

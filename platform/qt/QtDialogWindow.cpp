@@ -252,9 +252,11 @@ void QtDialogWindow::DispatchNext() {
 
 void QtDialogWindow::Run(const Action& action) {
   running_ = true;
+  ++handlersStarted_;
   if (!worker_) {
     Execute(action);
     running_ = false;
+    ++handlersDone_;
     return;
   }
   QMetaObject::invokeMethod(
@@ -265,6 +267,7 @@ void QtDialogWindow::Run(const Action& action) {
             this,
             [this] {
               running_ = false;
+              ++handlersDone_;
               DispatchNext();
             },
             Qt::QueuedConnection);
@@ -318,6 +321,15 @@ bool QtDialogWindow::UsableNow(int id) const {
 void QtDialogWindow::WaitIdle() {
   if (!OnGuiThread()) return;
   while (running_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtDialogWindow::WaitHandled() {
+  if (!OnGuiThread()) return;
+  // Handlers run one at a time, queued actions before ticks, so these are the next ones to finish;
+  // actions dropped when the dialog ends leave nothing running or queued.
+  const std::uint64_t goal = handlersStarted_ + queue_.size();
+  while (handlersDone_ < goal && (running_ || !queue_.empty()))
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 // ---- Qt's events.

@@ -14,6 +14,7 @@
 
 #include <QDialog>
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ class QtDialogWindow final : public QDialog, public framework::DialogWindow {
   bool IsBusy() const { return running_ || !queue_.empty() || !pendingTicks_.empty(); }
   /// Lets the event loop run until no handler runs and none waits.
   void WaitIdle();
+  /// Lets the event loop run until the handler running now and the user actions queued behind it
+  /// have run. Ticks that come due meanwhile are not waited for: while a transfer's ticks take longer
+  /// than its timer's period, each starts as the last one ends and the window is never idle.
+  void WaitHandled();
 
   /// The widget of a control (nullptr for an unknown id) and the font's units.
   QWidget* Widget(int id) const;
@@ -145,6 +150,9 @@ class QtDialogWindow final : public QDialog, public framework::DialogWindow {
   std::deque<Action> queue_;
   std::vector<int> pendingTicks_;
   bool running_ = false;
+  // Handlers started and finished (GUI thread): what WaitHandled waits for.
+  std::uint64_t handlersStarted_ = 0;
+  std::uint64_t handlersDone_ = 0;
   bool initialised_ = false;
   mutable int programDepth_ = 0;
   std::atomic<bool> ended_{false};

@@ -10,6 +10,9 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "app/AboutDlgResource.h"
 #include "app/CAboutDlg.h"
@@ -182,6 +185,42 @@ TEST(QtDialogWindow, TheCloseBoxIsEscape) {
   EXPECT_EQ(d.calls, contract::Calls{"cancel"});
   EXPECT_TRUE(driver.Window()->IsEnded());
   EXPECT_EQ(driver.Window()->Result(), framework::kIdCancel);
+}
+
+// A transfer whose ticks each take longer than its timer's period: every tick starts as the last
+// one ends, so the window is never idle while the timer runs.
+class BackToBackTicks final : public contract::RecordingDialog {
+ public:
+  static constexpr int kTicks = 100;
+  std::atomic<int> ticks{0};
+  std::atomic<bool> clicked{false};
+  bool OnInitDialog() override {
+    SetTimer(1, 5);
+    return RecordingDialog::OnInitDialog();
+  }
+  void OnTimer(int id) override {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (++ticks == kTicks) KillTimer(id);
+  }
+  void OnClicked(int id) override {
+    if (id == contract::kButton) clicked = true;
+  }
+};
+
+TEST(QtDialogWindow, AClickIsHandledWhileTicksFollowEachOtherWithoutAPause) {
+  BackToBackTicks d;
+  testing::QtDriver driver;
+  driver.Open(d);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (d.ticks < 3 && std::chrono::steady_clock::now() < until) QCoreApplication::processEvents();
+  ASSERT_GE(d.ticks, 3);
+  // The click's wait ends with its handler, not with the timer: the ticks go on behind it.
+  ASSERT_TRUE(driver.Click(contract::kButton));
+  EXPECT_TRUE(d.clicked);
+  EXPECT_LT(d.ticks, BackToBackTicks::kTicks);
+  EXPECT_TRUE(driver.Window()->IsBusy());
+  driver.Window()->KillTimer(1);
+  driver.Window()->WaitIdle();
 }
 
 TEST(QtDialogHost, RunModalReturnsWhenTheDialogEndsAndCanRunAgain) {

@@ -78,7 +78,7 @@ struct ExchangeBench {
     });
   }
 
-  // Chooses all 100 pages (0..99) in the window, a read no click can outlast, and starts the read.
+  // Chooses all 100 pages (0..99) in the window, a read longer than any test waits, and starts the read.
   void StartProgramRead() {
     driver.Open(dialog);
     ASSERT_TRUE(driver.Type(kReadStartPageEdit, "0"));
@@ -87,8 +87,8 @@ struct ExchangeBench {
     ASSERT_TRUE(driver.Leave(kReadPageCountEdit));
     probe.start();
     ASSERT_TRUE(driver.Click(kReadStartButton));
-    // The click's handler (the identification) may still run on a loaded machine when the click returns.
-    ASSERT_TRUE(WaitFor([this] { return dialog.Transferring(); }))
+    // The click returns when its handler (the identification) has run; the read's ticks go on.
+    ASSERT_TRUE(dialog.Transferring())
         << driver.Window()->Widget(kReadLog)->property("plainText").toString().toStdString();
   }
 };

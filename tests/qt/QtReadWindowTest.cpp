@@ -83,6 +83,7 @@ TEST(QtReadWindow, ReadsEveryKindIntoTheDocument) {
       StartRead(d, c);
       ASSERT_TRUE(WaitFor([&] { return d.Text(kReadLog).ends_with("Считывание завершено\r\n"_cp); }))
           << d.Text(kReadLog);
+      d.Settle();  // the tick that wrote it has the buttons still to set
       EXPECT_NE(d.Text(kReadLog).find(c.endLine), std::string::npos);
       EXPECT_FALSE(d.Usable(kReadStopButton));
       ASSERT_TRUE(d.Click(kReadExitButton));

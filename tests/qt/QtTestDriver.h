@@ -49,11 +49,11 @@ class QtDriver {
     Settle();
   }
 
-  /// Lets events run until the window's handlers are done.
+  /// Lets events run until the handlers of what the test did are done (a transfer's ticks go on).
   void Settle() {
     for (int i = 0; i < 3; ++i) {
       QCoreApplication::processEvents();
-      if (window_) window_->WaitIdle();
+      if (window_) window_->WaitHandled();
     }
   }
 

@@ -58,6 +58,7 @@ TEST(QtWriteWindow, WritesEveryKindIntoTheCalculator) {
       ASSERT_TRUE(d.Click(kWriteStartButton)) << d.Text(kWriteLog);
       ASSERT_TRUE(WaitFor([&] { return d.Text(kWriteLog).ends_with("Передача завершена\r\n"_cp); }))
           << d.Text(kWriteLog);
+      d.Settle();  // the tick that wrote it has the buttons still to set
       if (c.area == kAreaProgram) {
         EXPECT_NE(d.Text(kWriteLog).find("Начальная страница изменена, в файле 3\r\n"_cp), std::string::npos);
       }
