@@ -30,11 +30,9 @@ void WriteRegister(std::string& out, int i, std::uint8_t b, bool html) {
 }
 
 const ZeroLines& ZeroRegisters(bool html) {
-  static const ZeroLines text(BinaryStore::kRegisters,
-                              [](std::string& out, int i) { WriteRegister(out, i, 0, false); });
-  static const ZeroLines page(BinaryStore::kRegisters,
-                              [](std::string& out, int i) { WriteRegister(out, i, 0, true); });
-  return html ? page : text;
+  static const ZeroLinesByMode lines(BinaryStore::kRegisters,
+                                     [](std::string& out, int i, bool page) { WriteRegister(out, i, 0, page); });
+  return lines.For(html);
 }
 
 }  // namespace
@@ -53,18 +51,8 @@ void BinaryListing(const RenderInput& in, std::string& out, bool html) {
         "<TD ROWSPAN=2>Символ</TD></TR>\r\n\r\n"_cp;
     out += "<TR><TD>DEC</TD><TD>HEX</TD></TR>\r\n\r\n";
   }
-  const ZeroLines& zeros = ZeroRegisters(html);
-  for (std::size_t i = 0; i < kSize;) {
-    // Registers of zeros (the padding of a short file among them) as the line writer wrote them once.
-    const std::size_t zeroRegisters = LeadingZeroBytes(image + i, kSize - i);
-    if (zeroRegisters > 0) {
-      zeros.Append(out, static_cast<int>(i), static_cast<int>(i + zeroRegisters));
-      i += zeroRegisters;
-      continue;
-    }
-    WriteRegister(out, static_cast<int>(i), image[i], html);
-    ++i;
-  }
+  AppendUnitLines(out, ZeroRegisters(html), image, 1, 0, static_cast<int>(kSize),
+                  [html](std::string& o, int r, const std::uint8_t* b) { WriteRegister(o, r, *b, html); });
   if (html) out += kHtmlDataTail;
 }
 

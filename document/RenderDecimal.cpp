@@ -25,11 +25,9 @@ void WriteRegister(std::string& out, int r, const std::uint8_t* number, bool htm
 }
 
 const ZeroLines& ZeroRegisters(bool html) {
-  static const ZeroLines text(DecimalStore::kRegisters,
-                              [](std::string& out, int r) { WriteRegister(out, r, kZeroNumber, false); });
-  static const ZeroLines page(DecimalStore::kRegisters,
-                              [](std::string& out, int r) { WriteRegister(out, r, kZeroNumber, true); });
-  return html ? page : text;
+  static const ZeroLinesByMode lines(
+      DecimalStore::kRegisters, [](std::string& out, int r, bool page) { WriteRegister(out, r, kZeroNumber, page); });
+  return lines.For(html);
 }
 
 }  // namespace
@@ -45,20 +43,8 @@ void DecimalListing(const RenderInput& in, std::string& out, bool html) {
     out += "<H2>Десятичные данные ZQ</H2>\r\n"_cp;
     out += "<TR>\r\n<TD>Регистр</TD>\r\n<TD>Содержимое</TD></TR>\r\n\r\n"_cp;
   }
-  const ZeroLines& zeros = ZeroRegisters(html);
-  for (int r = 0; r < DecimalStore::kRegisters;) {
-    const std::uint8_t* number = image + kNumberSize * static_cast<std::size_t>(r);
-    // Registers of zeros (the padding of a short file among them) as the line writer wrote them once.
-    const auto zeroRegisters =
-        static_cast<int>(LeadingZeroBytes(number, kSize - kNumberSize * static_cast<std::size_t>(r)) / kNumberSize);
-    if (zeroRegisters > 0) {
-      zeros.Append(out, r, r + zeroRegisters);
-      r += zeroRegisters;
-      continue;
-    }
-    WriteRegister(out, r, number, html);
-    ++r;
-  }
+  AppendUnitLines(out, ZeroRegisters(html), image, kNumberSize, 0, DecimalStore::kRegisters,
+                  [html](std::string& o, int r, const std::uint8_t* number) { WriteRegister(o, r, number, html); });
   if (html) out += kHtmlDataTail;
 }
 

@@ -40,11 +40,9 @@ void WriteGroup(std::string& out, int g, const std::uint8_t* group, bool html) {
 }
 
 const ZeroLines& ZeroGroups(bool html) {
-  static const ZeroLines text(NotepadStore::kGroups,
-                              [](std::string& out, int g) { WriteGroup(out, g, kZeroGroup, false); });
-  static const ZeroLines page(NotepadStore::kGroups,
-                              [](std::string& out, int g) { WriteGroup(out, g, kZeroGroup, true); });
-  return html ? page : text;
+  static const ZeroLinesByMode lines(
+      NotepadStore::kGroups, [](std::string& out, int g, bool page) { WriteGroup(out, g, kZeroGroup, page); });
+  return lines.For(html);
 }
 
 // The first group from g on after whose line the view is shown the text so far.
@@ -87,24 +85,15 @@ void NotepadListing(const RenderInput& in, std::string& out, bool html) {
   const ZeroLines& zeros = ZeroGroups(html);
   for (int g = first; g <= last;) {
     const int stop = std::min(last, NextPartialGroup(g));
-    while (g <= stop) {
-      std::uint8_t* group = records + NotepadStore::kGroupBytes * (g - first);
-      // Groups of zeros (the padding of a short file among them) as the line writer wrote them once.
-      const auto zeroGroups = static_cast<int>(
-          LeadingZeroBytes(group, NotepadStore::kGroupBytes * static_cast<std::size_t>(stop - g + 1)) /
-          NotepadStore::kGroupBytes);
-      if (zeroGroups > 0) {
-        zeros.Append(out, g, g + zeroGroups);
-        g += zeroGroups;
-        continue;
-      }
-      for (int k = 0; k < kRecordsPerGroup; ++k) {
-        std::uint8_t* record = group + kRecordSize * k;
-        if (record[0] == kEmptyRecord) std::fill_n(record, kRecordSize, 0);
-      }
-      WriteGroup(out, g, group, html);
-      ++g;
-    }
+    AppendUnitLines(out, zeros, records + NotepadStore::kGroupBytes * static_cast<std::size_t>(g - first),
+                    NotepadStore::kGroupBytes, g, stop + 1, [html](std::string& o, int unit, std::uint8_t* group) {
+                      for (int k = 0; k < kRecordsPerGroup; ++k) {
+                        std::uint8_t* record = group + kRecordSize * k;
+                        if (record[0] == kEmptyRecord) std::fill_n(record, kRecordSize, 0);
+                      }
+                      WriteGroup(o, unit, group, html);
+                    });
+    g = stop + 1;
     if (stop % kPartialEvery == kPartialAt && in.onPartialText) in.onPartialText(out);
   }
   if (html) out += kHtmlDataTail;

@@ -37,18 +37,9 @@ void ScreenListing(const RenderInput& in, std::string& out) {
   std::copy(image + 4, image + kScreenFileSize, in.stores.screen.bytes.begin());
   in.stores.screenLoaded = true;
   out.reserve(out.size() + kScreenFileSize * 13);
-  const ZeroLines& zeros = ZeroScreenBytes();
-  for (std::size_t i = 0; i < kScreenFileSize;) {
-    // Bytes of zeros (the padding of a short file among them) as the line writer wrote them once.
-    const std::size_t zeroBytes = LeadingZeroBytes(image + i, kScreenFileSize - i);
-    if (zeroBytes > 0) {
-      zeros.Append(out, static_cast<int>(i), static_cast<int>(i + zeroBytes));
-      i += zeroBytes;
-      continue;
-    }
-    WriteScreenByte(out, i, image[i]);
-    ++i;
-  }
+  AppendUnitLines(
+      out, ZeroScreenBytes(), image, 1, 0, static_cast<int>(kScreenFileSize),
+      [](std::string& o, int i, const std::uint8_t* b) { WriteScreenByte(o, static_cast<std::size_t>(i), *b); });
 }
 
 void TextAreaLines(const RenderInput& in, std::string& out) {
