@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <streambuf>
 
 #include "cli/ProgressBar.h"
 #include "cli/TransferRun.h"
 #include "cli/WriteCheck.h"
+#include "core/Counted.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 #include "document/CTarnDoc.h"
@@ -31,6 +33,14 @@ void Enter(framework::HeadlessWindow& window, int id, int value) {
   window.Leave(id);
 }
 
+// Where --quiet sends the log: every write succeeds and goes nowhere (a stream
+// without a buffer would fail, and a log that cannot be written stops the run).
+class DiscardBuffer : public std::streambuf {
+ protected:
+  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
 int UnitBytes(char kind) {
   const AreaInfo* area = AreaForKind(kind == 'E' ? 'I' : kind);
   return area ? area->unitBytes : 1;
@@ -51,7 +61,9 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
   ProgressBar progress(err, !options.quiet && StderrIsTerminal(), UnitBytes(range.kind));
-  PrintLogAsItGrows(window, kReadLog, log, options.raw, &progress);
+  DiscardBuffer discard;
+  std::ostream nowhere(&discard);
+  PrintLogAsItGrows(window, kReadLog, options.quiet ? nowhere : log, options.raw, &progress);
 
   // The user's part: the kind, its edits, "Считать".
   window.Choose(kReadKindList, static_cast<int>(kKindItems.find(range.kind)));
@@ -82,8 +94,9 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
   return result;
 }
 
-int SendFile(const std::string& path, std::string bytes, std::optional<int> start, framework::Profile& profile,
-             SharedState& shared, const PortOpener& opener, Streams io, const TransferOptions& options) {
+int SendFile(FileKind kind, const std::string& path, std::string bytes, std::optional<int> start,
+             framework::Profile& profile, SharedState& shared, const PortOpener& opener, Streams io,
+             const TransferOptions& options) {
   // The document as the window would hold it: opened by name and rendered, which
   // loads the program cells and lays a text area out in lines; a source text is
   // compiled, as "Преобразовать файл" does before it can be sent.
@@ -91,7 +104,7 @@ int SendFile(const std::string& path, std::string bytes, std::optional<int> star
   framework::HeadlessPrompts prompts;
   auto doc = std::make_unique<CTarnDoc>(view, prompts, profile);
   doc->SetTitle(path);
-  doc->kind = KindFromFileName(path);
+  doc->kind = kind;
   doc->image.Assign(bytes);
   bytes.clear();
   bytes.shrink_to_fit();
@@ -101,10 +114,8 @@ int SendFile(const std::string& path, std::string bytes, std::optional<int> star
     if (!doc->compileContext.succeeded)
       io.err << "zq: " << path << " does not compile (see zq compile " << path << ")\n";
   }
-  if (doc->kind == kKindScreen) {  // the menu command's box, as one line
-    std::string box = Cp1251ToUtf8(kScreenReadOnlyText);
-    box.erase(box.find("\r\n"), 2);
-    io.err << "zq: " << box << "\n";
+  if (doc->kind == kKindScreen) {  // what the menu command's box says, in zq's words
+    io.err << "zq: cannot write " << path << ": a graphic screen is read only on the calculator\n";
     return kUsageError;
   }
   if (start && doc->kind != kKindProgram) {
@@ -125,14 +136,16 @@ int SendFile(const std::string& path, std::string bytes, std::optional<int> star
     window.Paste(kWriteStartPageEdit, std::to_string(*start));
     window.Leave(kWriteStartPageEdit);
     if (dialog->startPage != *start) {
-      io.err << "zq: the program's " << dialog->snapshot.cells.pageCount << " pages do not fit from page " << *start
-             << "\n";
+      io.err << "zq: a program of " << Counted(dialog->snapshot.cells.pageCount, "page") << " does not fit from page "
+             << *start << "\n";
       return kUsageError;
     }
   }
   const AreaInfo* area = AreaForKind(static_cast<char>(doc->kind));
   ProgressBar progress(io.err, !options.quiet && StderrIsTerminal(), area ? area->unitBytes : 1);
-  PrintLogAsItGrows(window, kWriteLog, io.out, options.raw, &progress);
+  DiscardBuffer discard;
+  std::ostream nowhere(&discard);
+  PrintLogAsItGrows(window, kWriteLog, options.quiet ? nowhere : io.out, options.raw, &progress);
 
   if (!window.Click(kWriteStartButton)) {  // refused: the log says why
     ReportLinkTrouble(*dialog, shared, io.err);
@@ -167,7 +180,9 @@ int SendFile(const std::string& path, std::string bytes, std::optional<int> star
     io.err << "zq: verification failed: " << path << ": " << difference << "\n";
     return 1;
   }
-  io.err << "zq: verified: " << sent.written.size() << " units of " << path << " read back as written\n";
+  if (!options.quiet)
+    io.err << "zq: verified: " << Counted(static_cast<long long>(sent.written.size()), "unit") << " of " << path
+           << " read back as written\n";
   return 0;
 }
 

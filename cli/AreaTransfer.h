@@ -8,6 +8,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>  // std::move
 
 #include "cli/Command.h"
 #include "cli/LinkOptions.h"
@@ -23,7 +24,7 @@ namespace zq::cli {
 /// What the link commands take besides the link itself.
 struct TransferOptions {
   bool raw = false;     // the log's exact bytes
-  bool quiet = false;   // no progress bar
+  bool quiet = false;   // only errors and warnings: no log, no progress bar, no summary
   bool verify = false;  // write: read the area back and compare
   /// Every exchange, as it ends (the trace).
   std::function<void(const ExchangeRecord&)> observer;
@@ -42,14 +43,22 @@ struct AreaRead {
 AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener& opener, std::ostream& log,
                   std::ostream& err, const TransferOptions& options);
 
-/// Sends the file `path` (its kind from the name; `bytes` its checked content)
-/// with the write dialog, then with options.verify reads the area back and
-/// reports the first difference. 0 when sent (and verified), 1 when refused,
-/// failed, interrupted or different, 2 for a usage error.
-int SendFile(const std::string& path, std::string bytes, std::optional<int> start, framework::Profile& profile,
-             SharedState& shared, const PortOpener& opener, Streams io, const TransferOptions& options);
+/// Sends the file `path` of `kind` (`bytes` its checked content) with the
+/// write dialog, then with options.verify reads the area back and reports the
+/// first difference. 0 when sent (and verified), 1 when refused, failed,
+/// interrupted or different, 2 for a usage error.
+int SendFile(FileKind kind, const std::string& path, std::string bytes, std::optional<int> start,
+             framework::Profile& profile, SharedState& shared, const PortOpener& opener, Streams io,
+             const TransferOptions& options);
+
+/// SendFile of a file whose kind comes from its name.
+inline int SendFile(const std::string& path, std::string bytes, std::optional<int> start, framework::Profile& profile,
+                    SharedState& shared, const PortOpener& opener, Streams io, const TransferOptions& options) {
+  return SendFile(KindFromFileName(path), path, std::move(bytes), start, profile, shared, opener, io, options);
+}
 
 /// The line of --help about --quiet (read, write, backup, restore).
-inline constexpr std::string_view kQuietUsage = "  --quiet         no progress bar on stderr\n";
+inline constexpr std::string_view kQuietUsage =
+    "  --quiet         only errors and warnings: no log, progress bar or summary\n";
 
 }  // namespace zq::cli

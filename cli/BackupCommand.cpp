@@ -12,6 +12,7 @@
 #include "cli/CliSupport.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferArguments.h"
+#include "core/Counted.h"
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
 
@@ -52,8 +53,9 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   TransferOptions options;
   std::optional<std::string> dir;
   auto take = [&link, &options, &dir](std::string_view arg, ArgReader& reader) {
-    if (TakeTransferOption(arg, reader, link, options)) {
-    } else if (!arg.starts_with("-") && !dir) {
+    const bool option = !reader.OptionsEnded();
+    if (option && TakeTransferOption(arg, reader, link, options)) {
+    } else if ((!option || !arg.starts_with("-")) && !dir) {
       dir = std::string(arg);
     } else {
       reader.SetError(UnknownArgument(arg, "backup"));
@@ -101,9 +103,9 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
     const fs::path incomplete = fs::path(*dir) / "incomplete";
     fs::remove_all(incomplete, ec);
     fs::rename(staging, incomplete, ec);
-    io.err << "zq: backup incomplete (" << failed.size() << " of " << BackupAreas().size()
-           << " areas failed): what was read is in " << incomplete.string() << "; the previous " << kBackupIndex
-           << " is kept\n";
+    io.err << "zq: backup incomplete (" << failed.size() << " of "
+           << Counted(static_cast<long long>(BackupAreas().size()), "area") << " failed): what was read is in "
+           << incomplete.string() << "; the previous " << kBackupIndex << " is kept\n";
     return 1;
   }
   // Complete: the files take their places, then the index names them.
@@ -116,7 +118,7 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
     return Fail(io, error);
   fs::remove_all(staging, ec);
   fs::remove_all(fs::path(*dir) / "incomplete", ec);
-  io.err << "zq: backup of " << index.calculator << " complete in " << *dir << "\n";
+  if (!options.quiet) io.err << "zq: backup of " << index.calculator << " complete in " << *dir << "\n";
   return 0;
 }
 

@@ -51,6 +51,8 @@ std::string FormatBackupIndex(const BackupIndex& index) {
 }
 
 std::optional<BackupIndex> ParseBackupIndex(std::string_view text) {
+  // An editor on Windows saves UTF-8 with a byte-order mark in front.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   BackupIndex index;
   std::string_view section;
   bool seen = false;

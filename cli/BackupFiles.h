@@ -39,7 +39,8 @@ struct BackupIndex {
 };
 
 std::string FormatBackupIndex(const BackupIndex& index);
-/// The index from its text; nothing when it is not one.
+/// The index from its text (UTF-8, with or without a byte-order mark; LF or
+/// CR LF); nothing when it is not one.
 std::optional<BackupIndex> ParseBackupIndex(std::string_view text);
 
 }  // namespace zq::cli

@@ -8,11 +8,25 @@
 
 #include "core/Cp1251.h"
 
+#ifdef _WIN32
+#include <io.h>  // _isatty
+#else
+#include <unistd.h>  // isatty
+#endif
+
 namespace zq::cli {
 
 int Fail(Streams io, std::string_view message) {
   io.err << "zq: " << message << "\n";
   return kUsageError;
+}
+
+bool StdoutIsTerminal() {
+#ifdef _WIN32
+  return _isatty(1) != 0;
+#else
+  return ::isatty(1) != 0;
+#endif
 }
 
 namespace {
@@ -146,7 +160,11 @@ std::optional<int> ReadArguments(std::span<const std::string_view> args, std::st
   ArgReader reader(args);
   while (reader.More()) {
     const std::string_view arg = reader.Next();
-    if (IsHelp(arg)) {
+    if (!reader.OptionsEnded() && arg == "--") {
+      reader.EndOptions();
+      continue;
+    }
+    if (!reader.OptionsEnded() && IsHelp(arg)) {
       io.out << usage;
       return 0;
     }

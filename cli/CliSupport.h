@@ -18,6 +18,9 @@ inline bool IsHelp(std::string_view arg) { return arg == "--help" || arg == "-h"
 /// Prints "zq: <message>" on stderr and returns the usage-error status.
 int Fail(Streams io, std::string_view message);
 
+/// True when standard output is a terminal: someone reads it there.
+bool StdoutIsTerminal();
+
 /// Writes system text (cp1251, CR LF) for people as UTF-8 with LF, or with
 /// `raw` as the exact bytes.
 void WriteText(std::ostream& out, std::string_view cp1251, bool raw);
@@ -39,8 +42,9 @@ class ArgReader : public framework::ArgumentReader {
 std::string UnknownArgument(std::string_view arg, std::string_view command);
 
 /// Reads a subcommand's arguments in order: --help (or -h) prints `usage` and
-/// ends it with 0; every other argument goes to `take`, which sets the
-/// reader's error for one it does not know. The exit status when the
+/// ends it with 0; the first "--" ends the options; every other argument goes
+/// to `take`, which sets the reader's error for one it does not know and takes
+/// every argument after "--" (reader.OptionsEnded()) as an operand. The exit status when the
 /// subcommand ends here (after its help, or its first error on stderr);
 /// nothing when it goes on.
 std::optional<int> ReadArguments(std::span<const std::string_view> args, std::string_view usage, Streams io,

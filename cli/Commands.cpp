@@ -24,8 +24,8 @@ std::span<const CommandEntry> Commands() {
        "zq read --kind P|D|B|T|N|I|E [--start S] [--pages C] [--first G] [--last H]\n"
        "          -o FILE [link options] [--raw] [--quiet]",
        "read an area of the calculator into a file", ReadCommand},
-      {"write", "zq write FILE [--start S] [--force] [--verify] [link options] [--raw]\n"
-       "          [--quiet]",
+      {"write", "zq write FILE [--kind K] [--start S] [--force] [--verify]\n"
+       "          [link options] [--raw] [--quiet]",
        "write a file into the calculator (--verify: read back and compare)", WriteCommand},
       {"backup", "zq backup DIR [link options] [--raw] [--quiet]",
        "every area of the calculator into DIR, with backup.ini", BackupCommand},

@@ -31,8 +31,9 @@ constexpr std::string_view kUsage =
     "              - for stdout, the report then going to stderr)\n"
     "  --report N  the report page, 0..5: 0 messages (default), 1 labels,\n"
     "              2 identifiers, 3 memory, 4 program file cells, 5 listing\n"
-    "  --format gnu  each message as SOURCE:LINE: error: TEXT (warning: for W),\n"
-    "              the form editors jump from; --format report is the default\n"
+    "  --format gnu  each message as SOURCE:LINE: error: TEXT (warning: for W)\n"
+    "              on stderr, as compilers write them and editors jump from;\n"
+    "              --format report is the default\n"
     "  --force     write the program file even when the source has errors (E)\n"
     "  --raw       the exact bytes (cp1251, CR LF) instead of UTF-8 with LF\n"
     "  --version   the version of zq\n"
@@ -129,6 +130,10 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
   // The report limits the start page and page count; the program file is made
   // from the values it leaves.
   CompileReport report = BuildReport(*context, *cells, page, RenderListing);
+  const bool raw = files.raw;
+  // On stderr, where build tools and editors look for a compiler's messages,
+  // and before zq's own line on the program file.
+  if (gnu) WriteGnuMessages(io.err, *context, path, raw);
 
   // A program compiled with errors holds guesses and unfilled references: it
   // does not replace the last good one unless asked to. Warnings alone write it.
@@ -141,13 +146,9 @@ int CompileCommand(std::span<const std::string_view> args, Streams io) {
     if (!WriteOutput(program, image.View(), io)) return kUsageError;
   }
 
+  if (gnu) return context->succeeded ? 0 : 1;
   // With the program on stdout, the report goes beside it.
   const Streams reportIo = IsStandardStream(program) ? Streams{io.err, io.err, io.clock} : io;
-  const bool raw = files.raw;
-  if (gnu) {
-    WriteGnuMessages(reportIo.out, *context, path, raw);
-    return FlushOutput(reportIo) ? (context->succeeded ? 0 : 1) : kUsageError;
-  }
   WriteText(reportIo.out, report.text, raw);
   // For people, the last line of a page ends like every other.
   if (!raw && !report.text.empty() && report.text.back() != '\n') reportIo.out << '\n';

@@ -41,6 +41,8 @@ const KindWords& WordsFor(FileKind kind) {
 
 }  // namespace
 
+std::string_view KindContent(FileKind kind) { return WordsFor(kind).content; }
+
 bool CheckOutput(const std::string& path, FileKind kind, std::span<const std::string> inputs, Streams io) {
   if (IsStandardStream(path)) return true;
   // Every later command goes by the extension: a file named for another kind

@@ -20,6 +20,10 @@ inline bool IsStandardStream(std::string_view path) { return path == "-"; }
 /// The kind an output is written as when it is none of the seven (a BMP picture).
 inline constexpr FileKind kNoFileKind = kKindUnknown;
 
+/// What a file of `kind` holds, in messages: "a program", "decimal data",
+/// "a graphic screen"; "a picture" for kNoFileKind.
+std::string_view KindContent(FileKind kind);
+
 /// Checks an output before any work: its extension is not another kind's (one
 /// that is no kind's, such as .bin or .txt, is fine), it is not one of `inputs`
 /// (by device and inode, so also through a link or another name), and it can be

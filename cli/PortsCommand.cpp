@@ -42,7 +42,7 @@ void PrintDevice(std::ostream& out, const std::string& port, const std::string& 
 int PortsCommand(std::span<const std::string_view> args, Streams io) {
   std::string profilePath;
   auto take = [&profilePath](std::string_view arg, ArgReader& reader) {
-    if (arg == "--profile") {
+    if (!reader.OptionsEnded() && arg == "--profile") {
       if (auto path = reader.NameValue(arg, "a file name")) profilePath = std::move(*path);
     } else {
       reader.SetError(UnknownArgument(arg, "ports"));

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/Counted.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define ZQ_ISATTY _isatty
@@ -41,7 +43,7 @@ void ProgressBar::Update(int done, int total) {
   const int filled = done * kBarWidth / total;
   std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + std::to_string(done) +
-                     "/" + std::to_string(total) + " units  " + std::to_string(static_cast<long long>(rate)) + " B/s";
+                     "/" + Counted(total, "unit") + "  " + std::to_string(static_cast<long long>(rate)) + " B/s";
   if (done > 0 && rate > 0)
     line += "  " + Duration(static_cast<long long>((total - done) * unitBytes_ / rate)) + " left";
   err_ << line << "\x1b[K" << std::flush;

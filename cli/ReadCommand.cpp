@@ -78,7 +78,9 @@ std::string Check(ReadArgs& a) {
 int ReadCommand(std::span<const std::string_view> args, Streams io) {
   ReadArgs a;
   auto take = [&a](std::string_view arg, ArgReader& reader) {
-    if (TakeTransferOption(arg, reader, a.link, a.options)) {
+    if (reader.OptionsEnded()) {  // read takes no file but -o's
+      reader.SetError(UnknownArgument(arg, "read"));
+    } else if (TakeTransferOption(arg, reader, a.link, a.options)) {
     } else if (arg == "--kind") {
       if (auto v = reader.Value(arg)) {
         char letter = v->size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>((*v)[0]))) : 0;

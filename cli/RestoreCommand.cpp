@@ -13,6 +13,7 @@
 #include "cli/FileArguments.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferArguments.h"
+#include "core/Counted.h"
 #include "core/FileImage.h"
 
 namespace zq::cli {
@@ -46,8 +47,9 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
   std::optional<std::string> dir;
   std::string only(kRestoreOrder);
   auto take = [&link, &options, &dir, &only](std::string_view arg, ArgReader& reader) {
-    if (TakeTransferOption(arg, reader, link, options)) {
-    } else if (arg == "--only") {
+    const bool option = !reader.OptionsEnded();
+    if (option && TakeTransferOption(arg, reader, link, options)) {
+    } else if (option && arg == "--only") {
       if (auto v = reader.Value(arg)) {
         only.clear();
         for (char c : *v) {
@@ -59,7 +61,7 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
         }
         if (only.empty()) reader.SetError("--only needs at least one kind");
       }
-    } else if (!arg.starts_with("-") && !dir) {
+    } else if ((!option || !arg.starts_with("-")) && !dir) {
       dir = std::string(arg);
     } else {
       reader.SetError(UnknownArgument(arg, "restore"));
@@ -104,7 +106,9 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
     }
   }
   if (failures > 0) return 1;
-  io.err << "zq: restore of " << items.size() << " areas from " << *dir << " complete and verified\n";
+  if (!options.quiet)
+    io.err << "zq: restore of " << Counted(static_cast<long long>(items.size()), "area") << " from " << *dir
+           << " complete and verified\n";
   return 0;
 }
 

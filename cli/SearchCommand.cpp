@@ -48,8 +48,9 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   LinkOptions options;
   bool raw = false;
   auto take = [&options, &raw](std::string_view arg, ArgReader& reader) {
-    if (arg == "--raw") raw = true;
-    else if (!TakeLinkOption(arg, reader, options)) reader.SetError(UnknownArgument(arg, "search"));
+    if (!reader.OptionsEnded() && arg == "--raw") raw = true;
+    else if (reader.OptionsEnded() || !TakeLinkOption(arg, reader, options))
+      reader.SetError(UnknownArgument(arg, "search"));
   };
   const std::string usage = std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage);
   if (auto end = ReadArguments(args, usage, io, take)) return *end;

@@ -10,6 +10,7 @@
 #include "cli/WholeFileSize.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferArguments.h"
+#include "core/Counted.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
 
@@ -18,17 +19,20 @@ namespace zq::cli {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: zq write FILE [--start S] [--force] [--verify] [link options] [--raw]\n"
-    "                [--quiet]\n"
+    "usage: zq write FILE [--kind K] [--start S] [--force] [--verify]\n"
+    "                [link options] [--raw] [--quiet]\n"
     "Sends FILE into the calculator as the write dialog does, one unit per tick of\n"
     "the write period, then has the calculator keep the area in its non-volatile\n"
     "memory (not for a notepad). The kind comes from the name (FILE.ZQ<K>): a\n"
     "program, a source text (compiled first), decimal or binary data, a text area\n"
     "or a notepad; screens are read only. The log goes to stdout as it grows.\n"
+    "FILE - is standard input, its kind given by --kind.\n"
     "Exit status 0 when the transfer completed, 1 when it was refused, failed or\n"
     "was interrupted, 2 for usage and file errors.\n"
     "A source text may be UTF-8 or cp1251. An empty file is refused, and a file\n"
     "shorter than its whole area (a cut program page, data, text or notepad) too.\n"
+    "  --kind K        the kind, P L D B T N, of a FILE whose name gives none (such\n"
+    "                  as -); a name that gives one must agree\n"
     "  --start S       program: the calculator page for its first page (0..99)\n"
     "  --force         send a cut file all the same (the rest as an empty file reads)\n"
     "  --verify        read the area back and compare; the first difference (unit\n"
@@ -39,8 +43,7 @@ constexpr FileArgumentNames kNames{"write", "FILE", "file", ""};
 
 // The file's bytes, refused when there is nothing to send, or when it is cut
 // short of its area unless `force`; a source text is taken as UTF-8 or cp1251.
-std::optional<std::string> ReadSendableFile(const std::string& path, bool force, Streams io) {
-  const FileKind kind = KindFromFileName(path);
+std::optional<std::string> ReadSendableFile(const std::string& path, FileKind kind, bool force, Streams io) {
   auto bytes = kind == kKindSource ? ReadTextInput(path, FileImage::kCapacity, io)
                                    : ReadInputFile(path, FileImage::kCapacity, io);
   if (!bytes || kind == kKindScreen) return bytes;  // a screen is refused as read only
@@ -50,7 +53,7 @@ std::optional<std::string> ReadSendableFile(const std::string& path, bool force,
   }
   const std::optional<std::size_t> whole = WholeFileSize(kind, *bytes);
   if (whole && bytes->size() < *whole) {
-    const std::string cut = path + " holds " + std::to_string(bytes->size()) + " bytes, not the " +
+    const std::string cut = path + " holds " + Counted(static_cast<long long>(bytes->size()), "byte") + ", not the " +
                             std::to_string(*whole) + " of its whole area";
     if (!force) {
       Fail(io, cut + " (--force sends it all the same)");
@@ -67,11 +70,19 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   LinkOptions link;
   FileArguments files;
   std::optional<int> start;
+  std::optional<FileKind> kind;
   bool force = false;
   TransferOptions options;
-  auto own = [&link, &start, &force, &options](std::string_view arg, ArgReader& reader) {
+  auto own = [&link, &start, &kind, &force, &options](std::string_view arg, ArgReader& reader) {
     if (arg == "--force" || arg == "--quiet" || arg == "--verify") {
       (arg == "--force" ? force : arg == "--quiet" ? options.quiet : options.verify) = true;
+      return true;
+    }
+    if (arg == "--kind") {
+      if (auto value = reader.Value(arg)) {
+        kind = ParseKindLetter(*value);
+        if (!kind) reader.SetError("unknown kind '" + *value + "' (one of P L D B T N)");
+      }
       return true;
     }
     if (arg != "--start") return TakeLinkOption(arg, reader, link);
@@ -80,13 +91,20 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   };
   if (auto end = ReadFileArguments(args, kNames, TransferUsage(kUsage), io, files, own)) return *end;
   const std::string& path = *files.input;
-  if (IsStandardStream(path)) return Fail(io, "write takes the kind from FILE's name, so not from stdin");
-  auto bytes = ReadSendableFile(path, force, io);
+  const FileKind named = KindFromFileName(path);
+  if (IsStandardStream(path) && !kind)
+    return Fail(io, "write - needs --kind K (P L D B T N): standard input has no name to take the kind from");
+  // A file named for one kind is not sent into another kind's area by a slip.
+  if (kind && FindFileKind(named) && named != *kind)
+    return Fail(io, "--kind " + std::string(1, *kind) + " does not match " + path + ", named as " +
+                        std::string(KindContent(named)));
+  auto bytes = ReadSendableFile(path, kind.value_or(named), force, io);
   if (!bytes) return kUsageError;
   options.raw = files.raw;
   if (!StartTransferOptions(link, options, io)) return kUsageError;
   TransferLink run(link);
-  return SendFile(path, std::move(*bytes), start, run.profile, run.shared, run.opener, io, options);
+  return SendFile(kind.value_or(named), path, std::move(*bytes), start, run.profile, run.shared, run.opener, io,
+                  options);
 }
 
 }  // namespace zq::cli

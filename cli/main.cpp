@@ -30,7 +30,8 @@ void PrintHelp(std::ostream& out) {
   for (const auto& c : zq::cli::Commands()) out << "  " << c.synopsis << "\n      " << c.summary << "\n";
   out << "\nlink options (search, read, write):\n"
       << zq::cli::kLinkOptionsUsage << zq::cli::kRawLogUsage
-      << "\nA FILE of - is standard input or output; -o is also --output.\n"
+      << "\nA FILE of - is standard input or output; -o is also --output. After --, every\n"
+         "argument is a file name, also one that starts with -.\n"
          "  zq --help | zq COMMAND --help        this text, or one command's (also -h)\n"
          "  zq --version | zq COMMAND --version  the version\n";
 }
@@ -85,9 +86,12 @@ int main(int argc, char** argv) {
   for (const auto& c : zq::cli::Commands()) {
     if (c.name == args[0]) {
       std::vector<std::string_view> rest(args.begin() + 1, args.end());
-      // --version works after every command, as --help does.
-      for (std::string_view a : rest)
+      // --version works after every command, as --help does (up to "--",
+      // after which every argument is a file name).
+      for (std::string_view a : rest) {
+        if (a == "--") break;
         if (a == "--version") return PrintVersion(io);
+      }
       const int status = c.run(rest, io);
       // Whatever a command printed must have gone out; a full or closed
       // standard output is a failure, not a silent success.

@@ -41,6 +41,11 @@ class ArgumentReader {
   /// Number for the options whose range fits an int.
   std::optional<int> IntValue(std::string_view option, int low, int high);
 
+  /// After "--", which the program hands to EndOptions, every argument is an
+  /// operand (a file name), also one that starts with "-".
+  void EndOptions() { optionsEnded_ = true; }
+  bool OptionsEnded() const { return optionsEnded_; }
+
   /// Keeps `message` unless an error came first.
   void SetError(std::string message) {
     if (error_.empty()) error_ = std::move(message);
@@ -51,6 +56,7 @@ class ArgumentReader {
   std::span<const std::string_view> args_;
   ArgumentWords words_;
   std::size_t index_ = 0;
+  bool optionsEnded_ = false;
   std::string error_;
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/CodePage866.h"
+#include "core/Counted.h"
 #include "framework/PortNames.h"
 #include "link/Requests.h"
 
@@ -243,20 +244,29 @@ const std::string& CSerialLink::Failure() const {
   std::string& out = failureWords_;
   switch (why_) {
     case Why::kNone: out.clear(); break;
-    case Why::kPayload: Say(out, {"a request payload of ", a, " bytes is more than a packet holds"}); break;
+    case Why::kPayload:
+      Say(out, {"a request payload of ", Counted(whyA_, "byte"), " is more than a packet holds"});
+      break;
     case Why::kOpen: out = openHint; break;
     case Why::kLine: Say(out, {"COM", a, ": the line cannot be set to ", b, " bit/s"}); break;
     case Why::kTimeouts: Say(out, {"COM", a, ": the port's time-outs cannot be set"}); break;
-    case Why::kShortWrite: Say(out, {"only ", a, " of the request's ", b, " bytes could be sent"}); break;
+    case Why::kShortWrite:
+      Say(out, {"only ", a, " of the request's ", Counted(whyB_, "byte"), " could be sent"});
+      break;
     case Why::kSilent:
       Say(out, {"no reply from the calculator (network number ", a, ") within the time-outs"});
       break;
-    case Why::kCutHead: Say(out, {"the reply broke off after ", a, " bytes, before its length"}); break;
-    case Why::kTooLong:
-      Say(out, {"the reply is too long: its length field says ", a, " bytes, at most ", b, " are read"});
+    case Why::kCutHead:
+      Say(out, {"the reply broke off after ", Counted(whyA_, "byte"), ", before its length"});
       break;
-    case Why::kTooShort: Say(out, {"the reply's length field says ", a, " bytes, too few for a reply"}); break;
-    case Why::kCut: Say(out, {"the reply broke off after ", a, " of ", b, " bytes"}); break;
+    case Why::kTooLong:
+      Say(out,
+          {"the reply is too long: its length field says ", Counted(whyA_, "byte"), ", at most ", b, " are read"});
+      break;
+    case Why::kTooShort:
+      Say(out, {"the reply's length field says ", Counted(whyA_, "byte"), ", too few for a reply"});
+      break;
+    case Why::kCut: Say(out, {"the reply broke off after ", a, " of ", Counted(whyB_, "byte")}); break;
     case Why::kChecksum:
       Say(out, {"the reply's checksum is wrong: ", Hex(static_cast<int>(whyA_)), ", its bytes add up to ",
                 Hex(static_cast<int>(whyB_))});

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "core/Counted.h"
 #include "framework/NativePath.h"
 #include "link/Requests.h"
 #include "link/WriteCheck.h"
@@ -92,8 +93,8 @@ std::string DescribeExchange(const ExchangeRecord& r) {
   if (r.request.size() < 8) return text + "refused before sending (payload too long)\n";
   const auto payload = r.request.subspan(7, r.request.size() - 8);
   text += Hex(r.request) + "\n    net " + std::to_string(r.request[1]) + ", " +
-          Meaning(r.request[4], r.request[5], r.request[6], payload) + ", " + std::to_string(payload.size()) +
-          " payload bytes\n";
+          Meaning(r.request[4], r.request[5], r.request[6], payload) + ", " +
+          Counted(static_cast<long long>(payload.size()), "payload byte") + "\n";
   if (r.result == kPortFailed) return text + "  reply none: the port could not be opened\n";
   if (r.received.empty()) return text + "  reply none: time-out\n";
   text += "  reply " + Hex(r.received) + "\n    ";
@@ -101,10 +102,10 @@ std::string DescribeExchange(const ExchangeRecord& r) {
     const bool error = r.received[4] == static_cast<std::uint8_t>(kErrorReplyKind);
     text += "net " + std::to_string(r.received[1]) + ", " +
             (error ? "error reply" : "kind " + std::to_string(r.received[4])) + ", " +
-            std::to_string(r.received.size() - 8) + " payload bytes, checksum " +
+            Counted(static_cast<long long>(r.received.size() - 8), "payload byte") + ", checksum " +
             (ChecksumGood(r.received) ? "good" : "bad") + ", ";
   } else {
-    text += std::to_string(r.received.size()) + " bytes only (cut), ";
+    text += Counted(static_cast<long long>(r.received.size()), "byte") + " only (cut), ";
   }
   return text + "result " + ResultMeaning(r.result) + "\n";
 }

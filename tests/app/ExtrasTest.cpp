@@ -247,7 +247,7 @@ TEST(ExchangeLogTest, AReadFromTheWindowIsLoggedDecoded) {
   EXPECT_EQ(count(" request 00 05 "), b.line.Requests().size());
   EXPECT_EQ(count("select decimal registers unit "), 125u);
   EXPECT_EQ(count("read decimal registers unit, 0 payload bytes"), 125u);
-  EXPECT_NE(log.find("select decimal registers unit 124, 1 payload bytes\n"), std::string::npos);
+  EXPECT_NE(log.find("select decimal registers unit 124, 1 payload byte\n"), std::string::npos);
   EXPECT_EQ(count("checksum good, result 0 good\n"), b.line.Requests().size());
 
   // Switched off: the next read adds nothing.

@@ -128,6 +128,62 @@ TEST(BackupRestore, ABackupCutShortBySilenceKeepsThePreviousBackup) {
 #endif
 }
 
+// --quiet leaves only what went wrong: no log, no summary. Without it, the
+// summaries count one unit and one area in the singular.
+TEST(BackupRestore, QuietLeavesOnlyErrorsAndSummariesCountInTheSingular) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  TransferFolder folder("quiet");
+  const std::string dir = folder.File("bk");
+  fs::create_directories(dir);
+  std::string decimal(8000, '\0');
+  for (std::size_t i = 0; i < decimal.size(); ++i) decimal[i] = static_cast<char>(i % 5 + 1);
+  folder.Put("bk/decimal.zqd", decimal);
+  BackupIndex index;  // a backup of the decimal registers only
+  index.calculator = "ZQ-SIM 0";
+  index.checksums["decimal.zqd"] = Crc32(decimal);
+  folder.Put("bk/backup.ini", FormatBackupIndex(index));
+  ZqsimProcess sim({});
+
+  ZqRun restore = Link(sim, folder, {"restore", dir, "--only", "D"});
+  EXPECT_EQ(restore.status, 0) << restore.err;
+  EXPECT_NE(restore.out, "");
+  EXPECT_NE(restore.err.find("zq: restore of 1 area from " + dir + " complete and verified\n"), std::string::npos)
+      << restore.err;
+  ZqRun quietRestore = Link(sim, folder, {"restore", dir, "--only", "D", "--quiet"});
+  EXPECT_EQ(quietRestore.status, 0) << quietRestore.err;
+  EXPECT_EQ(quietRestore.out, "");
+  EXPECT_EQ(quietRestore.err, "");
+
+  const std::string group = std::string("\x05\0\x05\0", 4) + std::string(32, '\x01');  // group 5 alone
+  const std::string file = folder.Put("one.zqn", group);
+  ZqRun write = Link(sim, folder, {"write", file, "--verify"});
+  EXPECT_EQ(write.status, 0) << write.err;
+  EXPECT_EQ(write.err, "zq: verified: 1 unit of " + file + " read back as written\n");
+  ZqRun quietWrite = Link(sim, folder, {"write", file, "--verify", "--quiet"});
+  EXPECT_EQ(quietWrite.status, 0) << quietWrite.err;
+  EXPECT_EQ(quietWrite.out, "");
+  EXPECT_EQ(quietWrite.err, "");
+  ZqRun read = Link(sim, folder, {"read", "--kind", "N", "--first", "5", "--last", "5", "-o", "-", "--quiet"});
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(read.out, group);  // the image alone
+  EXPECT_EQ(read.err, "");
+
+  // What goes wrong is still said, and only that.
+  ZqsimProcess silent({"--silent"});
+  ZqRun failed = Link(silent, folder, {"write", file, "--quiet"});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.out, "");
+  EXPECT_EQ(failed.err.rfind("zq: ", 0), 0u) << failed.err;
+  ZqsimProcess fallsSilent({"--silent-after", "300"});  // the program is read, then nothing
+  ZqRun backup = Link(fallsSilent, folder, {"backup", folder.File("bk2"), "--quiet"});
+  EXPECT_EQ(backup.status, 1);
+  EXPECT_EQ(backup.out, "");
+  EXPECT_NE(backup.err.find("zq: backup: decimal.zqd could not be read\n"), std::string::npos) << backup.err;
+  EXPECT_NE(backup.err.find("zq: backup incomplete (5 of 6 areas failed)"), std::string::npos) << backup.err;
+#endif
+}
+
 TEST(BackupRestore, UsageErrors) {
   const std::vector<std::vector<std::string>> cases = {
       {"backup"},

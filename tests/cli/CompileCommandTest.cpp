@@ -77,21 +77,26 @@ TEST_F(CompileCommandTest, ErrorsKeepTheLastGoodProgramUnlessForcedAndWarningsAl
   EXPECT_FALSE(fs::exists(dir_ / "bad.zqp"));
 }
 
-TEST_F(CompileCommandTest, GnuFormatNamesSourceLineAndKindOfEveryMessage) {
+TEST_F(CompileCommandTest, GnuFormatNamesSourceLineAndKindOfEveryMessageOnStderr) {
   WriteWholeFile(dir_ / "mixed.zql", "M0\r\n.OPT 2\r\nPP M 12\r\nZ\r\n");  // W005, then E009
   const std::string source = Path("mixed.zql");
   ZqRun r = RunCompile({source, "--format", "gnu", "-o", Path("mixed.zqp")});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, source + ":3: warning: W005 Используется расширенная адресация для R0-R99 - 12\n" + source +
-                       ":4: error: E009 Неопознаный оператор - Z\n");
+  EXPECT_EQ(r.out, "");  // as compilers do: stdout stays empty
+  EXPECT_EQ(r.err, source + ":3: warning: W005 Используется расширенная адресация для R0-R99 - 12\n" + source +
+                       ":4: error: E009 Неопознаный оператор - Z\nzq: " + Path("mixed.zqp") +
+                       " not written: the source has errors (--force writes it)\n");
   EXPECT_FALSE(fs::exists(dir_ / "mixed.zqp"));  // errors still keep the program out
   // --raw: the texts in cp1251, the lines still ending in LF as editors expect.
-  ZqRun raw = RunCompile({Path("bad.zql"), "--format", "gnu", "--raw"});
-  EXPECT_EQ(raw.out, Path("bad.zql") + ":2: error: " + std::string("E009 Неопознаный оператор - Z\n"_cp));
+  ZqRun raw = RunCompile({Path("bad.zql"), "--format", "gnu", "--raw", "--force"});
+  EXPECT_EQ(raw.status, 1);
+  EXPECT_EQ(raw.out, "");
+  EXPECT_EQ(raw.err, Path("bad.zql") + ":2: error: " + std::string("E009 Неопознаный оператор - Z\n"_cp));
   // A clean source prints nothing in this form and succeeds.
   ZqRun clean = RunCompile({Path("prog.zql"), "--format", "gnu"});
   EXPECT_EQ(clean.status, 0);
   EXPECT_EQ(clean.out, "");
+  EXPECT_EQ(clean.err, "");
   for (const std::vector<std::string>& bad : {std::vector<std::string>{Path("prog.zql"), "--format", "xml"},
                                               {Path("prog.zql"), "--format", "gnu", "--report", "1"}}) {
     ZqRun refused = RunCompile(bad);

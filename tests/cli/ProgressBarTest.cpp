@@ -1,55 +1,19 @@
 // The progress bar of zq read: drawn on stderr when it is a terminal, absent in
-// a pipe or a file and with --quiet; the log on stdout the same either way.
+// a pipe or a file and with --quiet (which leaves out the log too); the log on
+// stdout the same either way.
 #include <gtest/gtest.h>
 
 #include "tests/support/PseudoTerminal.h"
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <pty.h>
-#include <poll.h>
-#include <spawn.h>
-#include <unistd.h>
-#endif
 
 #include <string>
 #include <vector>
 
 #include "tests/cli/ReadCommandTestSupport.h"
+#include "tests/cli/RunZqOnTerminal.h"
 #include "tests/support/RunZq.h"
 
 namespace zq::cli {
 namespace {
-
-#ifndef _WIN32
-// zq with stderr on a new pseudo-terminal and stdout into a file; what the
-// terminal showed, and the stdout.
-ZqRun RunZqOnTerminal(const std::vector<std::string>& args, const std::string& outPath) {
-  ZqRun run;
-  int master = -1, slave = -1;
-  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return run;
-  const pid_t pid = SpawnZq(args, [&outPath, master, slave](posix_spawn_file_actions_t& actions) {
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, slave, 2);
-    posix_spawn_file_actions_addclose(&actions, master);
-  });
-  ::close(slave);
-  if (pid > 0) {
-    char buffer[4096];
-    pollfd p{master, POLLIN, 0};
-    while (::poll(&p, 1, 10000) > 0) {
-      const ssize_t got = ::read(master, buffer, sizeof buffer);
-      if (got <= 0) break;  // EIO once zq has exited and closed its side
-      run.err.append(buffer, static_cast<std::size_t>(got));
-    }
-    run.status = WaitForZq(pid);
-  }
-  ::close(master);
-  run.out = ReadWholeFile(outPath);
-  return run;
-}
-
-#endif
 
 TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
@@ -58,7 +22,7 @@ TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
   ZqsimProcess sim({});
   const std::vector<std::string> read = {"read",     "--kind", "D", "-o",        folder.File("r.zqd"), "--device",
                                          sim.Path(), "--net",  "0", "--profile", folder.Profile()};
-  ZqRun terminal = RunZqOnTerminal(read, folder.File("out.txt"));
+  ZqRun terminal = RunZqOnTerminal(read, 2, folder.File("out.txt"));
   EXPECT_EQ(terminal.status, 0) << terminal.err;
   EXPECT_NE(terminal.err.find("] 125/125 units"), std::string::npos) << terminal.err;
   EXPECT_NE(terminal.err.find("B/s"), std::string::npos);
@@ -72,9 +36,18 @@ TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
 
   std::vector<std::string> quiet = read;
   quiet.push_back("--quiet");
-  ZqRun silenced = RunZqOnTerminal(quiet, folder.File("out.txt"));
+  ZqRun silenced = RunZqOnTerminal(quiet, 2, folder.File("out.txt"));
   EXPECT_EQ(silenced.status, 0);
-  EXPECT_EQ(silenced.err.find("units"), std::string::npos) << silenced.err;
+  EXPECT_EQ(silenced.err, "");
+  EXPECT_EQ(silenced.out, "");
+
+  // One page of a program: one unit.
+  const std::vector<std::string> page = {
+      "read",  "--kind", "P",         "--pages",       "1", "-o", folder.File("r.zqp"), "--device", sim.Path(),
+      "--net", "0",      "--profile", folder.Profile()};
+  ZqRun one = RunZqOnTerminal(page, 2, folder.File("out.txt"));
+  EXPECT_EQ(one.status, 0) << one.err;
+  EXPECT_NE(one.err.find("] 1/1 unit  "), std::string::npos) << one.err;
 #endif
 }
 

@@ -85,9 +85,8 @@ TEST_F(ShowCommandTest, KindFromTheNameOrTheOption) {
       {"DATA.ZQD", {"--html"}, kKindDecimal, kViewHtml},
       {"data.zqd", {"--kind", "b"}, kKindBinary, kViewText},
       {"data.zqd", {"--kind", "N", "--html"}, kKindNotepad, kViewHtml},
-      {"screen.zqi", {"--html"}, kKindScreen, kViewText},
-      {"notes.txt", {}, kKindUnknown, kViewText},
-      {"x.zqy", {}, 'Y', kViewText},
+      {"screen.zqi", {}, kKindScreen, kViewText},
+      {"notes.txt", {"--kind", "t"}, kKindText, kViewText},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"show", Write(c.name, bytes), "--raw"};
@@ -109,9 +108,11 @@ TEST_F(ShowCommandTest, OversizedFileIsReadUpToTheImageCapacity) {
 
 TEST_F(ShowCommandTest, ErrorsGiveOneLineAndStatusTwo) {
   const std::string path = Write("prog.zqp", "\x00");
+  const std::string notes = Write("notes.txt", "text"), unknown = Write("x.zqy", "text");
+  const std::string source = Write("s.zql", "R/S"), text = Write("t.zqt", "A"), screen = Write("i.zqi", "");
   struct Case {
     std::vector<std::string> args;
-    const char* message;  // the start of the one stderr line
+    std::string message;  // the start of the one stderr line
   };
   const Case cases[] = {
       {{"show"}, "zq: show needs a FILE"},
@@ -123,9 +124,19 @@ TEST_F(ShowCommandTest, ErrorsGiveOneLineAndStatusTwo) {
       {{"show", path, "--kind"}, "zq: option --kind needs a value"},
       {{"show", path, "--bogus"}, "zq: unknown option '--bogus'"},
       {{"show", path, path}, "zq: one file only"},
+      // Of no known kind: the kind is asked for, not the window's advice shown.
+      {{"show", notes}, "zq: unknown kind of " + notes + ": give it with --kind K (P L D B T N I)"},
+      {{"show", unknown}, "zq: unknown kind of " + unknown + ": give it with --kind K"},
+      {{"show", "-"}, "zq: unknown kind of standard input: give it with --kind K (P L D B T N I)\n"},
+      // Only programs and data have an HTML form.
+      {{"show", source, "--html"}, "zq: --html: a source text has no HTML form"},
+      {{"show", text, "--html"}, "zq: --html: a text area has no HTML form"},
+      {{"show", screen, "--html"}, "zq: --html: a graphic screen has no HTML form"},
+      {{"show", path, "--kind", "I", "--html"}, "zq: --html: a graphic screen has no HTML form"},
+      {{"show", "-", "--kind", "L", "--html"}, "zq: --html: a source text has no HTML form"},
   };
   for (const Case& c : cases) {
-    auto run = RunZq(c.args);
+    auto run = RunZq(c.args, path);
     EXPECT_EQ(run.status, 2) << c.message;
     EXPECT_EQ(run.out, "") << c.message;
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;

@@ -170,9 +170,12 @@ TEST_F(TextInputCommandTest, AnHtmlPageDeclaresTheCharsetItIsWrittenIn) {
     EXPECT_NE(head.find("CONTENT=\"text/html; " + row.charset + "\""), std::string::npos) << head;
     EXPECT_EQ(run.out.find("windows-1251") == std::string::npos, row.charset == "charset=utf-8");
   }
-  // A source shown with --html has no page: its text stays as it is.
+  // A source has no page: --html is refused, and its text is not shown altered.
   const std::string source = folder.Put("meta.zql", "; charset=windows-1251\r\n");
-  EXPECT_EQ(RunZq({"show", source, "--html"}).out, "; charset=windows-1251\n");
+  const ZqRun refused = RunZq({"show", source, "--html"});
+  EXPECT_EQ(refused.status, kUsageError);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(RunZq({"show", source}).out, "; charset=windows-1251\n");
 }
 
 }  // namespace

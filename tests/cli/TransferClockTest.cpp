@@ -31,18 +31,18 @@ TEST(TransferClock, AReadRunsByTheClockGiven) {
   ASSERT_FALSE(sim.Path().empty());
   TransferFolder folder("transfer-clock");
   auto read = [&](const std::string& file, framework::Clock* clock) {
-    return RunCommand(ReadCommand,
-                      {"--kind", "T", "-o", folder.File(file), "--device", sim.Path(), "--net", "0", "--profile",
-                       folder.Profile(), "--quiet"},
-                      clock);
+    return RunCommand(
+        ReadCommand,
+        {"--kind", "T", "-o", folder.File(file), "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()},
+        clock);
   };
   const ZqRun byTheSystem = read("system.zqt", nullptr);
   ASSERT_EQ(byTheSystem.status, 0) << byTheSystem.err;
   InstantClock instant;
   const ZqRun byTheInstant = read("instant.zqt", &instant);
   EXPECT_EQ(byTheInstant.status, 0) << byTheInstant.err;
-  EXPECT_EQ(byTheInstant.out, byTheSystem.out);
-  EXPECT_EQ(byTheInstant.err, byTheSystem.err);
+  EXPECT_EQ(byTheInstant.out, byTheSystem.out);  // the log
+  EXPECT_EQ(byTheInstant.err.find("zq: "), std::string::npos) << byTheInstant.err;
   EXPECT_EQ(ReadWholeFile(folder.File("instant.zqt")), ReadWholeFile(folder.File("system.zqt")));
   // A tick for each of the 128 lines, and each waited for on the clock given.
   EXPECT_GE(instant.waits, 128);

@@ -146,6 +146,24 @@ TEST(WriteCommand, TheCalculatorGetsTheRequestsInTheirOrderAndAtTheirSpeeds) {
                 group + group + "48/160/129@38400 16/160/0@38400 48/160/1@38400 ");
 }
 
+TEST(WriteCommand, StandardInputOrANameOfNoKindGoesAsTheKindGiven) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+  TransferFolder folder("write-kind");
+  const std::string decimal = Pattern(8000, 4);
+  const std::string file = folder.Put("registers.bin", decimal);
+  for (const std::string& named : {std::string("-"), file}) {
+    SCOPED_TRACE(named);
+    ZqsimProcess sim({"--dump", folder.File("")});
+    ZqRun run = RunZq(
+        {"write", named, "--kind", "d", "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()}, file);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Файл " + named + "\nДесятичные данные\n" + kConnected + kLocked + "Все блоки переданы\n" +
+                           kSavedAndDone);
+    sim.Stop();
+    EXPECT_EQ(ReadWholeFile(folder.File("net0.zqd")), decimal);
+  }
+}
+
 TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("write-refused");
@@ -208,7 +226,7 @@ TEST(WriteCommand, AnEmptyOrCutFileIsNotSentUnlessForced) {
       const bool refused = row.cut && !force;
       EXPECT_EQ(run.status, refused ? kUsageError : 1) << force << run.err;
       EXPECT_EQ(run.out.empty(), refused) << force;
-      EXPECT_EQ(run.err.find(" bytes, not the ") != std::string::npos, row.cut) << force << run.err;
+      EXPECT_EQ(run.err.find(" of its whole area") != std::string::npos, row.cut) << force << run.err;
     }
   }
   for (const char* empty : {"zero.zqd", "zero.zqp", "zero.zql", "zero.zqn"}) {
@@ -230,26 +248,32 @@ TEST(WriteCommand, UsageAndFileErrorsSayWhyAndPrintNothing) {
   std::string thirty(1, '\x03');  // 30 pages from page 3
   thirty += std::string(2 * 3000, '\0');
   framework::WriteFileAtomically(program, thirty);
-  const std::vector<std::vector<std::string>> cases = {
-      {"write"},
-      {"write", (temp / "zq-no-such-file.zqp").string()},
-      {"write", screen},
-      {"write", data, "--start", "1"},
-      {"write", program, "--start", "75"},
-      {"write", program, "--start", "100"},
-      {"write", program, program},
-      {"write", program, "--speed", "1"},
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // the start of the one line on stderr
   };
-  for (const auto& args : cases) {
-    ZqRun run = RunZq(args);
-    SCOPED_TRACE(args.back());
+  const Case cases[] = {
+      {{"write"}, "zq: write needs a FILE"},
+      {{"write", (temp / "zq-no-such-file.zqp").string()}, "zq: cannot read "},
+      {{"write", screen}, "zq: cannot write " + screen + ": a graphic screen is read only on the calculator\n"},
+      {{"write", "-", "--kind", "I"}, "zq: cannot write -: a graphic screen is read only on the calculator\n"},
+      {{"write", data, "--start", "1"}, "zq: --start belongs to a program file"},
+      {{"write", program, "--start", "75"}, "zq: a program of 30 pages does not fit from page 75\n"},
+      {{"write", program, "--start", "100"}, "zq: option --start needs a number from 0 to 99"},
+      {{"write", program, program}, "zq: one file only"},
+      {{"write", program, "--speed", "1"}, "zq: unknown option '--speed'"},
+      {{"write", "-"}, "zq: write - needs --kind K (P L D B T N)"},
+      {{"write", "-", "--kind", "X"}, "zq: unknown kind 'X'"},
+      {{"write", data, "--kind", "P"}, "zq: --kind P does not match " + data + ", named as decimal data\n"},
+  };
+  for (const Case& c : cases) {
+    ZqRun run = RunZq(c.args, screen);  // stdin: the screen file
+    SCOPED_TRACE(c.args.back());
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.rfind("zq: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }
-  EXPECT_EQ(RunZq({"write", screen}).err,
-            "zq: Файл графического экрана не может быть записан в ZQ. Доступ только для чтения\n");
   for (const auto& f : {screen, data, program}) std::filesystem::remove(f);
   ZqRun help = RunZq({"write", "--help"});
   EXPECT_EQ(help.status, 0);
