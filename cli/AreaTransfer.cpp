@@ -46,6 +46,23 @@ int UnitBytes(char kind) {
   return area ? area->unitBytes : 1;
 }
 
+// Says on stderr what the closing steps could not undo, and how to mend it:
+// until then the calculator may ignore every zq, which starts at 9600.
+void ReportCalculatorLeft(const CalculatorLeft& left, const TransferOptions& options, std::ostream& err) {
+  if (!left.Any()) return;
+  const bool switched = left.lineSpeed != kBaseLineSpeed;
+  err << "zq: the calculator may still ";
+  if (switched)
+    err << "be at " << left.lineSpeed << " baud" << (left.keyboardLocked ? " with its keyboard locked" : "");
+  else err << "have its keyboard locked";
+  err << " (" << (left.keyboardLocked ? "the keyboard unlock" : "")
+      << (left.keyboardLocked && switched ? " and " : "") << (switched ? "the switch back to 9600 baud" : "")
+      << " failed)";
+  if (switched) err << ", and no zq can reach it at 9600";
+  err << "." << (options.moreAreas ? " No further area is started." : "") << " Run " << options.unlockCommand
+      << " to bring it back.\n";
+}
+
 }  // namespace
 
 AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener& opener, std::ostream& log,
@@ -85,8 +102,10 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
                                  [&] { progress.Update(dialog.step, total); });
   progress.Clear();
   ReportLinkTrouble(dialog, shared, err);
+  ReportCalculatorLeft(dialog.left, options, err);
 
   AreaRead result;
+  result.left = dialog.left;
   result.gotUnits = dialog.DataStarted() && dialog.step > 0;
   if (result.gotUnits) result.image.assign(image->View());
   result.completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
@@ -160,6 +179,8 @@ int SendFile(FileKind kind, const std::string& path, std::string bytes, std::opt
                                  [&] { progress.Update(dialog->step, total); });
   progress.Clear();
   ReportLinkTrouble(*dialog, shared, io.err);
+  ReportCalculatorLeft(dialog->left, options, io.err);
+  if (dialog->left.Any()) return kCalculatorLeft;
   if (!(whole && dialog->log.ends_with("Передача завершена\r\n"_cp))) return 1;
   if (!options.verify) return 0;
 
@@ -174,7 +195,7 @@ int SendFile(FileKind kind, const std::string& path, std::string bytes, std::opt
   const AreaRead readBack = ReadArea(ReadBackRange(sent), shared, opener, io.out, io.err, back);
   if (!readBack.completed) {
     io.err << "zq: verification failed: " << path << " could not be read back\n";
-    return 1;
+    return readBack.left.Any() ? kCalculatorLeft : 1;
   }
   if (std::string difference = DescribeDifference(FirstDifference(sent, got)); !difference.empty()) {
     io.err << "zq: verification failed: " << path << ": " << difference << "\n";

@@ -17,6 +17,7 @@
 #include "framework/Profile.h"
 #include "link/CSerialLink.h"
 #include "link/SharedState.h"
+#include "link/TransferSteps.h"
 #include "link/WriteCheck.h"
 
 namespace zq::cli {
@@ -30,6 +31,11 @@ struct TransferOptions {
   std::function<void(const ExchangeRecord&)> observer;
   /// What the dialog's timers run by (the command's, Streams::clock).
   framework::Clock* clock = nullptr;
+  /// What brings the calculator back when a closing step fails (UnlockCommandLine).
+  std::string unlockCommand = "zq unlock";
+  /// backup, restore: no further area starts once the calculator is left
+  /// locked or switched, and its message says so.
+  bool moreAreas = false;
 };
 
 struct AreaRead {
@@ -37,6 +43,7 @@ struct AreaRead {
   bool gotUnits = false;   // the image holds at least one unit of the new read
   std::string image;       // the file image, as far as the read went
   std::string calculator;  // the identification of the calculator (cp1251), if it answered
+  CalculatorLeft left;     // what the closing steps could not undo (said on stderr)
 };
 
 /// Reads `range` with the read dialog, its log on `log`, hints and progress on `err`.
@@ -46,7 +53,9 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
 /// Sends the file `path` of `kind` (`bytes` its checked content) with the
 /// write dialog, then with options.verify reads the area back and reports the
 /// first difference. 0 when sent (and verified), 1 when refused, failed,
-/// interrupted or different, 2 for a usage error.
+/// interrupted or different, 2 for a usage error, kCalculatorLeft
+/// (over all of these) when the write or its read back left the calculator
+/// locked or at the transfer's speed.
 int SendFile(FileKind kind, const std::string& path, std::string bytes, std::optional<int> start,
              framework::Profile& profile, SharedState& shared, const PortOpener& opener, Streams io,
              const TransferOptions& options);

@@ -30,7 +30,9 @@ constexpr std::string_view kUsage =
     "calculator, the date and each file's checksum. An area that fails is said so\n"
     "and the others are still read; the files of a backup that is not complete go\n"
     "to DIR/incomplete and the previous backup stays as it was. Exit status 0 when\n"
-    "every area was read, 1 otherwise, 2 for usage and file errors.\n"
+    "every area was read, 1 otherwise, 2 for usage and file errors, 3 when an\n"
+    "area's closing steps left the calculator locked or at the transfer speed\n"
+    "(no further area is read then; zq unlock brings it back).\n"
     "  --version       the version of zq\n";
 
 std::string UtcNow() {
@@ -81,13 +83,20 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   index.port = run.shared.exchange.port;
   index.network = run.shared.exchange.network;
   std::vector<std::string> failed;
+  options.moreAreas = true;
+  bool left = false;  // a calculator left locked or switched would not answer the next area
   for (const BackupArea& area : BackupAreas()) {
+    if (left) {
+      failed.emplace_back(area.file);
+      continue;
+    }
     ReadRange range;
     range.kind = area.kind;
     const AreaRead read = ReadArea(range, run.shared, run.opener, io.out, io.err, options);
     if (!read.completed) {
       io.err << "zq: backup: " << area.file << " could not be read\n";
       failed.emplace_back(area.file);
+      left = read.left.Any();
       continue;
     }
     if (index.calculator.empty()) index.calculator = Cp1251ToUtf8(read.calculator);
@@ -106,7 +115,7 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
     io.err << "zq: backup incomplete (" << failed.size() << " of "
            << Counted(static_cast<long long>(BackupAreas().size()), "area") << " failed): what was read is in "
            << incomplete.string() << "; the previous " << kBackupIndex << " is kept\n";
-    return 1;
+    return left ? kCalculatorLeft : 1;
   }
   // Complete: the files take their places, then the index names them.
   index.date = UtcNow();

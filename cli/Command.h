@@ -14,6 +14,10 @@ namespace zq::cli {
 
 /// Exit status of a usage or file error (one line on stderr, nothing on stdout).
 inline constexpr int kUsageError = 2;
+/// Exit status of a read, write, backup or restore whose closing steps left the
+/// calculator with its keyboard locked or at the transfer's speed (zq unlock
+/// brings it back); it stands over every other status.
+inline constexpr int kCalculatorLeft = 3;
 
 struct Streams {
   std::ostream& out;

@@ -31,6 +31,8 @@ std::span<const CommandEntry> Commands() {
        "every area of the calculator into DIR, with backup.ini", BackupCommand},
       {"restore", "zq restore DIR [--only KINDS] [link options] [--raw] [--quiet]",
        "a backup written back into the calculator, each area verified", RestoreCommand},
+      {"unlock", "zq unlock [link options]",
+       "a calculator left locked or at the transfer speed back at 9600, unlocked", UnlockCommand},
   };
   // clang-format on
   return kCommands;

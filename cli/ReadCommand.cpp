@@ -25,7 +25,9 @@ constexpr std::string_view kUsage =
     "tick of the read period, and writes it to FILE in the file kind of that area.\n"
     "The log goes to stdout as it grows. Exit status 0 when the read completed;\n"
     "1 when it failed or was interrupted (the units read before the failure are\n"
-    "still written to FILE); 2 for usage and file errors.\n"
+    "still written to FILE); 2 for usage and file errors; 3 when its closing steps\n"
+    "left the calculator at the transfer speed or with its keyboard locked (zq\n"
+    "unlock brings it back).\n"
     "  --kind K        P program, D decimal data, B binary data, T text, N notepad,\n"
     "                  I graphic screen, E main screen (as a graphic-screen file)\n"
     "  --start S       program: the first page, 0..99 (default 0)\n"
@@ -122,10 +124,11 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.
-  if (read.gotUnits && !WriteOutputOrKeep(*a.output, read.image, FindFileKind(fileKind)->extension, io))
-    return kUsageError;
-  const bool completed = read.completed;
-  return completed ? 0 : 1;
+  const bool written = !read.gotUnits ||
+                       WriteOutputOrKeep(*a.output, read.image, FindFileKind(fileKind)->extension, io);
+  if (read.left.Any()) return kCalculatorLeft;
+  if (!written) return kUsageError;
+  return read.completed ? 0 : 1;
 }
 
 }  // namespace zq::cli

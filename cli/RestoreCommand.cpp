@@ -28,7 +28,9 @@ constexpr std::string_view kUsage =
     "text, notepad, then the program (the screen is read only), each read back and\n"
     "compared; the first difference is named by unit and byte. Every file is\n"
     "checked against backup.ini before anything is sent. Exit status 0 when every\n"
-    "area was written and verified, 1 otherwise, 2 for usage and file errors.\n"
+    "area was written and verified, 1 otherwise, 2 for usage and file errors, 3\n"
+    "when an area's closing steps left the calculator locked or at the transfer\n"
+    "speed (no further area is written then; zq unlock brings it back).\n"
     "  --only KINDS    only these kinds, letters of P D B T N (e.g. --only PD)\n"
     "  --version       the version of zq\n";
 
@@ -97,6 +99,7 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
   if (!StartTransferOptions(link, options, io)) return kUsageError;
   TransferLink run(link);
   int failures = 0;
+  options.moreAreas = true;
   for (Item& item : items) {
     const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, run.profile, run.shared, run.opener,
                                 io, options);
@@ -104,6 +107,8 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
       ++failures;
       io.err << "zq: restore: " << item.path << " was not restored\n";
     }
+    // Left locked or switched, the calculator would refuse every further area.
+    if (status == kCalculatorLeft) return kCalculatorLeft;
   }
   if (failures > 0) return 1;
   if (!options.quiet)

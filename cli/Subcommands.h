@@ -16,5 +16,6 @@ int WriteCommand(std::span<const std::string_view> args, Streams io);
 int PortsCommand(std::span<const std::string_view> args, Streams io);
 int BackupCommand(std::span<const std::string_view> args, Streams io);
 int RestoreCommand(std::span<const std::string_view> args, Streams io);
+int UnlockCommand(std::span<const std::string_view> args, Streams io);
 
 }  // namespace zq::cli

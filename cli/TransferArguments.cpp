@@ -20,6 +20,7 @@ bool TakeTransferOption(std::string_view arg, ArgReader& reader, LinkOptions& li
 bool StartTransferOptions(LinkOptions& link, TransferOptions& options, Streams io) {
   FinishLinkOptions(link);
   options.clock = io.clock;
+  options.unlockCommand = UnlockCommandLine(link);
   return OpenTraceOption(link, options.observer, io);
 }
 

@@ -97,7 +97,9 @@ int main(int argc, char** argv) {
       // standard output is a failure, not a silent success.
       // (A command that ended with the usage-error status has said why.)
       if (!std::cout && status == zq::cli::kUsageError) return status;
-      return zq::cli::FlushOutput(io) ? status : zq::cli::kUsageError;
+      const bool flushed = zq::cli::FlushOutput(io);
+      // A calculator left locked or switched is the one thing a script must not miss.
+      return flushed || status == zq::cli::kCalculatorLeft ? status : zq::cli::kUsageError;
     }
   }
   std::cerr << "zq: unknown command '" << args[0] << "' (see zq --help)\n";

@@ -364,13 +364,12 @@ std::size_t CReadDlg::ImageBytes(FileKind kind) {
 }
 
 void CReadDlg::CloseTransfer() {
-  TransferLine t = Line();
   if (outcome == kOutcomeStopped) log += "Считывание остановлено\r\n"_cp;
   if (kind == kKindNotepad) {
-    if (!RunUnlockStep(t)) outcome = kOutcomeFailed;
+    UnlockKeyboard();
     ShowProgress(progressMax - 1);
   }
-  if (!RunSpeedBackStep(t)) outcome = kOutcomeFailed;
+  SwitchSpeedBack();
   ShowLog();
   if (outcome != kOutcomeStopped) {
     log += outcome == kOutcomeOk ? "Считывание завершено\r\n"_cp : "Ошибка при считывании\r\n"_cp;

@@ -259,12 +259,11 @@ void CWriteDlg::DataStep() {
 }
 
 void CWriteDlg::CloseTransfer() {
-  TransferLine t = Line();
   const int address = shared_.exchange.network;
   if (outcome == kOutcomeStopped) {
     log += "Передача остановлена\r\n"_cp;
-    if (!RunUnlockStep(t)) outcome = kOutcomeFailed;
-    if (!RunSpeedBackStep(t)) outcome = kOutcomeFailed;
+    UnlockKeyboard();
+    SwitchSpeedBack();
   } else {
     if (kind_ != kKindNotepad) {
       const AreaInfo* area = AreaForKind(kind_);
@@ -285,9 +284,9 @@ void CWriteDlg::CloseTransfer() {
       }
       ShowProgress(progressMax - 2);
     }
-    if (!RunUnlockStep(t)) outcome = kOutcomeFailed;
+    UnlockKeyboard();
     ShowProgress(progressMax - 1);
-    if (!RunSpeedBackStep(t)) outcome = kOutcomeFailed;
+    SwitchSpeedBack();
     ShowLog();
     log += outcome == kOutcomeOk ? "Передача завершена\r\n"_cp : "Ошибка при передаче\r\n"_cp;
     ShowProgress(progressMax);

@@ -74,6 +74,19 @@ void TransferDialog::FailUnit(std::string_view before, int number, std::string_v
   CloseTransfer();
 }
 
+void TransferDialog::UnlockKeyboard() {
+  if (RunUnlockStep(Line())) return;
+  left.keyboardLocked = true;
+  outcome = kOutcomeFailed;
+}
+
+void TransferDialog::SwitchSpeedBack() {
+  const int speed = shared_.line.lineSpeed;
+  if (RunSpeedBackStep(Line())) return;
+  left.lineSpeed = speed;
+  outcome = kOutcomeFailed;
+}
+
 bool TransferDialog::IdentifyCalculator() {
   const ExchangeSettings& settings = shared_.exchange;
   log += "Последовательный порт "_cp;
@@ -83,6 +96,7 @@ bool TransferDialog::IdentifyCalculator() {
   log += " - ";
   ShowLog();
   trouble.clear();
+  left = {};
   // From here to the last closing step the port is this program's: another
   // one is refused before it sends anything (and so is this one, if another
   // program holds it: the identification fails without a byte sent).

@@ -51,6 +51,9 @@ class TransferDialog : public framework::Dialog {
   /// in words, for the line beside the log (stderr in zq, the status bar in
   /// the window); empty when nothing failed. The log itself keeps its lines.
   std::string trouble;
+  /// What this transfer's closing steps could not undo (nothing until they
+  /// run): the keyboard left locked, the line left at the transfer's speed.
+  CalculatorLeft left;
 
  protected:
   TransferDialog(const framework::DialogResource& resource, SharedState& shared, PortOpener opener, Ids ids);
@@ -68,6 +71,11 @@ class TransferDialog : public framework::Dialog {
   /// A unit that failed: its log line (`before` NUMBER `after`), and the
   /// closing procedure of a failed transfer.
   void FailUnit(std::string_view before, int number, std::string_view after);
+  /// The closing steps: the keyboard unlock, and the switch back to 9600 (none
+  /// when the line runs at 9600). A step that fails marks the transfer failed
+  /// and is kept in `left`.
+  void UnlockKeyboard();
+  void SwitchSpeedBack();
   /// The calculator the transfer talks to, and the log.
   TransferLine Line() { return {link, shared_.line, shared_.exchange.network, log}; }
   /// Logs the port and network number, takes the port for this program and

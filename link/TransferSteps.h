@@ -17,6 +17,17 @@ inline constexpr int kOutcomeStopped = 2;
 inline constexpr int kStepSpeed = -2;
 inline constexpr int kStepKeyboard = -1;
 
+/// What the closing steps of a transfer could not undo: after a failed unlock
+/// the keyboard may still be locked, after a failed switch back the calculator
+/// may still listen at the transfer's speed (and no longer answer at 9600).
+struct CalculatorLeft {
+  bool keyboardLocked = false;
+  /// The speed the calculator may still be at; 9600 when the line went back.
+  int lineSpeed = kBaseLineSpeed;
+
+  bool Any() const { return keyboardLocked || lineSpeed != kBaseLineSpeed; }
+};
+
 /// The calculator a transfer talks to, and where its log lines go.
 struct TransferLine {
   CSerialLink& link;

@@ -192,6 +192,8 @@ std::string SimCalculator::Respond(const SimRequest& request) {
     if (c == 1) {
       if (faults_.failSpeed) return Error(request, kSimErrorBadSpeed);
       if (in.size() != 1) return Error(request, kSimErrorBadLength);
+      if (in[0] == 9 && lineSpeed_ != 9600 && ++speedBacks_ == faults_.failSpeedBack)
+        return Error(request, kSimErrorRefused);
       for (const auto& [code, speed] : kSpeedCodes) {
         if (code != static_cast<unsigned char>(in[0])) continue;
         std::string reply = Answer(request, {});  // still at the old speed
@@ -206,6 +208,7 @@ std::string SimCalculator::Respond(const SimRequest& request) {
       return Answer(request, {});
     }
     if (c == 129) {
+      if (++unlocks_ == faults_.failUnlock) return Error(request, kSimErrorRefused);
       locked_ = false;
       return Answer(request, {});
     }

@@ -40,6 +40,11 @@ struct SimFaults {
   int busyPolls = 0;       // status polls answered "busy" after each other request
   int padReplies = 0;      // bytes of zeros added to every reply payload (length and checksum right)
   int cutReplies = -1;     // replies cut after this many bytes
+  /// The keyboard unlock of this number (from 1) gets an error, the keyboard
+  /// staying locked; likewise the switch back to 9600 of this number, the line
+  /// staying at its speed (0: none).
+  int failUnlock = 0;
+  int failSpeedBack = 0;
 };
 
 /// Error codes the simulated calculator answers with.
@@ -100,6 +105,8 @@ class SimCalculator {
   int selectedUnit_ = -1;
   int busyLeft_ = 0;
   int handled_ = 0;
+  int unlocks_ = 0;     // keyboard unlocks received
+  int speedBacks_ = 0;  // switches back to 9600 received while at another speed
   std::array<int, 16> saves_{};
 };
 

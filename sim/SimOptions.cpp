@@ -83,6 +83,9 @@ std::string_view SimUsage() {
          "  --corrupt-write AREA,UNIT,BYTE  writing that unit keeps that byte inverted\n"
          "  --fail-lock           locking the keyboard fails\n"
          "  --fail-speed          switching the line speed fails\n"
+         "  --fail-unlock N       the Nth keyboard unlock (from 1) fails: it stays locked\n"
+         "  --fail-speed-back N   the Nth switch back to 9600 fails: the line stays at\n"
+         "                          its speed\n"
          "  --not-zq              identify with other letters than ZQ\n"
          "  --busy K              answer K status polls busy (error 4) after each request\n"
          "  --help                this text\n";
@@ -136,6 +139,9 @@ std::optional<SimOptions> ParseSimOptions(std::span<const std::string_view> args
       }
     } else if (a == "--seed") {
       if (auto n = reader.Number(a, 0, 0xFFFFFFFFL)) o.seed = static_cast<std::uint32_t>(*n);
+    } else if (a == "--fail-unlock" || a == "--fail-speed-back") {
+      if (auto n = reader.IntValue(a, 1, 1000000))
+        (a == "--fail-unlock" ? o.faults.failUnlock : o.faults.failSpeedBack) = *n;
     } else if (a == "--silent-after" || a == "--busy") {
       if (auto n = reader.IntValue(a, 0, 1000000)) (a == "--busy" ? o.faults.busyPolls : o.faults.silentAfter) = *n;
     } else if (a == "--pad-reply") {

@@ -30,6 +30,10 @@ constexpr std::string_view kOtherLines[] = {
 
 constexpr std::string_view kNoLink = " - нет связи";
 
+// zq's exit status when a closing step failed (the unlock or the switch back),
+// whatever else went wrong: the calculator may be left locked or fast.
+constexpr int kLeftStatus = 3;
+
 std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   while (!text.empty()) {
@@ -39,6 +43,13 @@ std::vector<std::string_view> Lines(std::string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
+}
+
+// A refused unlock or switch back anywhere in the log, a verified write's read back included.
+bool ClosingStepFailed(std::string_view log) {
+  for (std::string_view line : Lines(log))
+    if (line == kOtherLines[1] || line == kOtherLines[2]) return true;
+  return false;
 }
 
 // The unit number of a unit failure line, or −1.
@@ -180,18 +191,22 @@ Verdict Judge(const Transfer& t, const Observed& o) {
   const std::string_view failed = t.write ? "Ошибка при передаче" : "Ошибка при считывании";
 
   const bool verifyFailed = t.verify && o.err.find("zq: verification failed: ") != std::string::npos;
+  const bool left = ClosingStepFailed(o.log);
+  const int failedStatus = left ? kLeftStatus : 1;
+  if (left && o.err.find("zq: the calculator may still ") == std::string::npos)
+    v.problems.push_back("a closing step failed, and stderr does not say what the calculator may be left in");
   if (o.status == 0) {
     v.completed = true;
     if (f.last != success || !f.failure.empty())
       v.problems.push_back("exit status 0 without the success line, or with a failure line");
     if (t.verify && o.err.find("zq: verified: ") == std::string::npos)
       v.problems.push_back("a verified write said nothing of its verification");
-  } else if (o.status == 1 && f.last == success && t.verify) {
+  } else if (o.status == failedStatus && f.last == success && t.verify) {
     v.failure = "verification: " + std::string(o.err.find("could not be read back") != std::string::npos
                                                    ? "not read back"
                                                    : "a difference found");
     if (!verifyFailed) v.problems.push_back("the write went, the verification failed without saying so");
-  } else if (o.status == 1) {
+  } else if (o.status == failedStatus) {
     v.failure = f.failure;
     if (f.failure.empty()) v.problems.push_back("failed without a failure line");
     if (f.last != failed && !f.last.ends_with(kNoLink)) v.problems.push_back("the log does not end with the failure");

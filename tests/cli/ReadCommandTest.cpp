@@ -103,6 +103,7 @@ TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
     std::vector<std::string> sim, args;
     std::string tail;
     std::size_t fileSize;  // 0: the old file stays
+    int status = 1;
   };
   // clang-format off
   const Case cases[] = {
@@ -111,7 +112,8 @@ TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
       {{"--error", "16,130,17,3"}, {"--kind", "B"}, "Блок данных 0 не считан\nСкорость 9600 бит/с\nОшибка при считывании\n",
        0},
       {{"--silent-after", "9"}, {"--kind", "D"},
-       "Номер блока 1 не установлен\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n", 64},
+       "Номер блока 1 не установлен\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n", 64,
+       kCalculatorLeft},  // fallen silent at 19200: it may still be there
       {{"--fail-lock"}, {"--kind", "N", "--first", "0", "--last", "1"},
        "Блокировка клавиатуры ZQ не выполнена\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\n"
        "Ошибка при считывании\n",
@@ -129,7 +131,7 @@ TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-o", out});
     ZqRun run = Read(sim, folder, args);
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
     if (c.fileSize) {
       EXPECT_EQ(std::filesystem::file_size(out), c.fileSize);

@@ -159,6 +159,21 @@ TEST(TransferSafety, AClosedStandardOutputStillUnlocksTheCalculator) {
 #endif
 }
 
+TEST(TransferSafety, AClosedStandardOutputDoesNotHideACalculatorLeftLocked) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  TransferFolder folder("safety-left");
+  const std::string file = folder.Put("d.zqd", std::string(8000, '\x55'));
+  ZqsimProcess sim({"--fail-unlock", "1"});
+  ZqProcess zq(WriteArgs(sim, folder.Profile(), file), "");
+  std::string head;
+  char c = 0;
+  while (std::count(head.begin(), head.end(), '\n') < 4 && ::read(zq.Pipe(), &c, 1) == 1) head += c;
+  zq.ClosePipe();
+  EXPECT_EQ(zq.Wait(), kCalculatorLeft);  // not the status of the output that went away
+#endif
+}
+
 TEST(TransferSafety, ASecondProgramOnTheCalculatorIsRefusedBeforeItSendsAnything) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
 #ifndef _WIN32
@@ -184,6 +199,9 @@ TEST(TransferSafety, ASecondProgramOnTheCalculatorIsRefusedBeforeItSendsAnything
       {{"read", "--kind", "P", "-o", folder.File("r.zqp"), "--device", link, "--net", "0"},
        "Программа ZQ\nНачальная страница 0, всего страниц 100\nПоследовательный порт 1 сетевой номер 0 - нет связи\n"},
       {{"search", "--device", device, "--net", "0"}, "Поиск завершен\nZQ отсутствует\n"},
+      {{"unlock", "--device", device, "--net", "0"},
+       "port 1, network number 0\nat 9600 baud: the keyboard unlock failed: " + device + ": in use by zq (pid " +
+           std::to_string(writer.Pid()) + ")\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 3]);

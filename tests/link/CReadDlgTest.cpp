@@ -574,6 +574,41 @@ TEST_F(ReadDlgTest, AStoppedReadWhoseUnlockFailsEndsAsFailed) {
   EXPECT_EQ(w->ProgressPosition(kReadProgress), dialog->progressMax);
 }
 
+TEST_F(ReadDlgTest, AFailedUnlockOrSwitchBackIsKeptAsWhatTheCalculatorWasLeftIn) {
+  struct Case {
+    const char* name;
+    int item;  // 4 the notepad (groups 0 and 1), 3 the text
+    int failUnlock, failSpeedBack;
+    bool locked;
+    int speed;
+  };
+  const Case cases[] = {
+      {"notepad, unlock", 4, 1, 0, true, 9600},
+      {"notepad, both", 4, 1, 1, true, 19200},
+      {"text, switch back", 3, 0, 1, false, 19200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;
+    local.shared.exchange.speed = 19200;
+    local.calculator.Faults().failUnlock = c.failUnlock;
+    local.calculator.Faults().failSpeedBack = c.failSpeedBack;
+    CReadDlg read(local.shared, *image, *notepad, local.Opener());
+    HeadlessWindow& win = local.host.Open(read);
+    ASSERT_TRUE(win.Choose(kReadKindList, c.item));
+    if (c.item == 4) {
+      ASSERT_TRUE(win.Paste(kReadEndGroupEdit, "1") && win.Leave(kReadEndGroupEdit));
+    }
+    win.Click(kReadStartButton);
+    LinkBench::RunTimer(win, kReadTimerId);
+    EXPECT_TRUE(win.Text(kReadLog).ends_with("Ошибка при считывании\r\n"_s)) << win.Text(kReadLog);
+    EXPECT_EQ(read.left.keyboardLocked, c.locked);
+    EXPECT_EQ(read.left.lineSpeed, c.speed);
+    EXPECT_EQ(local.calculator.KeyboardLocked(), c.locked);
+    EXPECT_EQ(local.calculator.LineSpeed(), c.speed);
+  }
+}
+
 TEST_F(ReadDlgTest, LeavingDuringATransferGivesTheCalculatorItsKeyboardAndSpeedBack) {
   for (int exitId : {kReadExitButton, framework::kIdCancel}) {
     bench.shared.exchange.speed = 38400;

@@ -301,6 +301,64 @@ TEST_F(WriteDlgTest, FailuresStillSaveAndUnlockAndEndWithTheErrorLine) {
   }
 }
 
+TEST_F(WriteDlgTest, WhatTheClosingStepsCouldNotUndoIsKeptForTheNextProgram) {
+  struct Case {
+    const char* name;
+    int failUnlock, failSpeedBack;
+    bool stop;  // "Остановить" during the data steps
+    bool locked;
+    int speed;
+    std::string tail;
+  };
+  const std::string back = "Скорость 9600 бит/с\r\n"_s, notBack = "Скорость 9600 бит/с не установлена\r\n"_s;
+  const std::string notUnlocked = "Блокировка клавиатуры ZQ не снята\r\n"_s;
+  const std::string failed = "Ошибка при передаче\r\n"_s;
+  const Case cases[] = {
+      {"none", 0, 0, false, false, 9600, kUnlocked + back + "Передача завершена\r\n"_s},
+      {"unlock", 1, 0, false, true, 9600, notUnlocked + back + failed},
+      {"speed back", 0, 1, false, false, 19200, kUnlocked + notBack + failed},
+      {"both", 1, 1, false, true, 19200, notUnlocked + notBack + failed},
+      {"both after a stop", 1, 1, true, true, 19200, "Передача остановлена\r\n"_s + notUnlocked + notBack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;
+    local.shared.exchange.speed = 19200;
+    local.calculator.Faults().failUnlock = c.failUnlock;
+    local.calculator.Faults().failSpeedBack = c.failSpeedBack;
+    local.shared.currentKind = 'B';
+    CWriteDlg write(local.shared, *stores, local.Opener());
+    HeadlessWindow& win = local.host.Open(write);
+    win.Click(kWriteStartButton);
+    if (c.stop) {
+      for (int i = 0; i < 5; ++i) win.Tick(kWriteTimerId);
+      win.Click(kWriteStopButton);
+    }
+    LinkBench::RunTimer(win, kWriteTimerId);
+    EXPECT_TRUE(win.Text(kWriteLog).ends_with(c.tail)) << win.Text(kWriteLog);
+    EXPECT_EQ(write.left.keyboardLocked, c.locked);
+    EXPECT_EQ(write.left.lineSpeed, c.speed);
+    EXPECT_EQ(write.left.Any(), c.locked || c.speed != 9600);
+    // As the calculator has it; this side's line is back at 9600 for the next identification.
+    EXPECT_EQ(local.calculator.KeyboardLocked(), c.locked);
+    EXPECT_EQ(local.calculator.LineSpeed(), c.speed);
+    EXPECT_EQ(local.shared.line.lineSpeed, 9600);
+  }
+  // The next transfer starts with nothing left over.
+  LinkBench local;
+  local.calculator.Faults().failUnlock = 1;
+  local.shared.currentKind = 'B';
+  CWriteDlg write(local.shared, *stores, local.Opener());
+  HeadlessWindow& win = local.host.Open(write);
+  win.Click(kWriteStartButton);
+  LinkBench::RunTimer(win, kWriteTimerId);
+  ASSERT_TRUE(write.left.keyboardLocked);
+  win.Click(kWriteStartButton);
+  LinkBench::RunTimer(win, kWriteTimerId);
+  EXPECT_FALSE(write.left.Any());
+  EXPECT_TRUE(win.Text(kWriteLog).ends_with("Передача завершена\r\n"_s));
+}
+
 TEST_F(WriteDlgTest, ACalculatorStillBusyAfterTheSaveIsReportedAfter101Polls) {
   Open('D');
   w->Click(kWriteStartButton);

@@ -164,6 +164,30 @@ TEST_F(SimFaultsTest, SpeedSwitchAndKeyboardState) {
   EXPECT_EQ(RequestWriteUnit(link, 7, kAreaScreen, line128, 128), kSimErrorRefused);
 }
 
+TEST_F(SimFaultsTest, OnlyTheUnlockOrSwitchBackOfTheNumberGivenFails) {
+  calculator.Faults().failUnlock = 2;
+  calculator.Faults().failSpeedBack = 2;
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE(round);
+    const int failing = round == 2 ? kSimErrorRefused : 0;
+    ASSERT_EQ(RequestLockKeyboard(link, 7), 0);
+    EXPECT_EQ(RequestUnlockKeyboard(link, 7), failing);
+    EXPECT_EQ(calculator.KeyboardLocked(), round == 2);
+    // A switch to 9600 while at 9600 is no switch back, and does not count.
+    EXPECT_EQ(RequestLineSpeed(link, 7, kSpeedCodeBase), 0);
+    state.lineSpeed = 9600;
+    ASSERT_EQ(RequestLineSpeed(link, 7, 11), 0);
+    state.lineSpeed = 19200;
+    EXPECT_EQ(RequestLineSpeed(link, 7, kSpeedCodeBase), failing);
+    EXPECT_EQ(calculator.LineSpeed(), round == 2 ? 19200 : 9600);
+    if (round == 2) {  // brought back, as zq unlock would
+      ASSERT_EQ(RequestUnlockKeyboard(link, 7), 0);
+      ASSERT_EQ(RequestLineSpeed(link, 7, kSpeedCodeBase), 0);
+    }
+    state.lineSpeed = 9600;
+  }
+}
+
 // A seed's memory is what it always was: files, seeds and logs of earlier runs
 // of zqsim stay good. The FNV-1a hash of every area in turn, seed 5.
 TEST(SimCalculatorTest, ASeedGivesTheMemoryItAlwaysGave) {
@@ -237,6 +261,8 @@ TEST(SimOptionsTest, CommandLine) {
       {{"--net", "1,5,255", "--seed", "7", "--busy", "3", "--line-time", "--no-stdin"}, ""},
       {{"--error", "16,0,0,7", "--fail-select", "136,300", "--silent-after", "4"}, ""},
       {{"--pad-reply", "1016", "--cut-reply", "0"}, ""},
+      {{"--fail-unlock", "1", "--fail-speed-back", "3"}, ""},
+      {{"--fail-unlock", "0"}, "bad or missing value for --fail-unlock"},
       {{"--seed", "4294967295", "--dump", "d", "--main-screen", "m.zqi"}, ""},
       {{"--pad-reply", "1017"}, "bad or missing value for --pad-reply"},
       {{"--cut-reply", "-1"}, "bad or missing value for --cut-reply"},

@@ -97,14 +97,27 @@ TEST(SoakJudgeTest, AReadThatChangesTheCalculatorOrLeavesItLocked) {
   EXPECT_EQ(v.problems.size(), 2u);
 
   o.after = o.before;
-  // A calculator that refused the unlock is left locked, as the log says.
-  o.status = 1;
+  // A calculator that refused the unlock is left locked, as the log, stderr and the status say.
+  o.status = 3;
   o.log = "Текст считан\nБлокировка клавиатуры ZQ не снята\nОшибка при считывании\n";
+  o.err = "zq: the calculator may still have its keyboard locked (the keyboard unlock failed). Run zq unlock\n";
   v = Judge(t, o);
-  EXPECT_TRUE(v.problems.empty());
+  EXPECT_TRUE(v.problems.empty()) << v.problems.front();
   EXPECT_TRUE(v.leftAsTold);
+  // Left so with the status of any failure, or without a word on stderr.
+  o.status = 1;
+  EXPECT_EQ(Judge(t, o).problems.size(), 1u);
+  o.status = 3;
+  o.err.clear();
+  EXPECT_EQ(Judge(t, o).problems.size(), 1u);
+  // The status of a calculator left so, where nothing was left.
+  o.state = "speed 9600 keyboard unlocked";
+  o.log = "Текст считан\nСчитывание завершено\n";
+  EXPECT_EQ(Judge(t, o).problems.size(), 1u);
   // A refused speed back does not explain a locked keyboard.
+  o.state = "speed 9600 keyboard locked";
   o.log = "Текст считан\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n";
+  o.err = "zq: the calculator may still be at 19200 baud (the switch back to 9600 baud failed)\n";
   EXPECT_EQ(Judge(t, o).problems.size(), 1u);
 
   // A calculator that fell silent cannot hear the unlock: not the link's fault.
