@@ -59,7 +59,7 @@ TEST(UnlockCommand, EveryStateATransferLeavesIsSaidWithStatus3AndUnlockBringsItB
     std::vector<std::string> faults;
     std::vector<std::string> transfer;  // its files in the test's folder
     std::string saying;                 // on stderr, before ". Run zq unlock ..."
-    std::string logTail;                // the log's own lines, as ever
+    std::string logTail;                // the log's own lines, as ever ("" with --quiet: no log)
     std::string unlocking;              // zq unlock's stdout before its last line
   };
   const std::string at9600 = "port 1, network number 0\nat 9600 baud: keyboard unlocked\n";
@@ -70,9 +70,9 @@ TEST(UnlockCommand, EveryStateATransferLeavesIsSaidWithStatus3AndUnlockBringsItB
       {"write, locked",
        "9600",
        {"--fail-unlock", "1"},
-       {"write", "d.zqd"},
+       {"write", "d.zqd", "--quiet"},
        "the calculator may still have its keyboard locked (the keyboard unlock failed)",
-       "Запись завершена\nБлокировка клавиатуры ZQ не снята\nОшибка при передаче\n",
+       "",
        at9600},
       {"read, switched",
        "19200",
@@ -107,13 +107,13 @@ TEST(UnlockCommand, EveryStateATransferLeavesIsSaidWithStatus3AndUnlockBringsItB
     std::vector<std::string> simArgs = c.faults;
     simArgs.insert(simArgs.end(), {"--state", folder.File("state")});
     ZqsimProcess sim(simArgs);
-    // Quiet, with the log in a file: stderr alone tells.
+    // The log in a file, or none with --quiet: stderr alone tells.
     std::vector<std::string> args;
     for (const std::string& a : c.transfer) args.push_back(a.find('.') != std::string::npos ? folder.File(a) : a);
-    args.push_back("--quiet");
     ZqRun transfer = Link(sim, folder, args);
     EXPECT_EQ(transfer.status, kCalculatorLeft) << transfer.err;
-    EXPECT_TRUE(transfer.out.ends_with(c.logTail)) << transfer.out;
+    if (c.logTail.empty()) EXPECT_EQ(transfer.out, "");
+    else EXPECT_TRUE(transfer.out.ends_with(c.logTail)) << transfer.out;
     EXPECT_NE(transfer.err.find("zq: " + c.saying), std::string::npos) << transfer.err;
     EXPECT_NE(transfer.err.find(". Run " + UnlockLine(sim, folder) + " to bring it back.\n"), std::string::npos)
         << transfer.err;
