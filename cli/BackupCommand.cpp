@@ -130,10 +130,11 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   index.date = UtcNow();
   for (const auto& [name, crc] : index.checksums) {
     fs::rename(staging / name, fs::path(*dir) / name, ec);
-    if (ec) return Fail(io, "cannot move " + name + " into " + *dir + ": " + ec.message());
+    if (ec)
+      return FinishTransfer(options, Fail(io, "cannot move " + name + " into " + *dir + ": " + ec.message()), io);
   }
   if (!framework::WriteFileAtomically((fs::path(*dir) / kBackupIndex).string(), FormatBackupIndex(index), &error))
-    return Fail(io, error);
+    return FinishTransfer(options, Fail(io, error), io);
   fs::remove_all(staging, ec);
   fs::remove_all(fs::path(*dir) / "incomplete", ec);
   io.err << "zq: backup of " << index.calculator << " complete in " << *dir << "\n";

@@ -127,7 +127,7 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.
   if (read.gotUnits && !WriteOutputOrKeep(*a.output, read.image, FindFileKind(fileKind)->extension, io))
-    return kUsageError;
+    return FinishTransfer(a.options, kUsageError, io);
   const bool completed = read.completed;
   return FinishTransfer(a.options, completed ? 0 : 1, io);
 }

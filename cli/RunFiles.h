@@ -25,8 +25,8 @@ struct RunFiles {
 bool CheckNotDevice(const std::string& path, std::span<const std::string> devices, Streams io);
 
 /// False, after one line on stderr, when the trace `path` is an input, an
-/// output (also one not made yet, by its folder and name) or a device of the
-/// run, or lies in one of its folders.
+/// output (also one not made yet: the same path once the links on the way are
+/// followed) or a device of the run, or lies in one of its folders.
 bool CheckTrace(const std::string& path, const RunFiles& files, Streams io);
 
 }  // namespace zq::cli
