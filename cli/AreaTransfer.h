@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -29,6 +30,8 @@ struct TransferOptions {
   bool verify = false;  // write: read the area back and compare
   /// Every exchange, as it ends (the trace).
   std::function<void(const ExchangeRecord&)> observer;
+  /// The trace of --trace that `observer` writes (null without it).
+  std::shared_ptr<TraceFile> trace;
   /// What the dialog's timers run by (the command's, Streams::clock).
   framework::Clock* clock = nullptr;
   /// What brings the calculator back when a closing step fails (UnlockCommandLine).

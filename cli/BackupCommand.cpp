@@ -10,11 +10,13 @@
 #include "cli/AreaTransfer.h"
 #include "cli/BackupFiles.h"
 #include "cli/CliSupport.h"
+#include "cli/RunFiles.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferArguments.h"
 #include "core/Counted.h"
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
+#include "framework/NativePath.h"
 
 namespace zq::cli {
 
@@ -66,6 +68,25 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   if (auto end = ReadArguments(args, TransferUsage(kUsage), io, take)) return *end;
   if (!dir || dir->empty()) return Fail(io, "backup needs a folder DIR");
 
+  // What the backup writes: none of it the device, nor the trace any of it or
+  // in the folders it removes (checked before the folder is made).
+  FinishLinkOptions(link);
+  TransferLink run(link);
+  RunFiles files = TransferFiles(link, run);
+  auto inDir = [&dir](std::string_view name) {
+    return framework::PathBytes(framework::NativePath(*dir) / framework::NativePath(std::string(name)));
+  };
+  files.outputs.push_back(*dir);
+  for (const BackupArea& area : BackupAreas()) files.outputs.push_back(inDir(area.file));
+  files.outputs.push_back(inDir(kBackupIndex));
+  for (std::string_view folder : {".incoming", "incomplete"}) {
+    files.outputs.push_back(inDir(folder));
+    files.folders.push_back(files.outputs.back());
+  }
+  for (const std::string& output : files.outputs)
+    if (!CheckNotDevice(output, files.devices, io)) return kUsageError;
+  if (link.trace && !CheckTrace(*link.trace, files, io)) return kUsageError;
+
   // The folder must take files before the first request.
   std::error_code ec;
   fs::create_directories(*dir, ec);
@@ -76,8 +97,7 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   std::string error;
   if (ec || !framework::CheckOutputPath((staging / kBackupIndex).string(), &error))
     return Fail(io, "cannot write into " + *dir + ": " + (ec ? ec.message() : error));
-  if (!StartTransferOptions(link, options, io)) return kUsageError;
-  TransferLink run(link);
+  if (!StartTransferOptions(link, files, options, io)) return kUsageError;
 
   BackupIndex index;
   index.port = run.shared.exchange.port;
@@ -92,7 +112,7 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
     }
     ReadRange range;
     range.kind = area.kind;
-    const AreaRead read = ReadArea(range, run.shared, run.opener, io.out, io.err, options);
+    const AreaRead read = ReadArea(range, run.shared, run.opener, LogStreams(link, io).out, io.err, options);
     if (!read.completed) {
       io.err << "zq: backup: " << area.file << " could not be read\n";
       failed.emplace_back(area.file);
@@ -115,20 +135,21 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
     io.err << "zq: backup incomplete (" << failed.size() << " of "
            << Counted(static_cast<long long>(BackupAreas().size()), "area") << " failed): what was read is in "
            << incomplete.string() << "; the previous " << kBackupIndex << " is kept\n";
-    return left ? kCalculatorLeft : 1;
+    return FinishTransfer(options, left ? kCalculatorLeft : 1, io);
   }
   // Complete: the files take their places, then the index names them.
   index.date = UtcNow();
   for (const auto& [name, crc] : index.checksums) {
     fs::rename(staging / name, fs::path(*dir) / name, ec);
-    if (ec) return Fail(io, "cannot move " + name + " into " + *dir + ": " + ec.message());
+    if (ec)
+      return FinishTransfer(options, Fail(io, "cannot move " + name + " into " + *dir + ": " + ec.message()), io);
   }
   if (!framework::WriteFileAtomically((fs::path(*dir) / kBackupIndex).string(), FormatBackupIndex(index), &error))
-    return Fail(io, error);
+    return FinishTransfer(options, Fail(io, error), io);
   fs::remove_all(staging, ec);
   fs::remove_all(fs::path(*dir) / "incomplete", ec);
   if (!options.quiet) io.err << "zq: backup of " << index.calculator << " complete in " << *dir << "\n";
-  return 0;
+  return FinishTransfer(options, 0, io);
 }
 
 }  // namespace zq::cli

@@ -108,10 +108,15 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   if (std::string problem = Check(a); !problem.empty()) return Fail(io, problem);
   // Before the first request: a read of minutes must not end in an output
   // that cannot take it. The main screen is written as a graphic-screen file.
+  // Nor may it be the profile, or the device the calculator is reached on.
   const FileKind fileKind = *a.kind == 'E' ? kKindScreen : static_cast<FileKind>(*a.kind);
-  if (!CheckOutput(*a.output, fileKind, {}, io)) return kUsageError;
-  if (!StartTransferOptions(a.link, a.options, io)) return kUsageError;
+  FinishLinkOptions(a.link);
   TransferLink run(a.link);
+  RunFiles files = TransferFiles(a.link, run);
+  if (!CheckOutput(*a.output, fileKind, files.inputs, io) || !CheckNotDevice(*a.output, files.devices, io))
+    return kUsageError;
+  files.outputs.push_back(*a.output);
+  if (!StartTransferOptions(a.link, files, a.options, io)) return kUsageError;
 
   ReadRange range;
   range.kind = *a.kind;
@@ -119,16 +124,17 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
   range.pages = a.pages.value_or(kPageCount);
   range.first = a.first.value_or(0);
   range.last = a.last.value_or(kLastGroup);
-  const AreaRead read = ReadArea(range, run.shared, run.opener, IsStandardStream(*a.output) ? io.err : io.out, io.err,
+  const AreaRead read = ReadArea(range, run.shared, run.opener,
+                                 IsStandardStream(*a.output) ? io.err : LogStreams(a.link, io).out, io.err,
                                  a.options);
 
   // What was read stays, also after a failure: the file gets the units read so
   // far. A read that got no unit at all leaves an existing file as it was.
   const bool written = !read.gotUnits ||
                        WriteOutputOrKeep(*a.output, read.image, FindFileKind(fileKind)->extension, io);
-  if (read.left.Any()) return kCalculatorLeft;
-  if (!written) return kUsageError;
-  return read.completed ? 0 : 1;
+  if (read.left.Any()) return FinishTransfer(a.options, kCalculatorLeft, io);
+  if (!written) return FinishTransfer(a.options, kUsageError, io);
+  return FinishTransfer(a.options, read.completed ? 0 : 1, io);
 }
 
 }  // namespace zq::cli

@@ -96,25 +96,29 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
     if (Crc32(*bytes) != listed->second) return Fail(io, path + " does not match its checksum in " + indexPath);
     items.push_back({path, std::move(*bytes)});
   }
-  if (!StartTransferOptions(link, options, io)) return kUsageError;
+  FinishLinkOptions(link);
   TransferLink run(link);
+  RunFiles files = TransferFiles(link, run);
+  files.inputs.push_back(indexPath);
+  for (const Item& item : items) files.inputs.push_back(item.path);
+  if (!StartTransferOptions(link, files, options, io)) return kUsageError;
   int failures = 0;
   options.moreAreas = true;
   for (Item& item : items) {
     const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, run.profile, run.shared, run.opener,
-                                io, options);
+                                LogStreams(link, io), options);
     if (status != 0) {
       ++failures;
       io.err << "zq: restore: " << item.path << " was not restored\n";
     }
     // Left locked or switched, the calculator would refuse every further area.
-    if (status == kCalculatorLeft) return kCalculatorLeft;
+    if (status == kCalculatorLeft) return FinishTransfer(options, kCalculatorLeft, io);
   }
-  if (failures > 0) return 1;
+  if (failures > 0) return FinishTransfer(options, 1, io);
   if (!options.quiet)
     io.err << "zq: restore of " << Counted(static_cast<long long>(items.size()), "area") << " from " << *dir
            << " complete and verified\n";
-  return 0;
+  return FinishTransfer(options, 0, io);
 }
 
 }  // namespace zq::cli

@@ -5,6 +5,7 @@
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
+#include "cli/TraceLog.h"
 #include "cli/TransferRun.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/IniProfile.h"
@@ -62,12 +63,18 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   const PortOpener opener = MakePortOpener(options, &profile);
 
   CConnectDlg dialog(shared, profile, opener);
-  if (!OpenTraceOption(options, dialog.link.observer, io)) return kUsageError;
+  // The trace is none of the profile (which the search rewrites) and of the devices it tries.
+  RunFiles files;
+  files.inputs.push_back(options.profilePath);
+  files.devices = LinkDevices(options, &profile, options.port);
+  std::shared_ptr<TraceFile> trace;
+  if (!OpenTraceOption(options, files, trace, io)) return kUsageError;
+  if (trace) dialog.link.observer = TraceObserver(trace);
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
 
   // The log as it grows (it is emptied when the search starts).
-  PrintLogAsItGrows(window, kConnectLogId, io.out, raw);
+  PrintLogAsItGrows(window, kConnectLogId, LogStreams(options, io).out, raw);
 
   // The user's part: the port, the number, "Проверить".
   window.Choose(kConnectPortListId, options.port.value_or(0));
@@ -81,7 +88,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   const bool found = dialog.foundCount > 0;
   if (!found) ReportUnopenedPorts(options, opener, io.err);
   window.Click(framework::kIdOk);  // "Выход": stores the first calculator found
-  return found ? 0 : 1;
+  return TraceStatus(trace.get(), found ? 0 : 1, io);
 }
 
 }  // namespace zq::cli

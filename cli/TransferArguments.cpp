@@ -1,5 +1,7 @@
 #include "cli/TransferArguments.h"
 
+#include "cli/TraceLog.h"
+
 namespace zq::cli {
 
 std::string TransferUsage(std::string_view own) {
@@ -17,17 +19,30 @@ bool TakeTransferOption(std::string_view arg, ArgReader& reader, LinkOptions& li
   return true;
 }
 
-bool StartTransferOptions(LinkOptions& link, TransferOptions& options, Streams io) {
-  FinishLinkOptions(link);
+RunFiles TransferFiles(const LinkOptions& link, const TransferLink& run) {
+  RunFiles files;
+  files.inputs.push_back(link.profilePath);
+  files.devices = run.devices;
+  return files;
+}
+
+bool StartTransferOptions(const LinkOptions& link, const RunFiles& files, TransferOptions& options, Streams io) {
   options.clock = io.clock;
   options.unlockCommand = UnlockCommandLine(link);
-  return OpenTraceOption(link, options.observer, io);
+  if (!OpenTraceOption(link, files, options.trace, io)) return false;
+  if (options.trace) options.observer = TraceObserver(options.trace);
+  return true;
+}
+
+int FinishTransfer(const TransferOptions& options, int status, Streams io) {
+  return TraceStatus(options.trace.get(), status, io);
 }
 
 TransferLink::TransferLink(const LinkOptions& link) : profile(link.profilePath) {
   LoadSharedState(profile, shared);
   ApplyLinkOptions(link, shared);
   opener = MakePortOpener(link, &profile);
+  devices = LinkDevices(link, &profile, shared.exchange.port);
 }
 
 }  // namespace zq::cli

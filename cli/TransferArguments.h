@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/AreaTransfer.h"
 #include "cli/CliSupport.h"
@@ -23,15 +24,11 @@ std::string TransferUsage(std::string_view own);
 /// takes it and returns true.
 bool TakeTransferOption(std::string_view arg, ArgReader& reader, LinkOptions& link, TransferOptions& options);
 
-/// Fills in the default profile path and opens the trace of --trace into
-/// `options`; false, after a line on stderr, when the trace cannot be opened.
-bool StartTransferOptions(LinkOptions& link, TransferOptions& options, Streams io);
-
 /// What a transfer runs on once its arguments are read: the profile, the
 /// shared state from it with --port and --net over it, and this run's ports.
 /// Not copied: the opener refers to the profile.
 struct TransferLink {
-  /// `link` as StartTransferOptions left it.
+  /// `link` as FinishLinkOptions left it.
   explicit TransferLink(const LinkOptions& link);
   TransferLink(const TransferLink&) = delete;
   TransferLink& operator=(const TransferLink&) = delete;
@@ -39,6 +36,19 @@ struct TransferLink {
   framework::IniProfile profile;
   SharedState shared;
   PortOpener opener;
+  /// The device of the current port (none when it has none): no output may be it.
+  std::vector<std::string> devices;
 };
+
+/// The files every transfer has: the profile as an input, and the run's device.
+RunFiles TransferFiles(const LinkOptions& link, const TransferLink& run);
+
+/// Opens the trace of --trace into `options` once it is found to be none of
+/// `files`; false, after a line on stderr, when it is one or cannot be opened.
+bool StartTransferOptions(const LinkOptions& link, const RunFiles& files, TransferOptions& options, Streams io);
+
+/// The command's `status`, or kUsageError after a line on stderr when the
+/// trace could not be written.
+int FinishTransfer(const TransferOptions& options, int status, Streams io);
 
 }  // namespace zq::cli

@@ -12,7 +12,7 @@ namespace zq::cli {
 namespace {
 
 // The one thing a signal handler may touch: set by SIGINT, SIGTERM or SIGHUP
-// while a transfer runs (or by a log that can no longer be written), read
+// while a transfer runs (or by a log or trace that can no longer be written), read
 // between two timer ticks.
 volatile std::sig_atomic_t interrupted = 0;
 
@@ -77,6 +77,8 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
     if (!out) interrupted = 1;
   });
 }
+
+void StopRunForFailedOutput() { interrupted = 1; }
 
 bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, framework::Clock* clock,
                                const std::function<void()>& everyTick) {

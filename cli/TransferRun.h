@@ -32,6 +32,11 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
 bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, framework::Clock* clock,
                                const std::function<void()>& everyTick = {});
 
+/// Stops the run in progress as Ctrl-C does, because an output it writes as it
+/// goes (the trace) can no longer be written: asked between two ticks, and the
+/// closing steps still run.
+void StopRunForFailedOutput();
+
 /// RunTimersUntilInterrupted, then presses the dialog's exit button, which
 /// stops a transfer still running first. True when it ended by itself.
 bool RunTransfer(framework::HeadlessWindow& window, int exitId, framework::Clock* clock,

@@ -7,6 +7,7 @@
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
 #include "cli/Subcommands.h"
+#include "cli/TraceLog.h"
 #include "cli/TransferArguments.h"
 #include "core/Cp1251.h"
 #include "link/CSerialLink.h"
@@ -88,21 +89,26 @@ int UnlockCommand(std::span<const std::string_view> args, Streams io) {
     return Fail(io, "no network number: give --net M, or run zq search to find the calculator");
 
   CSerialLink link(run.shared.line, run.opener);
-  if (!OpenTraceOption(options, link.observer, io)) return kUsageError;
-  io.out << "port " << settings.port << ", network number " << settings.network << "\n";
+  std::shared_ptr<TraceFile> trace;
+  if (!OpenTraceOption(options, TransferFiles(options, run), trace, io)) return kUsageError;
+  if (trace) link.observer = TraceObserver(trace);
+  // A trace that could not take every exchange says so, over the status.
+  auto finish = [&trace, io](int status) { return TraceStatus(trace.get(), status, io); };
+  const Streams said = LogStreams(options, io);  // stdout, or stderr when the trace takes stdout
+  said.out << "port " << settings.port << ", network number " << settings.network << "\n";
   // Held as a transfer holds it, so that a transfer still running is not
   // disturbed: a port another program holds fails the first request at once,
   // with nothing sent, and says who holds it.
   link.HoldPort(settings.port);
   link.port = settings.port;
-  Unlocking u{link, run.shared.line, settings.network, io.out, {}};
+  Unlocking u{link, run.shared.line, settings.network, said.out, {}};
 
   // At 9600 first: there a calculator left locked answers, and one left at the
   // transfer speed hears nothing it could take for a request.
   int result = UnlockAt(u, kBaseLineSpeed);
   if (result == kPortFailed) {  // no other speed opens the port either
     io.err << "zq: " << u.why << "\n";
-    return 1;
+    return finish(1);
   }
   // A speed without a code of its own was never switched to (the line stayed at 9600).
   const int transferSpeed = SpeedCode(settings.speed) == kSpeedCodeBase ? kBaseLineSpeed : settings.speed;
@@ -113,14 +119,14 @@ int UnlockCommand(std::span<const std::string_view> args, Streams io) {
   }
   if (result != 0) {
     io.err << "zq: the calculator was not brought back: " << u.why << "\n";
-    return 1;
+    return finish(1);
   }
   if (link.Identify(settings.port, settings.network) != 0) {
     io.err << "zq: the calculator took the unlock but does not identify at 9600: " << link.Failure() << "\n";
-    return 1;
+    return finish(1);
   }
-  io.out << Cp1251ToUtf8(link.texts[0]) << " answers at 9600 baud with its keyboard unlocked\n";
-  return 0;
+  said.out << Cp1251ToUtf8(link.texts[0]) << " answers at 9600 baud with its keyboard unlocked\n";
+  return finish(0);
 }
 
 }  // namespace zq::cli

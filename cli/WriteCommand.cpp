@@ -103,10 +103,14 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   auto bytes = ReadSendableFile(path, kind.value_or(named), force, io);
   if (!bytes) return kUsageError;
   options.raw = files.raw;
-  if (!StartTransferOptions(link, options, io)) return kUsageError;
+  FinishLinkOptions(link);
   TransferLink run(link);
-  return SendFile(kind.value_or(named), path, std::move(*bytes), start, run.profile, run.shared, run.opener, io,
-                  options);
+  RunFiles clashes = TransferFiles(link, run);
+  clashes.inputs.push_back(path);
+  if (!StartTransferOptions(link, clashes, options, io)) return kUsageError;
+  const int status = SendFile(kind.value_or(named), path, std::move(*bytes), start, run.profile, run.shared,
+                              run.opener, LogStreams(link, io), options);
+  return FinishTransfer(options, status, io);
 }
 
 }  // namespace zq::cli

@@ -311,8 +311,31 @@ OutputWay OutputWayOf(const std::string& path) {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
+#ifdef _WIN32
   std::error_code ec;
   return std::filesystem::equivalent(NativePath(a), NativePath(b), ec) && !ec;
+#else
+  // By device and inode ourselves: the library's equivalent() will not compare
+  // two devices or two pipes, and the serial device is one of them.
+  struct stat first {
+  }, second{};
+  return ::stat(NativePath(a).c_str(), &first) == 0 && ::stat(NativePath(b).c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+#endif
+}
+
+bool SameOutput(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  const fs::path pa = NativePath(a), pb = NativePath(b);
+  std::error_code ec;
+  const bool hasA = fs::exists(pa, ec), hasB = fs::exists(pb, ec);
+  if (hasA || hasB) return hasA && hasB && SameFile(a, b);
+  // Neither made yet: one path once the links of the folders on the way are
+  // followed (a folder that is not there yet is taken by its name).
+  std::error_code ecA, ecB;
+  const fs::path whereA = fs::weakly_canonical(fs::absolute(pa, ecA), ecA);
+  const fs::path whereB = fs::weakly_canonical(fs::absolute(pb, ecB), ecB);
+  return !ecA && !ecB && whereA == whereB;
 }
 
 bool CheckOutputPath(const std::string& path, std::string* error) {

@@ -37,6 +37,11 @@ OutputWay OutputWayOf(const std::string& path);
 /// links and other names).
 bool SameFile(const std::string& a, const std::string& b);
 
+/// True when writing one of two outputs would write the other: one existing
+/// file (SameFile), or, while neither exists, one path once the links on the
+/// way to them are followed.
+bool SameOutput(const std::string& a, const std::string& b);
+
 /// Whether `path` can take the output before any work is done: a folder is
 /// refused; for a regular file or a new name, a temporary file is created and
 /// removed beside it (so a missing or closed folder is found now), and an

@@ -34,6 +34,9 @@ framework::SerialTimeouts EffectiveTimeouts(framework::SerialTimeouts t) {
   return t;
 }
 
+// The reply limit in use: kept within the reply buffer whatever a caller set.
+int BodyLimit(int replyLimit) { return std::clamp(replyLimit, 0, kPacketBufferSize - 4); }
+
 std::uint8_t Checksum(const std::uint8_t* bytes, int count) {
   unsigned sum = 0;
   for (int i = 0; i < count; ++i) sum += bytes[i];
@@ -114,7 +117,8 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
   const int result = Exchange(address, command, b, c, payloadLength, received);
   if (observer)
     observer(ExchangeRecord{std::span<const std::uint8_t>(request.data(), static_cast<std::size_t>(requestLength)),
-                            std::span<const std::uint8_t>(reply.data(), received), result, port});
+                            std::span<const std::uint8_t>(reply.data(), received), result, port,
+                            BaudForLineSpeed(state_.lineSpeed), BodyLimit(replyLimit)});
   return result;
 }
 
@@ -150,9 +154,8 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   state_.portInUse = port;
   framework::SerialDevice& device = *state_.handle;
 
-  // A reply body is read only when its length is below the limit; the limit
-  // is kept within the reply buffer whatever a caller set.
-  const int limit = std::clamp(replyLimit, 0, kPacketBufferSize - 4);
+  // A reply body is read only when its length is below the limit.
+  const int limit = BodyLimit(replyLimit);
   // Only what the last exchange read into the buffer can be other than zero.
   std::fill_n(reply.begin(), replyExtent_, 0);
   replyExtent_ = 0;

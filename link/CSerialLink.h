@@ -109,6 +109,8 @@ struct ExchangeRecord {
   std::span<const std::uint8_t> received;  // every byte that arrived (none: a time-out)
   int result;                              // as Transact returns it
   int port;
+  int lineSpeed = kBaseLineSpeed;       // the baud rate the port was set to
+  int replyLimit = kDefaultReplyLimit;  // a reply body was read only when its length field was below this
 };
 
 /// The serial link of one exchange dialog.

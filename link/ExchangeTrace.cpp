@@ -1,7 +1,9 @@
 #include "link/ExchangeTrace.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <memory>
@@ -89,7 +91,7 @@ std::string Now() {
 }  // namespace
 
 std::string DescribeExchange(const ExchangeRecord& r) {
-  std::string text = "COM" + std::to_string(r.port) + " request ";
+  std::string text = "COM" + std::to_string(r.port) + " at " + std::to_string(r.lineSpeed) + " bit/s request ";
   if (r.request.size() < 8) return text + "refused before sending (payload too long)\n";
   const auto payload = r.request.subspan(7, r.request.size() - 8);
   text += Hex(r.request) + "\n    net " + std::to_string(r.request[1]) + ", " +
@@ -98,26 +100,37 @@ std::string DescribeExchange(const ExchangeRecord& r) {
   if (r.result == kPortFailed) return text + "  reply none: the port could not be opened\n";
   if (r.received.empty()) return text + "  reply none: time-out\n";
   text += "  reply " + Hex(r.received) + "\n    ";
-  if (r.received.size() >= 8) {
+  // The length field, when the header came whole: what the link read after it.
+  const int length = r.received.size() >= 4 ? r.received[2] | (r.received[3] << 8) : -1;
+  const std::string net = r.received.size() >= 2 ? "net " + std::to_string(r.received[1]) + ", " : "";
+  if (length >= r.replyLimit) {
+    // Only the header is read of such a reply: it is not cut, it is refused.
+    text += net + "length field " + std::to_string(length) + ", too long to be read (limit " +
+            std::to_string(r.replyLimit) + "), ";
+  } else if (length >= 0 && length < 4) {
+    text += net + "length field " + std::to_string(length) + ", too short for a reply, ";
+  } else if (length < 0 || r.received.size() < static_cast<std::size_t>(length) + 4) {
+    text += std::to_string(r.received.size()) + " bytes only (cut), ";
+  } else {
     const bool error = r.received[4] == static_cast<std::uint8_t>(kErrorReplyKind);
-    text += "net " + std::to_string(r.received[1]) + ", " +
-            (error ? "error reply" : "kind " + std::to_string(r.received[4])) + ", " +
+    text += net + (error ? "error reply" : "kind " + std::to_string(r.received[4])) + ", " +
             Counted(static_cast<long long>(r.received.size() - 8), "payload byte") + ", checksum " +
             (ChecksumGood(r.received) ? "good" : "bad") + ", ";
-  } else {
-    text += Counted(static_cast<long long>(r.received.size()), "byte") + " only (cut), ";
   }
   return text + "result " + ResultMeaning(r.result) + "\n";
 }
 
+std::string TimestampedExchange(const ExchangeRecord& record) { return Now() + " " + DescribeExchange(record); }
+
 std::function<void(const ExchangeRecord&)> OpenTrace(const std::string& path, std::string& error) {
+  errno = 0;
   auto file = std::make_shared<std::ofstream>(framework::NativePath(path), std::ios::app | std::ios::binary);
   if (!*file) {
-    error = "cannot open the trace " + path;
+    error = "cannot open the trace " + path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
     return {};
   }
   return [file](const ExchangeRecord& r) {
-    *file << Now() << " " << DescribeExchange(r);
+    *file << TimestampedExchange(r);
     file->flush();  // a trace must hold the last exchange when the run is stopped
   };
 }

@@ -228,6 +228,51 @@ TEST(TransferSafety, ASecondProgramOnTheCalculatorIsRefusedBeforeItSendsAnything
 #endif
 }
 
+TEST(TransferSafety, AnOutputThatIsTheSerialDeviceOrTheProfileIsRefusedBeforeAnythingIsSent) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  TransferFolder folder("safety-device");
+  const std::string requests = folder.File("requests"), link = folder.File("port");
+  // Silent: a run that got past its checks would fail with status 1, not 2.
+  ZqsimProcess sim({"--silent", "--log", requests, "--link", link});
+  const std::string device = sim.Path();
+  const std::string profile = folder.Put("com3.ini", "[Devices]\r\nCOM3=" + link + "\r\n");
+  const std::string dir = folder.File("bk");
+  std::filesystem::create_directories(dir);
+  std::filesystem::create_symlink(device, dir + "/backup.ini");
+  auto onDevice = [](const std::string& output, const std::string& named) {
+    return "zq: cannot write " + output + ": it is the serial device " + named +
+           " that the calculator is reached on\n";
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"read", "--kind", "D", "-o", device, "--device", device, "--profile", folder.Profile()},
+       onDevice(device, device)},
+      {{"read", "--kind", "D", "-o", link, "--device", device, "--profile", folder.Profile()},
+       onDevice(link, device)},
+      {{"read", "--kind", "D", "-o", device, "--port", "3", "--profile", profile}, onDevice(device, link)},
+      {{"backup", dir, "--device", device, "--profile", folder.Profile()}, onDevice(dir + "/backup.ini", device)},
+      {{"read", "--kind", "T", "-o", profile, "--port", "3", "--profile", profile},
+       "zq: cannot write " + profile + ": it is the input " + profile + " (name another output)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--net", "0"});
+    const ZqRun run = RunZq(args);
+    EXPECT_EQ(run.status, kUsageError);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+  sim.Stop();
+  EXPECT_EQ(ReadWholeFile(requests), "");  // nothing went out on the line
+  EXPECT_EQ(ReadWholeFile(profile), "[Devices]\r\nCOM3=" + link + "\r\n");
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(dir) / ".incoming"));
+#endif
+}
+
 TEST(TransferSafety, StderrSaysWhyThereWasNoConnection) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
 #ifndef _WIN32
