@@ -371,9 +371,14 @@ void CReadDlg::NameGroupsHeld() {
   // back so). An image that holds no group still names one, the first: a notepad
   // file cannot name none.
   const int last = notepad_.firstGroup + std::max(step, 1) - 1;
+  if (last == notepad_.lastGroup) return;
   notepad_.lastGroup = last;
   const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(last & 0xFF), static_cast<std::uint8_t>(last >> 8)};
   image_.Write(2, bytes);
+  // The edit shows the group the store now ends at, which a next "Считать" reads to.
+  endGroupText.clear();
+  AppendNumber(endGroupText, last);
+  SetItemText(kReadEndGroupEdit, endGroupText);
 }
 
 void CReadDlg::CloseTransfer() {

@@ -51,8 +51,9 @@ class CReadDlg : public TransferDialog {
   void DataStep() override;
   /// Writes the kind's header into the image; false when the image cannot hold it.
   bool PrepareImage();
-  /// After a notepad read: its image's header and the store's last group name
-  /// the groups the image holds, so that a cut read is a smaller notepad file.
+  /// After a notepad read: its image's header, the store's last group and the
+  /// end-group edit name the groups the image holds, so that a cut read is a
+  /// smaller notepad file.
   void NameGroupsHeld();
   void CloseTransfer() override;
   /// The list, and the edits the chosen kind uses; all off during a transfer.

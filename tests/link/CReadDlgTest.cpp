@@ -595,6 +595,10 @@ TEST_F(ReadDlgTest, ANotepadReadCutShortNamesTheGroupsItHolds) {
     EXPECT_EQ(zq::test::ImageByte(*image, 2) + 256 * zq::test::ImageByte(*image, 3), last);
     EXPECT_EQ(notepad->firstGroup, 300);
     EXPECT_EQ(notepad->lastGroup, last);
+    EXPECT_EQ(read.endGroupText, std::to_string(last));
+    if (win.IsOpen()) {
+      EXPECT_EQ(win.Text(kReadEndGroupEdit), std::to_string(last));  // what a next "Считать" reads to
+    }
     EXPECT_EQ(std::string(image->View().substr(4)),
               ExpectedImage(local.calculator.Memory(), kKindNotepad, 300, c.groupsRead).substr(4));
   }
