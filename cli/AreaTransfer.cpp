@@ -107,6 +107,8 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
   AreaRead result;
   result.left = dialog.left;
   result.gotUnits = dialog.DataStarted() && dialog.step > 0;
+  result.units = result.gotUnits ? dialog.step : 0;
+  result.unitsAsked = total;
   if (result.gotUnits) result.image.assign(image->View());
   result.completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
   result.calculator = dialog.link.texts[0];

@@ -44,6 +44,8 @@ struct TransferOptions {
 struct AreaRead {
   bool completed = false;  // ended with its end line
   bool gotUnits = false;   // the image holds at least one unit of the new read
+  int units = 0;           // the units the image holds
+  int unitsAsked = 0;      // the units of the range read
   std::string image;       // the file image, as far as the read went
   std::string calculator;  // the identification of the calculator (cp1251), if it answered
   CalculatorLeft left;     // what the closing steps could not undo (said on stderr)

@@ -80,10 +80,8 @@ bool WriteOutput(const std::string& path, std::string_view bytes, Streams io) {
 }
 
 bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::string_view extension, Streams io) {
-  namespace fs = std::filesystem;
   std::string error;
-  const bool stream = IsStandardStream(path);
-  if (stream) {
+  if (IsStandardStream(path)) {
     io.out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     io.out.flush();
     if (io.out) return true;
@@ -92,29 +90,34 @@ bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::str
     io.out.flush();
     if (framework::WriteOutputPath(path, bytes, &error)) return true;
   }
-  // A new name with the kind's extension, so the kept file opens as its kind:
-  // beside a regular file, else (and when that folder takes nothing) in the
-  // temporary folder.
+  const std::string kept = KeepInNewFile(path, bytes, "kept", extension);
+  Fail(io, "cannot write " + path + ": " + error +
+               (kept.empty() ? "; what was read could not be kept anywhere" : "; what was read is kept in " + kept));
+  return false;
+}
+
+std::string KeepInNewFile(const std::string& path, std::string_view bytes, std::string_view label,
+                          std::string_view extension) {
+  namespace fs = std::filesystem;
+  const bool stream = IsStandardStream(path);
   const fs::path wanted = framework::NativePath(stream ? "zq-read" : path);
   const bool beside = !stream && framework::OutputWayOf(path) == framework::OutputWay::kReplace;
   std::error_code ec;
-  std::vector<fs::path> folders;
-  if (beside) folders.push_back(wanted.parent_path().empty() ? fs::path(".") : wanted.parent_path());
-  folders.push_back(fs::temp_directory_path(ec));
+  std::vector<fs::path> folders;  // an empty one: the current folder, named as PATH names it
+  if (beside) folders.push_back(wanted.parent_path());
+  if (fs::path temp = fs::temp_directory_path(ec); !ec && !temp.empty()) folders.push_back(temp);
+  const std::string stem = framework::PathBytes(wanted.stem()) + "." + std::string(label);
   for (const fs::path& folder : folders) {
-    for (int n = 1; n <= 100 && !folder.empty(); ++n) {
-      const fs::path kept = folder / framework::NativePath(framework::PathBytes(wanted.stem()) + ".kept" +
-                                                           (n > 1 ? std::to_string(n) : "") + std::string(extension));
-      if (fs::exists(kept, ec) || ec) continue;
-      if (framework::WriteOutputPath(framework::PathBytes(kept), bytes)) {
-        Fail(io, "cannot write " + path + ": " + error + "; what was read is kept in " + framework::PathBytes(kept));
-        return false;
-      }
-      break;  // this folder takes nothing: the next one
+    for (int n = 1; n <= 100; ++n) {
+      const fs::path file = folder /
+                            framework::NativePath(stem + (n > 1 ? std::to_string(n) : "") + std::string(extension));
+      if (fs::exists(fs::symlink_status(file, ec))) continue;  // taken, also by a link
+      if (framework::WriteNewFile(framework::PathBytes(file), bytes)) return framework::PathBytes(file);
+      if (fs::exists(fs::symlink_status(file, ec))) continue;  // made by another meanwhile
+      break;                                                   // this folder takes nothing: the next one
     }
   }
-  Fail(io, "cannot write " + path + ": " + error + "; what was read could not be kept anywhere");
-  return false;
+  return {};
 }
 
 bool FlushOutput(Streams io) {

@@ -37,9 +37,18 @@ bool WriteOutput(const std::string& path, std::string_view bytes, Streams io);
 
 /// WriteOutput for what cannot be had again (a read from the calculator): when
 /// the write fails, the bytes are kept in a new file NAME.kept.EXT (`extension`
-/// that of their kind) beside a regular PATH, or else in the temporary folder,
-/// and stderr says where. False when PATH was not written.
+/// that of their kind) as KeepInNewFile makes it, and stderr says where. False
+/// when PATH was not written.
 bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::string_view extension, Streams io);
+
+/// Keeps `bytes` that may not go to the output `path` in a file of their own,
+/// never over one that is there: NAME.LABEL.EXT beside a regular PATH (NAME its
+/// name without the extension, EXT `extension`, so the file opens as its kind),
+/// NAME.LABEL2.EXT and on when that is taken; in the temporary folder, as
+/// zq-read.LABEL.EXT, when PATH is standard output, a device or a pipe, or its
+/// folder takes nothing. The file's path; empty when no folder took the bytes.
+std::string KeepInNewFile(const std::string& path, std::string_view bytes, std::string_view label,
+                          std::string_view extension);
 
 /// Flushes standard output; false, with "cannot write standard output: why" on
 /// stderr, when what was printed did not all go out (a full device, a closed pipe).

@@ -24,24 +24,67 @@ constexpr std::string_view kUsage =
     "Reads a memory area of the calculator as the read dialog does, one unit per\n"
     "tick of the read period, and writes it to FILE in the file kind of that area.\n"
     "The log goes to stdout as it grows. Exit status 0 when the read completed;\n"
-    "1 when it failed or was interrupted (the units read before the failure are\n"
-    "still written to FILE); 2 for usage and file errors; 3 when its closing steps\n"
-    "left the calculator at the transfer speed or with its keyboard locked (zq\n"
-    "unlock brings it back).\n"
+    "1 when it failed or was interrupted: FILE is then left as it was, and any\n"
+    "units read go into a new file NAME.part.EXT beside it (NAME.part2.EXT when\n"
+    "that is taken; in the temporary folder for stdout, a device or a pipe), which\n"
+    "stderr names; 2 for usage and file errors; 3 when its closing steps left the\n"
+    "calculator at the transfer speed or with its keyboard locked (zq unlock\n"
+    "brings it back).\n"
     "  --kind K        P program, D decimal data, B binary data, T text, N notepad,\n"
     "                  I graphic screen, E main screen (as a graphic-screen file)\n"
     "  --start S       program: the first page, 0..99 (default 0)\n"
     "  --pages C       program: the number of pages, 1..100 (default: up to page 99)\n"
     "  --first G       notepad: the first group, 0..16383 (default 0)\n"
     "  --last H        notepad: the last group, G..16383 (default 16383)\n"
-    "  -o FILE         where the image goes, written whole or not at all; checked\n"
-    "                  before the first request (- for stdout, the log on stderr)\n"
+    "  -o FILE         where the image of a complete read goes, written whole or\n"
+    "                  not at all; checked before the first request (- for stdout,\n"
+    "                  the log on stderr)\n"
     "  --version       the version of zq\n";
 
 constexpr int kLastGroup = NotepadStore::kGroups - 1;
 
 // The kind letters, in the dialog's order.
 constexpr std::string_view kKindItems = "PDBTNIE";
+
+// What the read dialog reads a unit at a time, as the log names it.
+struct UnitNoun {
+  char kind;
+  std::string_view one, many;
+};
+constexpr UnitNoun kUnitNouns[] = {
+    {'P', "page", "pages"},   {'D', "block", "blocks"}, {'B', "block", "blocks"}, {'T', "line", "lines"},
+    {'N', "group", "groups"}, {'I', "line", "lines"},   {'E', "line", "lines"},
+};
+
+// "50 blocks of 125", "1 page of 3".
+std::string UnitsRead(const AreaRead& read, char kind) {
+  const UnitNoun* noun = &kUnitNouns[0];
+  for (const UnitNoun& n : kUnitNouns)
+    if (n.kind == kind) noun = &n;
+  return std::to_string(read.units) + " " + std::string(read.units == 1 ? noun->one : noun->many) + " of " +
+         std::to_string(read.unitsAsked);
+}
+
+// A read that did not complete leaves the output as it was: a cut image there
+// would pass for the whole area (the rest as zeros, a notepad's missing groups
+// among them), and a complete file would be lost. What was read is kept in a
+// file of its own. False when it could not be kept anywhere.
+bool KeepWhatWasRead(const std::string& output, const AreaRead& read, char kind, std::string_view extension,
+                     Streams io) {
+  const std::string left = IsStandardStream(output) ? "nothing went to standard output" : output + " is not written";
+  if (!read.gotUnits) {
+    Fail(io, "the read did not complete and nothing was read, so " + left);
+    return true;
+  }
+  const std::string part = KeepInNewFile(output, read.image, "part", extension);
+  if (part.empty()) {
+    Fail(io, "the read did not complete, so " + left + "; what was read (" + UnitsRead(read, kind) +
+                 ") could not be kept anywhere");
+    return false;
+  }
+  Fail(io, "the read did not complete, so " + left + "; " + part + " holds what was read: " + UnitsRead(read, kind));
+  return true;
+}
 
 struct ReadArgs {
   LinkOptions link;
@@ -128,12 +171,12 @@ int ReadCommand(std::span<const std::string_view> args, Streams io) {
                                  IsStandardStream(*a.output) ? io.err : LogStreams(a.link, io).out, io.err,
                                  a.options);
 
-  // What was read stays, also after a failure: the file gets the units read so
-  // far. A read that got no unit at all leaves an existing file as it was.
-  const bool written = !read.gotUnits ||
-                       WriteOutputOrKeep(*a.output, read.image, FindFileKind(fileKind)->extension, io);
+  const std::string_view extension = FindFileKind(fileKind)->extension;
+  // FILE takes only a complete read; a part goes into a file of its own.
+  const bool kept = read.completed ? WriteOutputOrKeep(*a.output, read.image, extension, io)
+                                   : KeepWhatWasRead(*a.output, read, range.kind, extension, io);
   if (read.left.Any()) return FinishTransfer(a.options, kCalculatorLeft, io);
-  if (!written) return FinishTransfer(a.options, kUsageError, io);
+  if (!kept) return FinishTransfer(a.options, kUsageError, io);
   return FinishTransfer(a.options, read.completed ? 0 : 1, io);
 }
 

@@ -15,6 +15,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>  // _S_IREAD, _S_IWRITE
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -298,6 +299,31 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   }
   return true;
+}
+
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error) {
+  // Made only if nothing is there: a link is not followed, so nothing it names is written.
+#ifdef _WIN32
+  const int fd = ::_wopen(NativePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+#endif
+  if (fd < 0) {
+    SetError(error, std::strerror(errno));
+    return false;
+  }
+  int failure = WriteAll(fd, bytes);
+#ifdef _WIN32
+  if (::_close(fd) != 0 && failure == 0) failure = errno;
+#else
+  if (failure == 0 && ::fsync(fd) != 0) failure = errno;
+  if (::close(fd) != 0 && failure == 0) failure = errno;
+#endif
+  if (failure == 0) return true;
+  SetError(error, std::strerror(failure));
+  std::error_code ec;
+  std::filesystem::remove(NativePath(path), ec);
+  return false;
 }
 
 OutputWay OutputWayOf(const std::string& path) {

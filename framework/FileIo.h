@@ -23,6 +23,11 @@ std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::strin
 /// written is refused. False on failure, with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+/// Writes `bytes` into a new file `path`, never over anything already there (a
+/// file, a link, even one that names nothing). A failed write takes away the file
+/// it made. False on failure, with the reason in `error`.
+bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
 /// How an output path is written.
 enum class OutputWay {
   kReplace,    // a regular file or a new name: replaced atomically

@@ -229,6 +229,7 @@ void CReadDlg::OnStart() {
   if (!IdentifyCalculator()) return;
 
   // What is being read stays fixed until the closing procedure.
+  imagePrepared_ = false;
   BeginTransfer(ReadPeriod(settings));
   ShowLog();
 }
@@ -273,6 +274,7 @@ bool CReadDlg::PrepareImage() {
     }
   }
   dataStarted_ = true;
+  imagePrepared_ = true;
   SetProgressRange(kReadProgress, 0, progressMax);
   SetProgressPosition(kReadProgress, 0);
   return prepared;
@@ -363,7 +365,24 @@ std::size_t CReadDlg::ImageBytes(FileKind kind) {
   return static_cast<std::size_t>(k->imageBase) + static_cast<std::size_t>(k->imageStride) * area->units;
 }
 
+void CReadDlg::NameGroupsHeld() {
+  // The header was written for every group asked; a stopped or failed read holds
+  // fewer, and the groups it names past them would read as zeros (and be written
+  // back so). An image that holds no group still names one, the first: a notepad
+  // file cannot name none.
+  const int last = notepad_.firstGroup + std::max(step, 1) - 1;
+  if (last == notepad_.lastGroup) return;
+  notepad_.lastGroup = last;
+  const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(last & 0xFF), static_cast<std::uint8_t>(last >> 8)};
+  image_.Write(2, bytes);
+  // The edit shows the group the store now ends at, which a next "Считать" reads to.
+  endGroupText.clear();
+  AppendNumber(endGroupText, last);
+  SetItemText(kReadEndGroupEdit, endGroupText);
+}
+
 void CReadDlg::CloseTransfer() {
+  if (kind == kKindNotepad && imagePrepared_) NameGroupsHeld();
   if (outcome == kOutcomeStopped) log += "Считывание остановлено\r\n"_cp;
   if (kind == kKindNotepad) {
     UnlockKeyboard();

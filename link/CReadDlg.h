@@ -51,6 +51,10 @@ class CReadDlg : public TransferDialog {
   void DataStep() override;
   /// Writes the kind's header into the image; false when the image cannot hold it.
   bool PrepareImage();
+  /// After a notepad read: its image's header, the store's last group and the
+  /// end-group edit name the groups the image holds, so that a cut read is a
+  /// smaller notepad file.
+  void NameGroupsHeld();
   void CloseTransfer() override;
   /// The list, and the edits the chosen kind uses; all off during a transfer.
   void EnableChoices(bool enable) override;
@@ -60,6 +64,7 @@ class CReadDlg : public TransferDialog {
   FileImage& image_;
   NotepadStore& notepad_;
   bool dataStarted_ = false;
+  bool imagePrepared_ = false;  // by this transfer
 };
 
 }  // namespace zq

@@ -111,12 +111,13 @@ std::string_view UnitAt(std::string_view image, const AreaShape& s, int index) {
   return image.substr(at, static_cast<std::size_t>(s.unitBytes));
 }
 
-// The file a read of the whole transfer gives, from the calculator's area.
-std::string ExpectedRead(const Transfer& t, const AreaShape& s, std::string_view area) {
+// The file a read of the transfer's first `units` gives, from the calculator's
+// area: a notepad's header names the groups it holds (one at least).
+std::string ExpectedRead(const Transfer& t, const AreaShape& s, std::string_view area, int units) {
   std::string file;
   if (t.kind == 'P') file.push_back(static_cast<char>(t.first));
   if (t.kind == 'N') {
-    const int last = t.first + t.count - 1;
+    const int last = t.first + std::max(units, 1) - 1;
     file += {static_cast<char>(t.first & 0xFF), static_cast<char>(t.first >> 8), static_cast<char>(last & 0xFF),
              static_cast<char>(last >> 8)};
   }
@@ -125,20 +126,25 @@ std::string ExpectedRead(const Transfer& t, const AreaShape& s, std::string_view
   return file;
 }
 
-void CheckRead(const Transfer& t, const Observed& o, int units, Verdict& v) {
+// A complete read writes its file; one that is not leaves it and keeps what
+// it got beside it.
+void CheckRead(const Transfer& t, const Observed& o, int units, bool completed, Verdict& v) {
   const AreaShape& s = ShapeOf(t.kind);
-  const std::string whole = ExpectedRead(t, s, o.before);
+  const std::string whole = ExpectedRead(t, s, o.before, units);
   const std::size_t header = static_cast<std::size_t>(s.header);
+  if (completed && o.part) v.problems.push_back("a complete read kept a part file");
+  if (!completed && o.output) v.problems.push_back("a read that did not complete wrote the file");
+  const std::optional<std::string>& kept = completed ? o.output : o.part;
   if (units == 0) {
-    if (o.output) v.problems.push_back("no unit was read, yet the file was written");
+    if (kept) v.problems.push_back("no unit was read, yet a file was written");
     return;
   }
-  if (!o.output) {
+  if (!kept) {
     v.unitsLost += units;
     v.problems.push_back(std::to_string(units) + " units read, the file not written");
     return;
   }
-  const std::string& file = *o.output;
+  const std::string& file = *kept;
   if (file.compare(0, header, whole, 0, header) != 0) v.problems.push_back("the file's header is wrong");
   int lost = 0;
   for (int i = 0; i < units; ++i)
@@ -226,7 +232,7 @@ Verdict Judge(const Transfer& t, const Observed& o) {
   if (t.write) {
     CheckWrite(t, o, units, maybe, verifyFailed, v);
   } else {
-    CheckRead(t, o, units, v);
+    CheckRead(t, o, units, v.completed, v);
     if (o.after != o.before) {
       ++v.unitsCorrupted;
       v.problems.push_back("a read changed the calculator's memory");

@@ -1,6 +1,7 @@
 // Judging one transfer of the soak run by what zq printed and left, and by what
 // zqsim held afterwards: completed with its data exact, or failed with the log
-// line that says so, keeping what it read; the calculator unlocked at 9600.
+// line that says so, keeping what it read beside the file; the calculator
+// unlocked at 9600.
 #pragma once
 
 #include <optional>
@@ -16,6 +17,7 @@ struct Observed {
   std::string log;                    // zq's stdout (UTF-8, LF)
   std::string err;                    // zq's stderr
   std::optional<std::string> output;  // the file a read wrote
+  std::optional<std::string> part;    // the file beside it of what a cut read got
   std::string sent;                   // the file a write sent
   std::string before;                 // the area as the calculator started (whole-area file image)
   std::string after;                  // the area as zqsim dumped it

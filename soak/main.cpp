@@ -166,6 +166,7 @@ Verdict RunOne(const Options& o, const Transfer& t, const fs::path& dir) {
   seen.log = ReadAll(dir / "zq.out");
   seen.err = ReadAll(dir / "zq.err");
   if (!t.write && fs::exists(dir / ("read" + ext))) seen.output = ReadAll(dir / ("read" + ext));
+  if (!t.write && fs::exists(dir / ("read.part" + ext))) seen.part = ReadAll(dir / ("read.part" + ext));
   const zq::sim::SimCalculator before(t.network, t.seed);
   seen.before = zq::sim::AreaImage(before.Memory(), t.kind);
   seen.after =

@@ -218,19 +218,70 @@ TEST_F(OutputSafetyTest, AReadWhoseFinalWriteFailsKeepsWhatWasRead) {
   const std::string binary(4096, '\x5A');
   ZqsimProcess sim({"--binary", transfer.Put("m.zqb", binary)});
   ASSERT_FALSE(sim.Path().empty());
-  // The image to stdout, which is full: the log goes to stderr, the image is kept.
-  ZqRun run = RunZqRedirected(
-      {"read", "--kind", "B", "-o", "-", "--device", sim.Path(), "--net", "0", "--profile", transfer.Profile()},
-      StdoutTo("/dev/full"));
-  EXPECT_EQ(run.status, kUsageError);
-  const std::string said = "; what was read is kept in ";
-  const std::size_t at = run.err.find(said);
-  ASSERT_NE(at, std::string::npos) << run.err;
-  const std::string kept = run.err.substr(at + said.size(), run.err.find('\n', at) - at - said.size());
-  EXPECT_TRUE(kept.ends_with(".zqb")) << kept;
-  EXPECT_EQ(ReadWholeFile(kept), binary);
-  EXPECT_NE(run.err.find("Данные считаны"), std::string::npos);  // the log, on stderr
-  fs::remove(kept);
+  const std::string temp = Path("tmp");
+  fs::create_directory(temp);
+  struct Row {
+    std::string output;  // -o
+    std::string stdoutTo;
+    std::string tempFolder;  // zq's temporary folder
+    std::string kept;        // the file named; empty: none could be made
+  };
+  const Row rows[] = {
+      // The image to stdout, which is full: the log goes to stderr, the image is kept.
+      {"-", "/dev/full", temp, temp + "/zq-read.kept.zqb"},
+      {"/dev/full", "", temp, temp + "/full.kept.zqb"},
+      // A temporary folder that takes no file: nothing is named.
+      {"-", "/dev/full", "/proc/self", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.output + " " + row.tempFolder);
+    Redirection redirect = StdoutTo(row.stdoutTo);
+    redirect.environment = {"TMPDIR=" + row.tempFolder};
+    ZqRun run = RunZqRedirected({"read", "--kind", "B", "-o", row.output, "--device", sim.Path(), "--net", "0",
+                                 "--profile", transfer.Profile()},
+                                redirect);
+    EXPECT_EQ(run.status, kUsageError);
+    const std::string why = "zq: cannot write " + row.output + ": No space left on device; ";
+    EXPECT_TRUE(run.err.ends_with(why + (row.kept.empty() ? "what was read could not be kept anywhere\n"
+                                                          : "what was read is kept in " + row.kept + "\n")))
+        << run.err;
+    if (!row.kept.empty()) {
+      EXPECT_EQ(ReadWholeFile(row.kept), binary);
+      fs::remove(row.kept);
+    }
+    EXPECT_NE((row.output == "-" ? run.err : run.out).find("Данные считаны"), std::string::npos);  // the log
+  }
+}
+
+TEST_F(OutputSafetyTest, ACutReadPutsNothingOnStandardOutputAndKeepsItsPartInTheTemporaryFolder) {
+  TransferFolder transfer("read-part");
+  const std::string decimal(8000, '\x33');
+  const std::string calculator = transfer.Put("m.zqd", decimal);
+  const std::string temp = Path("tmp");
+  fs::create_directory(temp);
+  const std::string cut = "zq: the read did not complete, so nothing went to standard output; ";
+  for (const std::string& tempFolder : {temp, std::string("/proc/self")}) {
+    SCOPED_TRACE(tempFolder);
+    // Block 1 is not selected: the identification's six requests, then block 0's two.
+    ZqsimProcess sim({"--decimal", calculator, "--silent-after", "8"});
+    ASSERT_FALSE(sim.Path().empty());
+    Redirection redirect;
+    redirect.environment = {"TMPDIR=" + tempFolder};
+    ZqRun run = RunZqRedirected(
+        {"read", "--kind", "D", "-o", "-", "--device", sim.Path(), "--net", "0", "--profile", transfer.Profile()},
+        redirect);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Номер блока 1 не установлен"), std::string::npos) << run.err;  // the log
+    if (tempFolder == temp) {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_TRUE(run.err.ends_with(cut + temp + "/zq-read.part.zqd holds what was read: 1 block of 125\n"))
+          << run.err;
+      EXPECT_EQ(ReadWholeFile(temp + "/zq-read.part.zqd"), decimal.substr(0, 64));
+    } else {
+      EXPECT_EQ(run.status, kUsageError);
+      EXPECT_TRUE(run.err.ends_with(cut + "what was read (1 block of 125) could not be kept anywhere\n")) << run.err;
+    }
+  }
 }
 
 TEST_F(OutputSafetyTest, AFullOrClosedStandardOutputIsAnError) {

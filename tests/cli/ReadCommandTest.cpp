@@ -96,49 +96,70 @@ TEST(ReadCommand, SwitchesTheRealLineSpeedAndBack) {
   EXPECT_EQ(Read(sim, slow, {"--kind", "P", "--start", "0", "--pages", "1", "-o", slow.File("p")}).status, 0);
 }
 
-TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
+TEST(ReadCommand, AFailedReadLeavesTheFileAndKeepsWhatItReadBesideIt) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("read-fail", "Speed=19200\r\n");
   struct Case {
     std::vector<std::string> sim, args;
     std::string tail;
-    std::size_t fileSize;  // 0: the old file stays
+    std::string part;  // the file of what was read, beside the output; empty: none
+    std::size_t partSize;
+    std::string said;  // stderr's last line after "zq: the read did not complete"
     int status = 1;
   };
+  const std::string out = folder.File("old");
+  const std::string nothing = " and nothing was read, so " + out + " is not written\n";
   // clang-format off
   const Case cases[] = {
       {{"--fail-select", "128,6"}, {"--kind", "P", "--start", "5", "--pages", "3"},
-       "Страница 6 не установлена\nСкорость 9600 бит/с\nОшибка при считывании\n", 201},
+       "Страница 6 не установлена\nСкорость 9600 бит/с\nОшибка при считывании\n", "old.part.zqp", 201,
+       ", so " + out + " is not written; " + folder.File("old.part.zqp") + " holds what was read: 1 page of 3\n"},
       {{"--error", "16,130,17,3"}, {"--kind", "B"}, "Блок данных 0 не считан\nСкорость 9600 бит/с\nОшибка при считывании\n",
-       0},
+       "", 0, nothing},
       {{"--silent-after", "9"}, {"--kind", "D"},
-       "Номер блока 1 не установлен\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n", 64,
+       "Номер блока 1 не установлен\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n", "old.part.zqd", 64,
+       ", so " + out + " is not written; " + folder.File("old.part.zqd") + " holds what was read: 1 block of 125\n",
        kCalculatorLeft},  // fallen silent at 19200: it may still be there
+      // The name taken by the last case's part: the next one is free.
+      {{"--silent-after", "11"}, {"--kind", "D"},
+       "Номер блока 2 не установлен\nСкорость 9600 бит/с не установлена\nОшибка при считывании\n", "old.part2.zqd",
+       128, ", so " + out + " is not written; " + folder.File("old.part2.zqd") + " holds what was read: 2 blocks of 125\n",
+       kCalculatorLeft},
       {{"--fail-lock"}, {"--kind", "N", "--first", "0", "--last", "1"},
        "Блокировка клавиатуры ZQ не выполнена\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\n"
        "Ошибка при считывании\n",
-       0},
-      {{"--silent"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
-      {{"--not-zq"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
-      {{"--reply-net", "4"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
-      {{"--bad-checksum"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", 0},
+       "", 0, nothing},
+      {{"--silent"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", "", 0, nothing},
+      {{"--not-zq"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", "", 0, nothing},
+      {{"--reply-net", "4"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", "", 0, nothing},
+      {{"--bad-checksum"}, {"--kind", "T"}, "сетевой номер 0 - нет связи\n", "", 0, nothing},
   };
   // clang-format on
+  const std::string complete = Pattern(8000, 9);  // a whole file of what the output held
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tail);
     ZqsimProcess sim(c.sim);
-    const std::string out = folder.Put("old", "old contents");
+    folder.Put("old", complete);
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"-o", out});
     ZqRun run = Read(sim, folder, args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
-    if (c.fileSize) {
-      EXPECT_EQ(std::filesystem::file_size(out), c.fileSize);
-    } else {
-      EXPECT_EQ(ReadWholeFile(out), "old contents");
+    EXPECT_EQ(ReadWholeFile(out), complete);
+    EXPECT_TRUE(run.err.ends_with("zq: the read did not complete" + c.said)) << run.err;
+    if (!c.part.empty()) {
+      const std::string part = ReadWholeFile(folder.File(c.part));
+      EXPECT_EQ(part.size(), c.partSize);
+      if (c.args[1] == "P") {
+        EXPECT_EQ(part[0], 5);  // the start page: a program of the pages read
+      }
     }
   }
+  // Only the parts: none made for a read that got nothing.
+  int parts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File("")))
+    parts += entry.path().filename().string().starts_with("old.part");
+  EXPECT_EQ(parts, 3);
   // A failed speed switch only slows the transfer down.
   ZqsimProcess sim({"--fail-speed"});
   ZqRun run = Read(sim, folder, {"--kind", "P", "--start", "0", "--pages", "1", "-o", folder.File("p")});
@@ -147,20 +168,33 @@ TEST(ReadCommand, FailuresSayWhyAndKeepWhatWasRead) {
       << run.out;
 }
 
-TEST(ReadCommand, CtrlCStopsTheTransferAndUnlocksTheCalculator) {
+TEST(ReadCommand, CtrlCStopsTheTransferUnlocksTheCalculatorAndKeepsTheGroupsRead) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   TransferFolder folder("read-interrupt", "PRead9600=20\r\n");
   ZqsimProcess sim({});
-  const std::string out = folder.File("run.out");
+  const std::string out = folder.File("run.out"), err = folder.File("run.err");
+  const std::string complete = std::string("\0\0\x01\0", 4) + Pattern(64, 3);  // groups 0 and 1
+  const std::string file = folder.Put("n.zqn", complete);
   // Once the keyboard is locked and groups are being read, interrupt.
-  EXPECT_EQ(InterruptZqOnceItPrints({"read", "--kind", "N", "-o", folder.File("n.zqn"), "--device", sim.Path(),
-                                     "--net", "0", "--profile", folder.Profile()},
-                                    out, "Блокировка клавиатуры ZQ\n", 100),
+  EXPECT_EQ(InterruptZqOnceItPrints({"read", "--kind", "N", "-o", file, "--device", sim.Path(), "--net", "0",
+                                     "--profile", folder.Profile()},
+                                    out, "Блокировка клавиатуры ZQ\n", 100, err),
             1);
   const std::string log = ReadWholeFile(out);
   EXPECT_TRUE(log.ends_with("Считывание остановлено\nБлокировка клавиатуры ZQ снята\n")) << log;
-  // The groups read before the stop are in the file.
-  EXPECT_GT(std::filesystem::file_size(folder.File("n.zqn")), 4u);
+  EXPECT_EQ(ReadWholeFile(file), complete);
+  // The groups read before the stop are a notepad file of those groups.
+  const std::string part = ReadWholeFile(folder.File("n.part.zqn"));
+  ASSERT_GT(part.size(), 4u);
+  ASSERT_EQ((part.size() - 4) % 32, 0u);
+  const std::size_t groups = (part.size() - 4) / 32;
+  const auto byte = [&part](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(part[i])); };
+  EXPECT_EQ(byte(0) + 256 * byte(1), 0u);
+  EXPECT_EQ(byte(2) + 256 * byte(3), groups - 1);
+  EXPECT_TRUE(ReadWholeFile(err).ends_with(
+      "zq: the read did not complete, so " + file + " is not written; " + folder.File("n.part.zqn") +
+      " holds what was read: " + std::to_string(groups) + (groups == 1 ? " group" : " groups") + " of 16384\n"))
+      << ReadWholeFile(err);
 }
 
 TEST(ReadCommand, AMissingDeviceIsNoConnectionWithTheReasonOnStderr) {

@@ -15,9 +15,10 @@
 namespace zq::cli {
 
 struct Redirection {
-  std::string in;          // stdin from this file; empty: /dev/null
-  std::string out;         // stdout to this path (opened for writing); empty: captured
-  bool closedOut = false;  // stdout closed
+  std::string in;                        // stdin from this file; empty: /dev/null
+  std::string out;                       // stdout to this path (opened for writing); empty: captured
+  bool closedOut = false;                // stdout closed
+  std::vector<std::string> environment;  // "NAME=value" in place of this process's NAME
 };
 
 inline Redirection StdinFrom(std::string path) {
@@ -42,14 +43,17 @@ inline ZqRun RunZqRedirected(const std::vector<std::string>& args, const Redirec
   const std::string base = (fs::temp_directory_path() / ("zq-redirected-" + std::to_string(ProcessId()))).string();
   const std::string outPath = base + ".out", errPath = base + ".err";
   ZqRun run;
-  run.status = WaitForZq(SpawnZq(args, [&r, &outPath, &errPath](posix_spawn_file_actions_t& actions) {
-    posix_spawn_file_actions_addopen(&actions, 0, r.in.empty() ? "/dev/null" : r.in.c_str(), O_RDONLY, 0);
-    if (r.closedOut) posix_spawn_file_actions_addclose(&actions, 1);
-    else
-      posix_spawn_file_actions_addopen(&actions, 1, r.out.empty() ? outPath.c_str() : r.out.c_str(),
-                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  }));
+  run.status = WaitForZq(SpawnZq(
+      args,
+      [&r, &outPath, &errPath](posix_spawn_file_actions_t& actions) {
+        posix_spawn_file_actions_addopen(&actions, 0, r.in.empty() ? "/dev/null" : r.in.c_str(), O_RDONLY, 0);
+        if (r.closedOut) posix_spawn_file_actions_addclose(&actions, 1);
+        else
+          posix_spawn_file_actions_addopen(&actions, 1, r.out.empty() ? outPath.c_str() : r.out.c_str(),
+                                           O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      },
+      r.environment));
   if (r.out.empty() && !r.closedOut) run.out = ReadWholeFile(outPath);
   run.err = ReadWholeFile(errPath);
   std::error_code ec;

@@ -84,6 +84,23 @@ TEST_F(FileIoTest, AFailedWriteLeavesTheOldFileAlone) {
   EXPECT_EQ(Entries(), 2);  // the file and the folder, no temporary file
 }
 
+TEST_F(FileIoTest, ANewFileIsNeverWrittenOverWhatIsThere) {
+  const fs::path fresh = folder / "d.part.zqd";
+  ASSERT_TRUE(WriteNewFile(fresh.string(), std::string("\0\r\n", 3)));
+  EXPECT_EQ(ReadWholeFile(fresh), std::string("\0\r\n", 3));
+  std::string error;
+  EXPECT_FALSE(WriteNewFile(fresh.string(), "other", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(ReadWholeFile(fresh), std::string("\0\r\n", 3));
+  EXPECT_FALSE(WriteNewFile((folder / "no-such-folder" / "x").string(), "new"));
+#ifndef _WIN32
+  // A link that names nothing yet is something there too: what it names is not made.
+  fs::create_symlink("named.zqd", folder / "link.zqd");
+  EXPECT_FALSE(WriteNewFile((folder / "link.zqd").string(), "new"));
+  EXPECT_FALSE(fs::exists(folder / "named.zqd"));
+#endif
+}
+
 #ifndef _WIN32
 TEST_F(FileIoTest, KeepsThePermissionsAndWritesThroughALink) {
   const fs::path target = folder / "notes.zqn";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -79,6 +80,27 @@ TEST_F(ReadFileCommandTest, AReadThatFailedHalfwayLeavesThePagesReadBeforeIt) {
   EXPECT_EQ(doc->stores.cells.startPage, 5);
   EXPECT_EQ(doc->stores.cells.pageCount, 1);
   EXPECT_EQ(doc->stores.cells.cells[599], bench.calculator.Memory().program[599]);
+}
+
+// The window's document after a notepad read left midway: the groups read and no
+// more, so that a write from it leaves the calculator's later groups alone.
+TEST_F(ReadFileCommandTest, ANotepadReadLeftMidwayHoldsTheGroupsReadAndNoMore) {
+  bench.host.SetModalScript([](HeadlessWindow& w) {
+    w.Choose(kReadKindList, 4);
+    w.Paste(kReadStartGroupEdit, "20");
+    w.Leave(kReadStartGroupEdit);
+    w.Paste(kReadEndGroupEdit, "99");
+    w.Leave(kReadEndGroupEdit);
+    w.Click(kReadStartButton);
+    for (int i = 0; i < 5; ++i) w.Tick(kReadTimerId);  // speed, keyboard, groups 20 to 22
+    w.Click(kReadExitButton);
+  });
+  ReadFileCommand(*doc, bench.shared, dialog, bench.host);
+  EXPECT_EQ(doc->kind, kKindNotepad);
+  EXPECT_EQ(doc->image.Length(), 4u + 3 * 32);
+  EXPECT_EQ(doc->stores.notepad.firstGroup, 20);
+  EXPECT_EQ(doc->stores.notepad.lastGroup, 22);
+  EXPECT_EQ(std::count(doc->text.begin(), doc->text.end(), '\n'), 3) << doc->text;
 }
 
 }  // namespace

@@ -558,6 +558,52 @@ TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {
   EXPECT_EQ(image->Length(), 4u + 3 * 32);  // three groups read before the stop
 }
 
+// A notepad read cut short is a smaller notepad file: its header and the store
+// name the groups it holds, not those asked for (which would read as zeros).
+TEST_F(ReadDlgTest, ANotepadReadCutShortNamesTheGroupsItHolds) {
+  struct Case {
+    const char* name;
+    int dataTicks;     // before the stop; -1: run until the fault ends it
+    int failingGroup;  // the select of this group fails; -1: none
+    int groupsRead;
+  };
+  const Case cases[] = {
+      {"stopped", 3, -1, 3},    {"left", 2, -1, 2}, {"failed", -1, 302, 2}, {"failed at the first group", -1, 300, 0},
+      {"complete", -1, -1, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LinkBench local;
+    CReadDlg read(local.shared, *image, *notepad, local.Opener());
+    HeadlessWindow& win = local.host.Open(read);
+    win.Choose(kReadKindList, 4);
+    ASSERT_TRUE(win.Paste(kReadStartGroupEdit, "300") && win.Leave(kReadStartGroupEdit));
+    ASSERT_TRUE(win.Paste(kReadEndGroupEdit, "310") && win.Leave(kReadEndGroupEdit));
+    if (c.failingGroup >= 0)
+      local.calculator.Faults().failSelectArea = 136, local.calculator.Faults().failSelectUnit = c.failingGroup;
+    win.Click(kReadStartButton);
+    if (c.dataTicks < 0) {
+      LinkBench::RunTimer(win, kReadTimerId);
+    } else {
+      for (int i = 0; i < 2 + c.dataTicks; ++i) win.Tick(kReadTimerId);
+      win.Click(std::string_view(c.name) == "left" ? kReadExitButton : kReadStopButton);
+    }
+    EXPECT_FALSE(local.calculator.KeyboardLocked());
+    const int last = 300 + std::max(c.groupsRead, 1) - 1;  // an image names one group at least
+    EXPECT_EQ(image->Length(), 4u + 32u * static_cast<std::size_t>(c.groupsRead));
+    EXPECT_EQ(zq::test::ImageByte(*image, 0) + 256 * zq::test::ImageByte(*image, 1), 300);
+    EXPECT_EQ(zq::test::ImageByte(*image, 2) + 256 * zq::test::ImageByte(*image, 3), last);
+    EXPECT_EQ(notepad->firstGroup, 300);
+    EXPECT_EQ(notepad->lastGroup, last);
+    EXPECT_EQ(read.endGroupText, std::to_string(last));
+    if (win.IsOpen()) {
+      EXPECT_EQ(win.Text(kReadEndGroupEdit), std::to_string(last));  // what a next "Считать" reads to
+    }
+    EXPECT_EQ(std::string(image->View().substr(4)),
+              ExpectedImage(local.calculator.Memory(), kKindNotepad, 300, c.groupsRead).substr(4));
+  }
+}
+
 TEST_F(ReadDlgTest, AStoppedReadWhoseUnlockFailsEndsAsFailed) {
   Open();
   Choose(4, "0", "99");

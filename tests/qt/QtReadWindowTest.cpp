@@ -114,12 +114,21 @@ TEST(QtReadWindow, AStopInTheMiddleOfEachKindUnlocksAndReturnsTo9600) {
       EXPECT_EQ(d.Text(kReadLog).find("Считывание завершено"_cp), std::string::npos);
       ASSERT_TRUE(d.Click(kReadExitButton));
     }));
-    // The units read so far, as they were read.
+    // The units read so far, as they were read; a notepad's header names the
+    // groups read, not those asked for.
     const std::string image = bench.DocumentImage();
     EXPECT_EQ(bench.app->Document().kind, c.kind);
     EXPECT_LT(image.size(), c.image.size());
     EXPECT_GT(image.size(), 4u);
-    EXPECT_EQ(image, c.image.substr(0, image.size()));
+    std::string expected = c.image.substr(0, image.size());
+    if (c.kind == kKindNotepad) {
+      const int first = static_cast<unsigned char>(expected[0]) + 256 * static_cast<unsigned char>(expected[1]);
+      const int last = first + static_cast<int>((image.size() - 4) / 32) - 1;
+      expected[2] = static_cast<char>(last & 0xFF);
+      expected[3] = static_cast<char>(last >> 8);
+      EXPECT_EQ(bench.app->Document().stores.notepad.lastGroup, last);
+    }
+    EXPECT_EQ(image, expected);
     ExpectUnlockedAt9600(bench, c.kind == kKindNotepad);
   }
 }

@@ -69,7 +69,7 @@ TEST(SoakJudgeTest, ReadsOfProgramPages) {
     Observed o;
     o.status = r.status;
     o.log = r.log;
-    o.output = r.file;
+    (r.status == 0 ? o.output : o.part) = r.file;  // a read that did not complete keeps its part beside
     o.before = o.after = area;
     o.state = r.state;
     const Verdict v = Judge(t, o);
@@ -78,6 +78,40 @@ TEST(SoakJudgeTest, ReadsOfProgramPages) {
     EXPECT_EQ(v.unitsLost, r.lost);
     EXPECT_EQ(static_cast<int>(v.problems.size()), r.problems);
   }
+  // A failed read that wrote its file (over what it held), or a complete one
+  // that kept a part.
+  Observed o;
+  o.status = 1;
+  o.log = intro + "Страница 7 не считана\nОшибка при считывании\n";
+  o.output = o.part = Pages(area, 5, 2);
+  o.before = o.after = area;
+  o.state = "speed 9600 keyboard unlocked";
+  EXPECT_EQ(Judge(t, o).problems, std::vector<std::string>{"a read that did not complete wrote the file"});
+  o.status = 0;
+  o.log = intro + "Все страницы считаны\nСчитывание завершено\n";
+  o.output = Pages(area, 5, 3);
+  EXPECT_EQ(Judge(t, o).problems, std::vector<std::string>{"a complete read kept a part file"});
+}
+
+TEST(SoakJudgeTest, ACutNotepadReadNamesTheGroupsItHolds) {
+  Transfer t;
+  t.kind = 'N';
+  t.first = 300;
+  t.count = 10;
+  std::string area(4 + 32 * 16384, '\0');
+  for (std::size_t i = 4; i < area.size(); ++i) area[i] = static_cast<char>(i % 251);
+  Observed o;
+  o.status = 1;
+  o.log =
+      "Блокнот ZQ\nБлокировка клавиатуры ZQ\nГруппа 303 не считана\nБлокировка клавиатуры ZQ снята\n"
+      "Ошибка при считывании\n";
+  o.before = o.after = area;
+  o.state = "speed 9600 keyboard unlocked";
+  const std::string groups = area.substr(4 + 32 * 300, 32 * 3);
+  o.part = std::string("\x2C\x01\x2E\x01", 4) + groups;  // groups 300 to 302
+  EXPECT_TRUE(Judge(t, o).problems.empty()) << Judge(t, o).problems[0];
+  o.part = std::string("\x2C\x01\x35\x01", 4) + groups;  // groups 300 to 309 named
+  EXPECT_EQ(Judge(t, o).problems, std::vector<std::string>{"the file's header is wrong"});
 }
 
 TEST(SoakJudgeTest, AReadThatChangesTheCalculatorOrLeavesItLocked) {
@@ -97,8 +131,11 @@ TEST(SoakJudgeTest, AReadThatChangesTheCalculatorOrLeavesItLocked) {
   EXPECT_EQ(v.problems.size(), 2u);
 
   o.after = o.before;
-  // A calculator that refused the unlock is left locked, as the log, stderr and the status say.
+  // A calculator that refused the unlock is left locked, as the log, stderr and
+  // the status say; the read did not complete, so what it got is kept beside the file.
   o.status = 3;
+  o.part = o.output;
+  o.output.reset();
   o.log = "Текст считан\nБлокировка клавиатуры ZQ не снята\nОшибка при считывании\n";
   o.err = "zq: the calculator may still have its keyboard locked (the keyboard unlock failed). Run zq unlock\n";
   v = Judge(t, o);

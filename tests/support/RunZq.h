@@ -54,19 +54,32 @@ inline int ProcessId() {
 
 #ifndef _WIN32
 /// Starts ZQ_BINARY_DIR/zq with `args`, its standard streams as `redirect`
-/// sets them in the spawn's file actions; its process id, -1 when it did not start.
+/// sets them in the spawn's file actions, and this process's environment with
+/// the "NAME=value" entries of `environment` in place of those of their names;
+/// its process id, -1 when it did not start.
 inline pid_t SpawnZq(const std::vector<std::string>& args,
-                     const std::function<void(posix_spawn_file_actions_t& actions)>& redirect) {
+                     const std::function<void(posix_spawn_file_actions_t& actions)>& redirect,
+                     std::vector<std::string> environment = {}) {
   std::vector<std::string> storage{std::string(ZQ_BINARY_DIR) + "/zq"};
   storage.insert(storage.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : storage) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  for (char** e = environ; *e; ++e) {
+    const std::string_view inherited(*e);
+    bool replaced = false;
+    for (const std::string& own : environment)
+      replaced = replaced || inherited.starts_with(own.substr(0, own.find('=') + 1));
+    if (!replaced) envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   redirect(actions);
   pid_t pid = -1;
-  if (posix_spawn(&pid, storage[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, storage[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -129,19 +142,22 @@ inline ZqRun RunZq(const std::vector<std::string>& args, const std::string& inpu
   return run;
 }
 
-/// Starts ZQ_BINARY_DIR/zq with `args`, its stdout going to the file `outPath`;
-/// once that file holds `text` (waiting 5 s at most) and `settleMs` more have
-/// passed, interrupts it as Ctrl-C does and waits for it. Its exit status; -1
-/// when it did not start or did not exit by itself.
+/// Starts ZQ_BINARY_DIR/zq with `args`, its stdout going to the file `outPath`
+/// (and its stderr to `errPath`, when one is named); once that file holds `text`
+/// (waiting 5 s at most) and `settleMs` more have passed, interrupts it as
+/// Ctrl-C does and waits for it. Its exit status; -1 when it did not start or
+/// did not exit by itself.
 inline int InterruptZqOnceItPrints(const std::vector<std::string>& args, const std::string& outPath,
-                                   std::string_view text, int settleMs = 0) {
+                                   std::string_view text, int settleMs = 0, const std::string& errPath = "") {
 #ifdef _WIN32
   // Only the pseudo-terminal tests interrupt zq, and they skip on Windows.
-  (void)args, (void)outPath, (void)text, (void)settleMs;
+  (void)args, (void)outPath, (void)text, (void)settleMs, (void)errPath;
   return -1;
 #else
-  const pid_t pid = SpawnZq(args, [&outPath](posix_spawn_file_actions_t& actions) {
+  const pid_t pid = SpawnZq(args, [&outPath, &errPath](posix_spawn_file_actions_t& actions) {
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!errPath.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   });
   if (pid <= 0) return -1;
   WaitForText(outPath, text);
