@@ -1,5 +1,6 @@
 // zq: the ZQ companion's engine from the command line.
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "cli/Command.h"
 #include "cli/LinkOptions.h"
 #include "cli/OutputFile.h"
+#include "cli/TransferRun.h"
 
 namespace {
 
@@ -60,6 +62,26 @@ class ConsoleShowsUtf8 {
 };
 #endif
 
+// The status of a command that left the calculator locked or at the switched
+// speed: the user must see to the calculator, so it stays even after a signal.
+constexpr int kCalculatorNeedsCare = 3;
+
+// A command that a signal ended exits with 128 + the signal's number, as a
+// program killed by it would show in a shell, so that scripts can tell a stop
+// from a failure; stderr says which signal it was.
+int StatusAfterStop(int status, std::ostream& err) {
+  const int signal = zq::cli::StopSignal();
+  if (status == 0 || signal == 0) return status;
+  const std::string name = zq::cli::StopSignalName(signal);
+  if (status == kCalculatorNeedsCare) {
+    err << "zq: stopped by " << name << " (exit status " << status << " rather than " << 128 + signal
+        << ": see to the calculator first)\n";
+    return status;
+  }
+  err << "zq: stopped by " << name << "\n";
+  return 128 + signal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,8 +114,8 @@ int main(int argc, char** argv) {
       // Whatever a command printed must have gone out; a full or closed
       // standard output is a failure, not a silent success.
       // (A command that ended with the usage-error status has said why.)
-      if (!std::cout && status == zq::cli::kUsageError) return status;
-      return zq::cli::FlushOutput(io) ? status : zq::cli::kUsageError;
+      if (!std::cout && status == zq::cli::kUsageError) return StatusAfterStop(status, std::cerr);
+      return StatusAfterStop(zq::cli::FlushOutput(io) ? status : zq::cli::kUsageError, std::cerr);
     }
   }
   std::cerr << "zq: unknown command '" << args[0] << "' (see zq --help)\n";

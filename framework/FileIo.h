@@ -23,6 +23,11 @@ std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::strin
 /// written is refused. False on failure, with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+/// Puts the folder's entries (files renamed into it or made in it) onto the
+/// disk, so that a later change cannot reach the disk before them. A no-op
+/// where the system offers no such call (Windows); false when it failed.
+bool SyncFolder(const std::string& path);
+
 /// How an output path is written.
 enum class OutputWay {
   kReplace,    // a regular file or a new name: replaced atomically

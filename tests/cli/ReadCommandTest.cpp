@@ -154,7 +154,7 @@ TEST(ReadCommand, CtrlCStopsTheTransferAndUnlocksTheCalculator) {
   EXPECT_EQ(InterruptZqOnceItPrints({"read", "--kind", "N", "-o", folder.File("n.zqn"), "--device", sim.Path(),
                                      "--net", "0", "--profile", folder.Profile()},
                                     out, "Блокировка клавиатуры ZQ\n", 100),
-            1);
+            130);  // 128 + SIGINT: a stop, not a failure
   const std::string log = ReadWholeFile(out);
   EXPECT_TRUE(log.ends_with("Считывание остановлено\nБлокировка клавиатуры ZQ снята\n")) << log;
   // The groups read before the stop are in the file.
