@@ -13,6 +13,7 @@
 #include <csignal>
 #endif
 
+#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -264,10 +265,10 @@ TEST(BackupRestore, ARestoreTakesTheFilesFromTheFolderBackupIniNames) {
   const std::string decimal(8000, '\x5C');
   folder.Put("bk/.incoming-0a1b2c3d/decimal.zqd", decimal);
   folder.Put("bk/decimal.zqd", std::string(8000, '\x01'));
-  BackupIndex index;
-  index.folder = ".incoming-0a1b2c3d";
-  index.checksums["decimal.zqd"] = Crc32(decimal);
-  folder.Put("bk/backup.ini", FormatBackupIndex(index));
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(Crc32(decimal)));
+  folder.Put("bk/backup.ini", "[Backup]\nCalculator=ZQ-SIM 0\nFolder=.incoming-0a1b2c3d\n\n[Files]\ndecimal.zqd=crc32:" +
+                                  std::string(crc) + "\n");
   const std::string dumps = folder.File("dump");
   fs::create_directories(dumps);
   ZqsimProcess target({"--dump", dumps});
