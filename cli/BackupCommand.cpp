@@ -110,7 +110,7 @@ int BackupCommand(std::span<const std::string_view> args, Streams io) {
   std::map<std::string, std::string> files;  // what was read, by file name
   std::vector<std::string> failed;
   bool anyRead = false;  // an area was read whole, whether its file could be written or not
-  std::string stop;  // where a stop came: "during program.zqp", "before decimal.zqd"
+  std::string stop;      // where a stop came: "during program.zqp", "before decimal.zqd"
   for (const BackupArea& area : BackupAreas()) {
     if (StopRequested()) {
       stop = "before " + std::string(area.file);

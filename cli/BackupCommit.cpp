@@ -54,11 +54,12 @@ std::optional<std::string> MakeStagingFolder(const std::string& dir, std::string
   std::random_device random;
   std::error_code ec;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%08x", kStagingPrefix.data(), static_cast<unsigned>(random()));
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(random()));
+    const std::string name = std::string(kStagingPrefix) + hex;
     // create_directory makes the folder or finds it there already, never both:
     // a folder that another run made (or the user) is never taken over.
-    if (fs::create_directory(framework::NativePath(Joined(dir, name)), ec)) return std::string(name);
+    if (fs::create_directory(framework::NativePath(Joined(dir, name)), ec)) return name;
     if (ec) break;
   }
   if (error) *error = ec ? ec.message() : "no new folder name was free";
@@ -70,7 +71,8 @@ bool HoldsOnlyBackupFiles(const std::string& folder) {
   if (!fs::is_directory(fs::symlink_status(framework::NativePath(folder), ec))) return false;
   for (fs::directory_iterator it(framework::NativePath(folder), ec), end; it != end; it.increment(ec)) {
     if (ec) return false;
-    if (!it->is_regular_file(ec) || it->is_symlink(ec) || !IsBackupFileName(framework::PathBytes(it->path().filename())))
+    if (!it->is_regular_file(ec) || it->is_symlink(ec) ||
+        !IsBackupFileName(framework::PathBytes(it->path().filename())))
       return false;
   }
   return !ec;
@@ -101,7 +103,8 @@ std::vector<CommitStep> PlanCommit(const std::string& dir, const std::string& st
   std::vector<std::string> names;
   for (const auto& [name, bytes] : files) names.push_back(name);
   AddRemoval(steps, stagingPath, names);
-  if (previous && !previous->folder.empty() && previous->folder != staging) {
+  // A run cut off in its commit: its folder, which the previous index named.
+  if (previous && previous->folder.starts_with(kStagingPrefix) && previous->folder != staging) {
     names.clear();
     for (const auto& [name, crc] : previous->checksums) names.push_back(name);
     AddRemoval(steps, Joined(dir, previous->folder), names);
@@ -124,7 +127,8 @@ std::size_t RunCommit(std::span<const CommitStep> steps, std::string* error) {
       case CommitStep::Kind::kSyncFolder: framework::SyncFolder(step.path); break;
       case CommitStep::Kind::kRemove: fs::remove(framework::NativePath(step.path), ec); break;
       case CommitStep::Kind::kRemoveFolder:
-        if (fs::is_empty(framework::NativePath(step.path), ec) && !ec) fs::remove(framework::NativePath(step.path), ec);
+        if (fs::is_empty(framework::NativePath(step.path), ec) && !ec)
+          fs::remove(framework::NativePath(step.path), ec);
         break;
     }
     ++done;

@@ -70,16 +70,16 @@ constexpr int kCalculatorNeedsCare = 3;
 // program killed by it would show in a shell, so that scripts can tell a stop
 // from a failure; stderr says which signal it was.
 int StatusAfterStop(int status, std::ostream& err) {
-  const int signal = zq::cli::StopSignal();
-  if (status == 0 || signal == 0) return status;
-  const std::string name = zq::cli::StopSignalName(signal);
+  const int number = zq::cli::StopSignal();
+  if (status == 0 || number == 0) return status;
+  const std::string name = zq::cli::StopSignalName(number);
   if (status == kCalculatorNeedsCare) {
-    err << "zq: stopped by " << name << " (exit status " << status << " rather than " << 128 + signal
+    err << "zq: stopped by " << name << " (exit status " << status << " rather than " << 128 + number
         << ": see to the calculator first)\n";
     return status;
   }
   err << "zq: stopped by " << name << "\n";
-  return 128 + signal;
+  return 128 + number;
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ ZqRun RunZqWithFileLimit(const std::vector<std::string>& args, rlim_t limit) {
   }
   ::close(err[1]);
   char buffer[4096];
-  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) run.err.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;)
+    run.err.append(buffer, static_cast<std::size_t>(n));
   ::close(err[0]);
   int status = 0;
   if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
@@ -202,7 +203,8 @@ TEST(BackupRestore, ABackupCutShortBySilenceKeepsThePreviousBackupAndPutsWhatItR
     EXPECT_EQ(std::distance(fs::directory_iterator(place), {}), 1);
     EXPECT_FALSE(fs::exists(fs::path(dir) / "decimal.zqd"));
     if (c.place != "incomplete") {
-      for (const auto& [name, bytes] : c.earlier) EXPECT_EQ(ReadWholeFile(fs::path(dir) / "incomplete" / name), bytes);
+      for (const auto& [name, bytes] : c.earlier)
+        EXPECT_EQ(ReadWholeFile(fs::path(dir) / "incomplete" / name), bytes);
     }
     // Nothing else: the run's own folder went with its files.
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), c.place == "incomplete" ? 3 : 4);
@@ -229,9 +231,8 @@ TEST(BackupRestore, AFileThatCannotBeWrittenIsNamedAndWhatWasReadIsWhereTheBacku
     TransferFolder folder("backup-full");
     const std::string dir = folder.File("bk");
     ZqsimProcess sim({"--fail-select", "136,0"});
-    ZqRun backup = RunZqWithFileLimit({"backup", dir, "--device", sim.Path(), "--net", "0", "--profile",
-                                       folder.Profile()},
-                                      c.limit);
+    ZqRun backup = RunZqWithFileLimit(
+        {"backup", dir, "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()}, c.limit);
     EXPECT_EQ(backup.status, 1);
     for (const char* cut : {"program.zqp", "decimal.zqd"}) {
       const std::regex named("zq: backup: cannot write " + dir + "/\\.incoming-[0-9a-f]{8}/" + cut +
@@ -240,12 +241,13 @@ TEST(BackupRestore, AFileThatCannotBeWrittenIsNamedAndWhatWasReadIsWhereTheBacku
     }
     std::string kept;
     for (const std::string& name : c.kept) kept += (kept.empty() ? "" : ", ") + name;
-    const std::string where =
-        c.kept.empty() ? "nothing read could be kept" : "what was read is in " + dir + "/incomplete (" + kept + ")";
+    const std::string where = c.kept.empty() ? "nothing read could be kept"
+                                             : "what was read is in " + dir + "/incomplete (" + kept + ")";
     EXPECT_NE(backup.err.find("zq: backup incomplete (" + c.why + "): " + where + "; no backup.ini was written\n"),
               std::string::npos)
         << backup.err;
-    for (const std::string& name : c.kept) EXPECT_TRUE(fs::is_regular_file(fs::path(dir) / "incomplete" / name)) << name;
+    for (const std::string& name : c.kept)
+      EXPECT_TRUE(fs::is_regular_file(fs::path(dir) / "incomplete" / name)) << name;
     if (!c.kept.empty()) {
       EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(dir) / "incomplete"), {}), 3);
     }
@@ -267,8 +269,9 @@ TEST(BackupRestore, ARestoreTakesTheFilesFromTheFolderBackupIniNames) {
   folder.Put("bk/decimal.zqd", std::string(8000, '\x01'));
   char crc[16];
   std::snprintf(crc, sizeof crc, "%08x", static_cast<unsigned>(Crc32(decimal)));
-  folder.Put("bk/backup.ini", "[Backup]\nCalculator=ZQ-SIM 0\nFolder=.incoming-0a1b2c3d\n\n[Files]\ndecimal.zqd=crc32:" +
-                                  std::string(crc) + "\n");
+  folder.Put("bk/backup.ini",
+             "[Backup]\nCalculator=ZQ-SIM 0\nFolder=.incoming-0a1b2c3d\n\n[Files]\ndecimal.zqd=crc32:" +
+                 std::string(crc) + "\n");
   const std::string dumps = folder.File("dump");
   fs::create_directories(dumps);
   ZqsimProcess target({"--dump", dumps});

@@ -146,17 +146,17 @@ TEST(TransferSafety, AClosedStandardOutputStopsTheCommandAfterItsClosingStepsAnd
   // the speed line, while the calculator is at 19200. The write finds the pipe
   // closed at its next line (the lock), the backup at the program's end line.
   TransferFolder folder("safety-pipe", "Speed=19200\r\n");
-  const std::string profile = folder.Put("pipe.ini", "[Port]\r\nRTConst9600=100\r\nRTConst=100\r\nSpeed=19200\r\nPRead=20\r\nPWrite=20\r\n");
+  const std::string profile = folder.Put(
+      "pipe.ini", "[Port]\r\nRTConst9600=100\r\nRTConst=100\r\nSpeed=19200\r\nPRead=20\r\nPWrite=20\r\n");
   const std::string file = folder.Put("d.zqd", std::string(8000, '\x22'));
   const std::string dir = folder.File("bk");
   struct Case {
     std::vector<std::string> args;
-    int lines;                       // read before the pipe is closed
-    std::vector<std::string> tail;   // the last requests: the closing steps
+    int lines;                      // read before the pipe is closed
+    std::vector<std::string> tail;  // the last requests: the closing steps
   };
   const Case cases[] = {
-      {{"write", file}, 4, {kUnlock, kPoll, kSpeed}},
-      {{"backup", dir}, 4, {kSpeed}},  // a program read locks nothing
+      {{"write", file}, 4, {kUnlock, kPoll, kSpeed}}, {{"backup", dir}, 4, {kSpeed}},  // a program read locks nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0]);
@@ -223,7 +223,8 @@ TEST(TransferSafety, OneSignalEndsAWholeRestoreOrBackupAfterTheAreaInProgressHas
        SIGINT,
        kLockLine,
        {"16/129/17", "48/128/1", "48/128/17"},  // decimal read back, program pages selected or written
-       "zq: restore stopped during " + restoreDir + "/decimal.zqd (not verified); restored and verified: none; "
+       "zq: restore stopped during " + restoreDir +
+           "/decimal.zqd (not verified); restored and verified: none; "
            "not started: program.zqp\n"},
       {{"backup", backupDir},
        SIGTERM,
