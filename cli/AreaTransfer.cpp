@@ -98,8 +98,7 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
     total = area ? area->units : 0;
   }
   window.Click(kReadStartButton);
-  const bool whole = RunTransfer(window, kReadExitButton, options.clock,
-                                 [&] { progress.Update(dialog.step, total); });
+  RunTransfer(window, kReadExitButton, options.clock, [&] { progress.Update(dialog.step, total); });
   progress.Clear();
   ReportLinkTrouble(dialog, shared, err);
   ReportCalculatorLeft(dialog.left, options, err);
@@ -110,7 +109,9 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
   result.units = result.gotUnits ? dialog.step : 0;
   result.unitsAsked = total;
   if (result.gotUnits) result.image.assign(image->View());
-  result.completed = whole && dialog.log.ends_with("Считывание завершено\r\n"_cp);
+  // Whole when its own log says so, also when a stop came after the last unit
+  // (a log that failed at the end line): a stopped read ends otherwise.
+  result.completed = dialog.log.ends_with("Считывание завершено\r\n"_cp);
   result.calculator = dialog.link.texts[0];
   return result;
 }
@@ -185,6 +186,7 @@ int SendFile(FileKind kind, const std::string& path, std::string bytes, std::opt
   if (dialog->left.Any()) return kCalculatorLeft;
   if (!(whole && dialog->log.ends_with("Передача завершена\r\n"_cp))) return 1;
   if (!options.verify) return 0;
+  if (StopRequested()) return 1;  // a stop that came since: no read-back starts
 
   // Read back what went over the line, and compare unit by unit.
   TransferOptions back = options;

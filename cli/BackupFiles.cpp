@@ -3,9 +3,14 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
+
+#include "framework/NativePath.h"
 
 namespace zq::cli {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr BackupArea kAreas[] = {
     {'P', "program.zqp", true}, {'D', "decimal.zqd", true}, {'B', "binary.zqb", true},
@@ -32,6 +37,19 @@ std::string_view Trimmed(std::string_view s) {
 
 std::span<const BackupArea> BackupAreas() { return kAreas; }
 
+bool IsBackupFileName(std::string_view name) {
+  if (name == kBackupIndex) return true;
+  for (const BackupArea& a : kAreas)
+    if (a.file == name) return true;
+  return false;
+}
+
+std::string BackupFilePath(const std::string& dir, const BackupIndex& index, std::string_view name) {
+  const fs::path folder = index.folder.empty() ? framework::NativePath(dir)
+                                               : framework::NativePath(dir) / framework::NativePath(index.folder);
+  return framework::PathBytes(folder / framework::NativePath(std::string(name)));
+}
+
 std::uint32_t Crc32(std::string_view bytes) {
   std::uint32_t c = 0xFFFFFFFFu;
   for (unsigned char b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
@@ -41,7 +59,7 @@ std::uint32_t Crc32(std::string_view bytes) {
 std::string FormatBackupIndex(const BackupIndex& index) {
   std::string text = "[Backup]\nCalculator=" + index.calculator + "\nDate=" + index.date +
                      "\nPort=" + std::to_string(index.port) + "\nNetwork=" + std::to_string(index.network) +
-                     "\n\n[Files]\n";
+                     (index.folder.empty() ? "" : "\nFolder=" + index.folder) + "\n\n[Files]\n";
   for (const auto& [name, crc] : index.checksums) {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%08x", static_cast<unsigned>(crc));
@@ -74,6 +92,12 @@ std::optional<BackupIndex> ParseBackupIndex(std::string_view text) {
       if (key == "Date") index.date = value;
       if (key == "Port") std::from_chars(value.data(), value.data() + value.size(), index.port);
       if (key == "Network") std::from_chars(value.data(), value.data() + value.size(), index.network);
+      if (key == "Folder") {
+        // A subfolder of the backup's own, never a way out of it.
+        if (value.empty() || value == "." || value == ".." || value.find_first_of("/\\:") != std::string_view::npos)
+          return std::nullopt;
+        index.folder = value;
+      }
     } else if (section == "[Files]") {
       if (!value.starts_with("crc32:")) return std::nullopt;
       std::uint32_t crc = 0;

@@ -120,11 +120,33 @@ std::string KeepInNewFile(const std::string& path, std::string_view bytes, std::
   return {};
 }
 
-bool FlushOutput(Streams io) {
-  io.out.flush();
-  if (io.out) return true;
+namespace {
+
+// The stream's slot for the errno of its first failed write.
+int FailureSlot() {
+  static const int slot = std::ios_base::xalloc();
+  return slot;
+}
+
+}  // namespace
+
+bool FlushKeepingReason(std::ostream& out) {
+  out.flush();
+  if (out) return true;
   const int why = errno;
-  Fail(io, std::string("cannot write standard output: ") + (why != 0 ? std::strerror(why) : "write error"));
+  long& kept = out.iword(FailureSlot());
+  if (kept == 0) kept = why;
+  return false;
+}
+
+std::string WriteFailure(std::ostream& out) {
+  const long why = out.iword(FailureSlot());
+  return why != 0 ? std::strerror(static_cast<int>(why)) : "write error";
+}
+
+bool FlushOutput(Streams io) {
+  if (FlushKeepingReason(io.out)) return true;
+  Fail(io, "cannot write standard output: " + WriteFailure(io.out));
   return false;
 }
 

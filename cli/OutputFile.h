@@ -5,6 +5,7 @@
 // ever written over.
 #pragma once
 
+#include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
@@ -49,6 +50,16 @@ bool WriteOutputOrKeep(const std::string& path, std::string_view bytes, std::str
 /// folder takes nothing. The file's path; empty when no folder took the bytes.
 std::string KeepInNewFile(const std::string& path, std::string_view bytes, std::string_view label,
                           std::string_view extension);
+
+/// Flushes `out`; when that fails, the system's reason at this moment (errno)
+/// is kept with the stream unless one is kept already, since the first failure
+/// is the one to tell: later calls (a terminal's checks, a file's) change errno
+/// long before the end of a run. False when not everything went out.
+bool FlushKeepingReason(std::ostream& out);
+
+/// Why writing `out` failed, as kept by FlushKeepingReason ("Broken pipe");
+/// "write error" when no reason is known.
+std::string WriteFailure(std::ostream& out);
 
 /// Flushes standard output; false, with "cannot write standard output: why" on
 /// stderr, when what was printed did not all go out (a full device, a closed pipe).

@@ -13,6 +13,7 @@
 #include "cli/FileArguments.h"
 #include "cli/Subcommands.h"
 #include "cli/TransferArguments.h"
+#include "cli/TransferRun.h"
 #include "core/Counted.h"
 #include "core/FileImage.h"
 
@@ -27,10 +28,13 @@ constexpr std::string_view kUsage =
     "Writes a backup made by zq backup back into the calculator: decimal, binary,\n"
     "text, notepad, then the program (the screen is read only), each read back and\n"
     "compared; the first difference is named by unit and byte. Every file is\n"
-    "checked against backup.ini before anything is sent. Exit status 0 when every\n"
-    "area was written and verified, 1 otherwise, 2 for usage and file errors, 3\n"
-    "when an area's closing steps left the calculator locked or at the transfer\n"
-    "speed (no further area is written then; zq unlock brings it back).\n"
+    "checked against backup.ini before anything is sent. Ctrl-C, SIGTERM or SIGHUP\n"
+    "stops the whole restore once the area in progress has run its closing steps\n"
+    "(it is not read back). Exit status 0 when every area was written and\n"
+    "verified, 1 otherwise, 2 for usage and file errors, 3 when an area's closing\n"
+    "steps left the calculator locked or at the transfer speed (no further area is\n"
+    "written then; zq unlock brings it back), 128 + N when signal N stopped it (130\n"
+    "for Ctrl-C).\n"
     "  --only KINDS    only these kinds, letters of P D B T N (e.g. --only PD)\n"
     "  --version       the version of zq\n";
 
@@ -84,17 +88,19 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
     std::string bytes;
   };
   std::vector<Item> items;
+  std::vector<std::string> names;
   for (char kind : kRestoreOrder) {
     if (only.find(kind) == std::string::npos) continue;
     const BackupArea* area = AreaOf(kind);
     const std::string name(area->file);
     auto listed = index->checksums.find(name);
     if (listed == index->checksums.end()) return Fail(io, indexPath + " names no " + name);
-    const std::string path = (fs::path(*dir) / name).string();
+    const std::string path = BackupFilePath(*dir, *index, name);
     auto bytes = ReadInputFile(path, FileImage::kCapacity, io);
     if (!bytes) return kUsageError;
     if (Crc32(*bytes) != listed->second) return Fail(io, path + " does not match its checksum in " + indexPath);
     items.push_back({path, std::move(*bytes)});
+    names.push_back(name);
   }
   FinishLinkOptions(link);
   TransferLink run(link);
@@ -104,15 +110,40 @@ int RestoreCommand(std::span<const std::string_view> args, Streams io) {
   if (!StartTransferOptions(link, files, options, io)) return kUsageError;
   int failures = 0;
   options.moreAreas = true;
-  for (Item& item : items) {
+  std::vector<std::string> restored;
+  std::size_t next = 0;  // the item the loop is at
+  bool during = false;   // a stop came while that item was being sent (or read back)
+  for (; next < items.size() && !StopRequested(); ++next) {
+    Item& item = items[next];
     const int status = SendFile(item.path, std::move(item.bytes), std::nullopt, run.profile, run.shared, run.opener,
                                 LogStreams(link, io), options);
-    if (status != 0) {
+    // Left locked or switched, the calculator would refuse every further area.
+    if (status == kCalculatorLeft) {
+      io.err << "zq: restore: " << item.path << " was not restored\n";
+      return FinishTransfer(options, kCalculatorLeft, io);
+    }
+    if (status == 0) {
+      restored.push_back(names[next]);
+    } else if (StopRequested()) {
+      during = true;
+      break;
+    } else {
       ++failures;
       io.err << "zq: restore: " << item.path << " was not restored\n";
     }
-    // Left locked or switched, the calculator would refuse every further area.
-    if (status == kCalculatorLeft) return FinishTransfer(options, kCalculatorLeft, io);
+  }
+  if (next < items.size()) {
+    // One stop ends the whole restore: how far it went.
+    io.err << "zq: restore stopped " << (during ? "during " : "before ") << items[next].path
+           << (during ? " (not verified)" : "") << "; restored and verified: ";
+    for (std::size_t i = 0; i < restored.size(); ++i) io.err << (i > 0 ? ", " : "") << restored[i];
+    if (restored.empty()) io.err << "none";
+    io.err << "; not started: ";
+    const std::size_t first = during ? next + 1 : next;
+    for (std::size_t i = first; i < items.size(); ++i) io.err << (i > first ? ", " : "") << names[i];
+    if (first == items.size()) io.err << "none";
+    io.err << "\n";
+    return FinishTransfer(options, 1, io);
   }
   if (failures > 0) return FinishTransfer(options, 1, io);
   if (!options.quiet)

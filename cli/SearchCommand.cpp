@@ -24,7 +24,8 @@ constexpr std::string_view kUsage =
     "found becomes the current one and is stored in the profile (section Port,\n"
     "keys Num and ZQ), as leaving the dialog with its exit button does. Ctrl-C\n"
     "stops the search as its stop button does.\n"
-    "Exit status 0 when a calculator was found, 1 when none.\n"
+    "Exit status 0 when a calculator was found, 1 when none, 128 + N when signal N\n"
+    "stopped the search before one was found (130 for Ctrl-C).\n"
     "  --version       the version of zq\n"
     "\n";
 
@@ -57,6 +58,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   if (auto end = ReadArguments(args, usage, io, take)) return *end;
   FinishLinkOptions(options);
 
+  const StopSignalsCaught stopSignals;  // from the first identification to the profile stored
   framework::IniProfile profile(options.profilePath);
   SharedState shared;
   LoadSharedState(profile, shared);

@@ -10,6 +10,7 @@
 #include "cli/AreaTransfer.h"
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
+#include "cli/TransferRun.h"
 #include "framework/IniProfile.h"
 #include "link/CSerialLink.h"
 #include "link/SharedState.h"
@@ -25,7 +26,8 @@ std::string TransferUsage(std::string_view own);
 bool TakeTransferOption(std::string_view arg, ArgReader& reader, LinkOptions& link, TransferOptions& options);
 
 /// What a transfer runs on once its arguments are read: the profile, the
-/// shared state from it with --port and --net over it, and this run's ports.
+/// shared state from it with --port and --net over it, and this run's ports;
+/// a stop signal from here on stops the command instead of ending the program.
 /// Not copied: the opener refers to the profile.
 struct TransferLink {
   /// `link` as FinishLinkOptions left it.
@@ -33,6 +35,7 @@ struct TransferLink {
   TransferLink(const TransferLink&) = delete;
   TransferLink& operator=(const TransferLink&) = delete;
 
+  StopSignalsCaught stopSignals;
   framework::IniProfile profile;
   SharedState shared;
   PortOpener opener;

@@ -1,54 +1,73 @@
 #include "cli/TransferRun.h"
 
+#include <cerrno>
 #include <csignal>
+#include <iterator>  // std::size
 #include <memory>
 #include <string_view>
 
 #include "cli/CliSupport.h"
+#include "cli/OutputFile.h"
 #include "framework/TimerLoop.h"
 
 namespace zq::cli {
 
 namespace {
 
-// The one thing a signal handler may touch: set by SIGINT, SIGTERM or SIGHUP
-// while a transfer runs (or by a log or trace that can no longer be written), read
-// between two timer ticks.
-volatile std::sig_atomic_t interrupted = 0;
+// What a signal handler may touch: the number of the first SIGINT, SIGTERM or
+// SIGHUP while the signals are caught, read between two timer ticks and by main
+// for the exit status. Never cleared: one signal ends the whole command.
+volatile std::sig_atomic_t stopSignal = 0;
 
-extern "C" void OnInterrupt(int) { interrupted = 1; }
+// Set once a log could no longer be written (nobody reads it: `zq write ... |
+// head`); the stream stays failed, so neither is this cleared.
+volatile std::sig_atomic_t logGone = 0;
+
+extern "C" void OnStopSignal(int number) {
+  if (stopSignal == 0) stopSignal = number;
+}
 
 // The signals that end a run: Ctrl-C, a kill, and a terminal closed or an ssh
 // connection dropped (POSIX), or Ctrl-Break (a Windows console).
-constexpr int kStopSignals[] = {
-    SIGINT,
-    SIGTERM,
+struct StopSignalWord {
+  int number;
+  std::string_view name;
+};
+constexpr StopSignalWord kStopSignals[] = {
+    {SIGINT, "SIGINT"},
+    {SIGTERM, "SIGTERM"},
 #ifdef SIGHUP
-    SIGHUP,
+    {SIGHUP, "SIGHUP"},
 #endif
 #ifdef SIGBREAK
-    SIGBREAK,
+    {SIGBREAK, "SIGBREAK"},
 #endif
-};
-
-// Installs the handlers for one transfer and puts the old ones back after it.
-class InterruptGuard {
- public:
-  InterruptGuard() {
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i) old_[i] = std::signal(kStopSignals[i], OnInterrupt);
-  }
-  ~InterruptGuard() {
-    for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-      std::signal(kStopSignals[i], old_[i] == SIG_ERR ? SIG_DFL : old_[i]);
-  }
-  InterruptGuard(const InterruptGuard&) = delete;
-  InterruptGuard& operator=(const InterruptGuard&) = delete;
-
- private:
-  void (*old_[std::size(kStopSignals)])(int);
 };
 
 }  // namespace
+
+// The old handlers are put back afterwards: a caught signal stays in
+// StopSignal, and one that comes later ends the program as it would have.
+StopSignalsCaught::StopSignalsCaught() {
+  static_assert(std::size(kStopSignals) <= kMostSignals);
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    old_[i] = std::signal(kStopSignals[i].number, OnStopSignal);
+}
+
+StopSignalsCaught::~StopSignalsCaught() {
+  for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
+    std::signal(kStopSignals[i].number, old_[i] == SIG_ERR ? SIG_DFL : old_[i]);
+}
+
+int StopSignal() { return stopSignal; }
+
+bool StopRequested() { return stopSignal != 0 || logGone != 0; }
+
+std::string StopSignalName(int number) {
+  for (const StopSignalWord& s : kStopSignals)
+    if (s.number == number) return std::string(s.name);
+  return "signal " + std::to_string(number);
+}
 
 void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw,
                        ProgressBar* progress) {
@@ -58,36 +77,35 @@ void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostrea
 #ifdef SIGPIPE
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  interrupted = 0;
   auto printed = std::make_shared<std::size_t>(0);
   const std::string& now = window.Text(logId);
+  errno = 0;
   WriteText(out, now, raw);
   *printed = now.size();
-  out.flush();
-  if (!out) interrupted = 1;
+  if (!FlushKeepingReason(out)) logGone = 1;
   window.SetObserver([logId, printed, &out, raw, progress](int id, const std::string& text) {
     if (id != logId || !out) return;
     if (progress && text.size() != *printed) progress->Clear();
     if (text.size() < *printed) *printed = 0;
+    errno = 0;  // so that the reason kept is this write's own
     WriteText(out, std::string_view(text).substr(*printed), raw);
     *printed = text.size();
-    out.flush();
     // Nobody reads the log any more (`zq write ... | head`): stop as Ctrl-C
     // does, and let the closing steps run without it.
-    if (!out) interrupted = 1;
+    if (!FlushKeepingReason(out)) logGone = 1;
   });
 }
 
-void StopRunForFailedOutput() { interrupted = 1; }
+void StopRunForFailedOutput() { logGone = 1; }
 
 bool RunTimersUntilInterrupted(framework::HeadlessWindow& window, framework::Clock* clock,
                                const std::function<void()>& everyTick) {
-  InterruptGuard guard;
+  StopSignalsCaught caught;
   framework::RunTimers(window, clock ? *clock : framework::SteadyClock(), [&everyTick] {
     if (everyTick) everyTick();
-    return interrupted != 0;
+    return StopRequested();
   });
-  return interrupted == 0;
+  return !StopRequested();
 }
 
 bool RunTransfer(framework::HeadlessWindow& window, int exitId, framework::Clock* clock,

@@ -1,7 +1,8 @@
-// What zq search, read and write share: the dialog's log printed as it grows, and a
-// run by the clock that Ctrl-C, SIGTERM, a hang-up (SIGHUP) or a standard output
-// gone away ends (a transfer the way "Выход" ends it), so the calculator is
-// unlocked and back at 9600 before the program exits.
+// What zq search, read, write, backup and restore share: the dialog's log printed
+// as it grows, and a run by the clock that Ctrl-C, SIGTERM, a hang-up (SIGHUP) or
+// a standard output gone away ends (a transfer the way "Выход" ends it), so the
+// calculator is unlocked and back at 9600 before the program exits. Such a stop
+// ends the whole command: no further area starts after it.
 #pragma once
 
 #include <functional>
@@ -17,11 +18,40 @@
 
 namespace zq::cli {
 
+/// While one lives, SIGINT, SIGTERM and SIGHUP (Ctrl-Break on Windows) do not
+/// end the program: the first one is kept for StopSignal and stops the run at
+/// the next tick. A command holds one from its first request to its last, so
+/// that a signal between two areas, or during an identification, stops it too.
+class StopSignalsCaught {
+ public:
+  StopSignalsCaught();
+  ~StopSignalsCaught();
+  StopSignalsCaught(const StopSignalsCaught&) = delete;
+  StopSignalsCaught& operator=(const StopSignalsCaught&) = delete;
+
+ private:
+  static constexpr int kMostSignals = 4;
+  void (*old_[kMostSignals])(int);
+};
+
+/// The number of the first stop signal that came while one was caught; 0 when
+/// none came. Kept for the rest of the process: main turns the command's
+/// failure into the exit status 128 + that number.
+int StopSignal();
+
+/// True once a stop signal came or a log could no longer be written: the
+/// transfer in progress runs its closing steps and no further one starts.
+bool StopRequested();
+
+/// A stop signal's name ("SIGINT"), or "signal N".
+std::string StopSignalName(int number);
+
 /// Prints the new end of the log control `logId` whenever it changes (UTF-8
 /// with LF, or the exact bytes with `raw`); a progress bar, if given, is taken
 /// away first so that the lines print on a clean line. Once `out` cannot be
 /// written (a closed pipe), the run is stopped as by Ctrl-C and goes on
-/// without the log.
+/// without the log; the system's reason is kept with the stream (see
+/// FlushOutput).
 void PrintLogAsItGrows(framework::HeadlessWindow& window, int logId, std::ostream& out, bool raw,
                        ProgressBar* progress = nullptr);
 

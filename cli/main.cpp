@@ -1,5 +1,6 @@
 // zq: the ZQ companion's engine from the command line.
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "cli/Command.h"
 #include "cli/LinkOptions.h"
 #include "cli/OutputFile.h"
+#include "cli/TransferRun.h"
 
 namespace {
 
@@ -61,6 +63,24 @@ class ConsoleShowsUtf8 {
 };
 #endif
 
+// A command that a signal ended exits with 128 + the signal's number, as a
+// program killed by it would show in a shell, so that scripts can tell a stop
+// from a failure; stderr says which signal it was.
+int StatusAfterStop(int status, std::ostream& err) {
+  const int number = zq::cli::StopSignal();
+  if (status == 0 || number == 0) return status;
+  const std::string name = zq::cli::StopSignalName(number);
+  // A calculator left locked or at the switched speed needs the user first:
+  // that status stays, also after a signal.
+  if (status == zq::cli::kCalculatorLeft) {
+    err << "zq: stopped by " << name << " (exit status " << status << " rather than " << 128 + number
+        << ": see to the calculator first)\n";
+    return status;
+  }
+  err << "zq: stopped by " << name << "\n";
+  return 128 + number;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,10 +116,11 @@ int main(int argc, char** argv) {
       // Whatever a command printed must have gone out; a full or closed
       // standard output is a failure, not a silent success.
       // (A command that ended with the usage-error status has said why.)
-      if (!std::cout && status == zq::cli::kUsageError) return status;
+      if (!std::cout && status == zq::cli::kUsageError) return StatusAfterStop(status, std::cerr);
       const bool flushed = zq::cli::FlushOutput(io);
       // A calculator left locked or switched is the one thing a script must not miss.
-      return flushed || status == zq::cli::kCalculatorLeft ? status : zq::cli::kUsageError;
+      return StatusAfterStop(flushed || status == zq::cli::kCalculatorLeft ? status : zq::cli::kUsageError,
+                             std::cerr);
     }
   }
   std::cerr << "zq: unknown command '" << args[0] << "' (see zq --help)\n";

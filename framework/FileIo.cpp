@@ -326,6 +326,19 @@ bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* 
   return false;
 }
 
+bool SyncFolder(const std::string& path) {
+#ifdef _WIN32
+  (void)path;
+  return true;
+#else
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  return synced;
+#endif
+}
+
 OutputWay OutputWayOf(const std::string& path) {
   namespace fs = std::filesystem;
   if (DescriptorOf(path)) return OutputWay::kInPlace;

@@ -28,6 +28,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
 /// it made. False on failure, with the reason in `error`.
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+/// Puts the folder's entries (files renamed into it or made in it) onto the
+/// disk, so that a later change cannot reach the disk before them. A no-op
+/// where the system offers no such call (Windows); false when it failed.
+bool SyncFolder(const std::string& path);
+
 /// How an output path is written.
 enum class OutputWay {
   kReplace,    // a regular file or a new name: replaced atomically

@@ -179,7 +179,7 @@ TEST(ReadCommand, CtrlCStopsTheTransferUnlocksTheCalculatorAndKeepsTheGroupsRead
   EXPECT_EQ(InterruptZqOnceItPrints({"read", "--kind", "N", "-o", file, "--device", sim.Path(), "--net", "0",
                                      "--profile", folder.Profile()},
                                     out, "Блокировка клавиатуры ZQ\n", 100, err),
-            1);
+            130);  // 128 + SIGINT: a stop, not a failure
   const std::string log = ReadWholeFile(out);
   EXPECT_TRUE(log.ends_with("Считывание остановлено\nБлокировка клавиатуры ZQ снята\n")) << log;
   EXPECT_EQ(ReadWholeFile(file), complete);
@@ -193,7 +193,7 @@ TEST(ReadCommand, CtrlCStopsTheTransferUnlocksTheCalculatorAndKeepsTheGroupsRead
   EXPECT_EQ(byte(2) + 256 * byte(3), groups - 1);
   EXPECT_TRUE(ReadWholeFile(err).ends_with(
       "zq: the read did not complete, so " + file + " is not written; " + folder.File("n.part.zqn") +
-      " holds what was read: " + std::to_string(groups) + (groups == 1 ? " group" : " groups") + " of 16384\n"))
+      " holds what was read: " + std::to_string(groups) + (groups == 1 ? " group" : " groups") + " of 16384\nzq: stopped by SIGINT\n"))
       << ReadWholeFile(err);
 }
 

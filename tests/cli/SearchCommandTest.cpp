@@ -95,7 +95,8 @@ TEST_F(SearchCommandTest, InterruptStopsTheSearchAndLeavesThePortUsable) {
   ZqsimProcess sim({"--silent"});
   const std::string outPath = profile_ + ".out";
   // Once the search is under way (its first line is out), interrupt it.
-  EXPECT_EQ(InterruptZqOnceItPrints({"search", "--device", sim.Path(), "--profile", profile_}, outPath, "COM1\n"), 1);
+  EXPECT_EQ(InterruptZqOnceItPrints({"search", "--device", sim.Path(), "--profile", profile_}, outPath, "COM1\n"),
+            130);  // 128 + SIGINT
   const std::string out = ReadWholeFile(outPath);
   std::filesystem::remove(outPath);
   EXPECT_EQ(out.rfind("COM1\nПоиск остановлен - порт 1 номер ", 0), 0u) << out;

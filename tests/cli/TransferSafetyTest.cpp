@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/BackupFiles.h"
 #include "tests/cli/ReadCommandTestSupport.h"
 #include "tests/support/RunZq.h"
 #include "tests/support/ZqsimProcess.h"
@@ -31,18 +32,20 @@ namespace {
 // zq as a process of its own, its stdout into a file or a pipe.
 class ZqProcess {
  public:
-  // `outPath` empty: stdout goes into a pipe the test reads (Pipe()).
-  ZqProcess(const std::vector<std::string>& args, const std::string& outPath) {
+  // `outPath` empty: stdout goes into a pipe the test reads (Pipe()); stderr
+  // into `errPath`, or away.
+  ZqProcess(const std::vector<std::string>& args, const std::string& outPath, const std::string& errPath = "") {
     int pipeFds[2] = {-1, -1};
     if (outPath.empty() && ::pipe(pipeFds) != 0) return;
-    pid_ = SpawnZq(args, [&outPath, &pipeFds](posix_spawn_file_actions_t& actions) {
+    pid_ = SpawnZq(args, [&outPath, &errPath, &pipeFds](posix_spawn_file_actions_t& actions) {
       if (outPath.empty()) {
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
       } else {
         posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       }
-      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      if (errPath.empty()) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      else posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     });
     if (pipeFds[1] >= 0) ::close(pipeFds[1]);
     pipe_ = pipeFds[0];
@@ -121,7 +124,7 @@ TEST(TransferSafety, EverySignalThatEndsAWriteRunsItsClosingSteps) {
     ASSERT_TRUE(WaitForText(out, kLockLine)) << ReadWholeFile(out);
     ::usleep(100000);
     zq.Signal(number);
-    EXPECT_EQ(zq.Wait(), 1);
+    EXPECT_EQ(zq.Wait(), 128 + number);  // a stop, which a script can tell from a failure
     EXPECT_TRUE(
         ReadWholeFile(out).ends_with("Передача остановлена\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\n"))
         << ReadWholeFile(out);
@@ -136,26 +139,122 @@ TEST(TransferSafety, EverySignalThatEndsAWriteRunsItsClosingSteps) {
 #endif
 }
 
-TEST(TransferSafety, AClosedStandardOutputStillUnlocksTheCalculator) {
+TEST(TransferSafety, AClosedStandardOutputStopsTheCommandAfterItsClosingStepsAndSaysBrokenPipe) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
 #ifndef _WIN32
-  // zq write ... | head -4: the reader goes after four lines of the log.
+  // zq write ... | head -4, zq backup ... | head -4: the reader goes after
+  // the speed line, while the calculator is at 19200. The write finds the pipe
+  // closed at its next line (the lock), the backup at the program's end line.
   TransferFolder folder("safety-pipe", "Speed=19200\r\n");
+  const std::string profile = folder.Put(
+      "pipe.ini", "[Port]\r\nRTConst9600=100\r\nRTConst=100\r\nSpeed=19200\r\nPRead=20\r\nPWrite=20\r\n");
   const std::string file = folder.Put("d.zqd", std::string(8000, '\x22'));
-  const std::string log = folder.File("requests");
-  ZqsimProcess sim({"--log", log});
-  ZqProcess zq(WriteArgs(sim, folder.Profile(), file), "");
-  std::string head;
-  char c = 0;
-  while (std::count(head.begin(), head.end(), '\n') < 4 && ::read(zq.Pipe(), &c, 1) == 1) head += c;
-  EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), 4) << head;
-  zq.ClosePipe();
-  EXPECT_EQ(zq.Wait(), 2);  // not killed by SIGPIPE: a standard output that went away is an error
-  sim.Stop();
-  const std::vector<std::string> requests = Requests(log);
-  ASSERT_GE(requests.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
-            (std::vector<std::string>{kUnlock, kPoll, kSpeed}));
+  const std::string dir = folder.File("bk");
+  struct Case {
+    std::vector<std::string> args;
+    int lines;                      // read before the pipe is closed
+    std::vector<std::string> tail;  // the last requests: the closing steps
+  };
+  const Case cases[] = {
+      {{"write", file}, 4, {kUnlock, kPoll, kSpeed}}, {{"backup", dir}, 4, {kSpeed}},  // a program read locks nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const std::string log = folder.File("requests-" + c.args[0]), err = folder.File("err-" + c.args[0]);
+    ZqsimProcess sim({"--log", log});
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--device", sim.Path(), "--net", "0", "--profile", profile});
+    ZqProcess zq(args, "", err);
+    std::string head;
+    char ch = 0;
+    while (std::count(head.begin(), head.end(), '\n') < c.lines && ::read(zq.Pipe(), &ch, 1) == 1) head += ch;
+    EXPECT_EQ(std::count(head.begin(), head.end(), '\n'), c.lines) << head;
+    zq.ClosePipe();
+    EXPECT_EQ(zq.Wait(), 2);  // not killed by SIGPIPE: a standard output that went away is an error, not a stop
+    sim.Stop();
+    const std::string said = ReadWholeFile(err);
+    EXPECT_NE(said.find("zq: cannot write standard output: Broken pipe\n"), std::string::npos) << said;
+    const std::vector<std::string> requests = Requests(log);
+    ASSERT_GE(requests.size(), c.tail.size());
+    EXPECT_EQ(std::vector<std::string>(requests.end() - static_cast<long>(c.tail.size()), requests.end()), c.tail);
+    // The backup ended with the program, which it keeps: no other area was asked for.
+    if (c.args[0] == "backup") {
+      for (const std::string& r : requests) EXPECT_EQ(r.find("/129/"), std::string::npos) << r;
+      EXPECT_NE(said.find("zq: backup incomplete (stopped before decimal.zqd): what was read is in " + dir +
+                          "/incomplete (program.zqp); no backup.ini was written\n"),
+                std::string::npos)
+          << said;
+      EXPECT_EQ(std::filesystem::file_size(dir + "/incomplete/program.zqp"), 20001u);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+    }
+  }
+#endif
+}
+
+TEST(TransferSafety, OneSignalEndsAWholeRestoreOrBackupAfterTheAreaInProgressHasClosed) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  TransferFolder folder("safety-whole");
+  // Slow units, so that the signal comes within the first area: the decimal
+  // data of a restore (its keyboard locked), the program of a backup.
+  const std::string profile = folder.Put(
+      "slow.ini", "[Port]\r\nRTConst9600=100\r\nRTConst=100\r\nSpeed=9600\r\nPWrite9600=30\r\nPRead9600=30\r\n");
+  const std::string restoreDir = folder.File("from"), backupDir = folder.File("to");
+  std::filesystem::create_directories(restoreDir);
+  std::filesystem::create_directories(backupDir);
+  const std::string decimal(8000, '\x11'), program = std::string(1, '\0') + std::string(400, '\x01');
+  folder.Put("from/decimal.zqd", decimal);
+  folder.Put("from/program.zqp", program);
+  BackupIndex index;
+  index.checksums = {{"decimal.zqd", Crc32(decimal)}, {"program.zqp", Crc32(program)}};
+  folder.Put("from/backup.ini", FormatBackupIndex(index));
+  const std::string oldIndex = FormatBackupIndex(index);
+  folder.Put("to/backup.ini", oldIndex);
+
+  struct Case {
+    std::vector<std::string> args;
+    int signal;
+    std::string waitFor;               // in the log: the first area is under way
+    std::vector<std::string> unasked;  // requests no further area (nor a read-back) would be without
+    std::string summary;               // on stderr
+  };
+  const Case cases[] = {
+      {{"restore", restoreDir, "--only", "DP"},
+       SIGINT,
+       kLockLine,
+       {"16/129/17", "48/128/1", "48/128/17"},  // decimal read back, program pages selected or written
+       "zq: restore stopped during " + restoreDir +
+           "/decimal.zqd (not verified); restored and verified: none; "
+           "not started: program.zqp\n"},
+      {{"backup", backupDir},
+       SIGTERM,
+       kConnected,
+       {"48/129/1", "16/129/17"},  // decimal data selected or read
+       "zq: backup incomplete (stopped during program.zqp): nothing was read; the previous backup.ini is kept\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const std::string log = folder.File("requests-" + c.args[0]), out = folder.File("out-" + c.args[0]),
+                      err = folder.File("err-" + c.args[0]);
+    ZqsimProcess sim({"--log", log});
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--device", sim.Path(), "--net", "0", "--profile", profile});
+    ZqProcess zq(args, out, err);
+    ASSERT_TRUE(WaitForText(out, c.waitFor)) << ReadWholeFile(out);
+    ::usleep(100000);
+    zq.Signal(c.signal);
+    EXPECT_EQ(zq.Wait(), 128 + c.signal);
+    sim.Stop();
+    const std::string said = ReadWholeFile(err);
+    EXPECT_NE(said.find(c.summary), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with("zq: stopped by " + std::string(c.signal == SIGINT ? "SIGINT" : "SIGTERM") + "\n"))
+        << said;
+    for (const std::string& r : Requests(log))
+      for (const std::string& u : c.unasked) EXPECT_NE(r, u);
+  }
+  // The backup left the folder as it was.
+  EXPECT_EQ(ReadWholeFile(backupDir + "/backup.ini"), oldIndex);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(backupDir), {}), 1);
 #endif
 }
 
