@@ -191,9 +191,10 @@ TEST(ReadCommand, CtrlCStopsTheTransferUnlocksTheCalculatorAndKeepsTheGroupsRead
   const auto byte = [&part](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(part[i])); };
   EXPECT_EQ(byte(0) + 256 * byte(1), 0u);
   EXPECT_EQ(byte(2) + 256 * byte(3), groups - 1);
-  EXPECT_TRUE(ReadWholeFile(err).ends_with(
-      "zq: the read did not complete, so " + file + " is not written; " + folder.File("n.part.zqn") +
-      " holds what was read: " + std::to_string(groups) + (groups == 1 ? " group" : " groups") + " of 16384\nzq: stopped by SIGINT\n"))
+  EXPECT_TRUE(
+      ReadWholeFile(err).ends_with("zq: the read did not complete, so " + file + " is not written; " +
+                                   folder.File("n.part.zqn") + " holds what was read: " + std::to_string(groups) +
+                                   (groups == 1 ? " group" : " groups") + " of 16384\nzq: stopped by SIGINT\n"))
       << ReadWholeFile(err);
 }
 
