@@ -15,6 +15,7 @@ constexpr std::string_view kDevices = "Devices";
 
 std::string Key(int port) { return "COM" + std::to_string(port); }
 
+#ifndef _WIN32
 // PATH as a later command in another folder finds it again.
 std::string Absolute(const std::string& path) {
   std::error_code ec;
@@ -32,7 +33,7 @@ bool SameDevice(const std::string& a, const std::string& b) {
          std::filesystem::equivalent(framework::NativePath(a), framework::NativePath(b), ec) && !ec;
 }
 
-#ifdef _WIN32
+#else
 // The number of "COMn", "\\.\COMn" or "//./COMn" (1..20); 0 for any other name.
 int ComNumber(std::string_view path) {
   if (path.starts_with("\\\\.\\") || path.starts_with("//./")) path.remove_prefix(4);
@@ -53,14 +54,15 @@ int ComNumber(std::string_view path) {
 PortForDevice ChoosePortForDevice(const std::string& path, std::optional<int> asked,
                                   const framework::Profile& profile, const std::vector<std::string>& systemDevices) {
   PortForDevice choice;
-  choice.path = Absolute(path);
 #ifdef _WIN32
   // The port this run gave PATH does not matter: a later run opens COMn.
   (void)asked, (void)profile, (void)systemDevices;
+  choice.path = path;
   choice.port = ComNumber(path);
   if (choice.port == 0) choice.why = "port n is COMn here, and " + path + " is none of COM1..COM20";
   return choice;
 #else
+  choice.path = Absolute(path);
   auto entry = [&profile](int port) { return profile.ReadString(kDevices, Key(port), ""); };
   auto system = [&systemDevices](int port) {
     return static_cast<std::size_t>(port) <= systemDevices.size() ? systemDevices[port - 1] : std::string();
