@@ -33,14 +33,6 @@ void Enter(framework::HeadlessWindow& window, int id, int value) {
   window.Leave(id);
 }
 
-// Where --quiet sends the log: every write succeeds and goes nowhere (a stream
-// without a buffer would fail, and a log that cannot be written stops the run).
-class DiscardBuffer : public std::streambuf {
- protected:
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
 int UnitBytes(char kind) {
   const AreaInfo* area = AreaForKind(kind == 'E' ? 'I' : kind);
   return area ? area->unitBytes : 1;
@@ -78,8 +70,7 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
   ProgressBar progress(err, !options.quiet && StderrIsTerminal(), UnitBytes(range.kind));
-  DiscardBuffer discard;
-  std::ostream nowhere(&discard);
+  DiscardedLog nowhere;
   PrintLogAsItGrows(window, kReadLog, options.quiet ? nowhere : log, options.raw, &progress);
 
   // The user's part: the kind, its edits, "Считать".
@@ -165,8 +156,7 @@ int SendFile(FileKind kind, const std::string& path, std::string bytes, std::opt
   }
   const AreaInfo* area = AreaForKind(static_cast<char>(doc->kind));
   ProgressBar progress(io.err, !options.quiet && StderrIsTerminal(), area ? area->unitBytes : 1);
-  DiscardBuffer discard;
-  std::ostream nowhere(&discard);
+  DiscardedLog nowhere;
   PrintLogAsItGrows(window, kWriteLog, options.quiet ? nowhere : io.out, options.raw, &progress);
 
   if (!window.Click(kWriteStartButton)) {  // refused: the log says why

@@ -29,8 +29,8 @@ std::string Duration(long long seconds) {
 
 bool StderrIsTerminal() { return ZQ_ISATTY(2) != 0; }
 
-ProgressBar::ProgressBar(std::ostream& err, bool enabled, int unitBytes)
-    : err_(err), enabled_(enabled), unitBytes_(unitBytes) {}
+ProgressBar::ProgressBar(std::ostream& err, bool enabled, int unitBytes, std::string_view unit)
+    : err_(err), enabled_(enabled), unitBytes_(unitBytes), unit_(unit) {}
 
 void ProgressBar::Update(int done, int total) {
   if (!enabled_ || total <= 0) return;
@@ -39,13 +39,14 @@ void ProgressBar::Update(int done, int total) {
   lastDone_ = done;
   lastTotal_ = total;
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  const double rate = seconds > 0 ? done * static_cast<double>(unitBytes_) / seconds : 0;
+  const double perSecond = seconds > 0 ? done / seconds : 0;
   const int filled = done * kBarWidth / total;
   std::string line = "\r[" + std::string(static_cast<std::size_t>(filled), '#') +
                      std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] " + std::to_string(done) +
-                     "/" + Counted(total, "unit") + "  " + std::to_string(static_cast<long long>(rate)) + " B/s";
-  if (done > 0 && rate > 0)
-    line += "  " + Duration(static_cast<long long>((total - done) * unitBytes_ / rate)) + " left";
+                     "/" + Counted(total, unit_);
+  if (unitBytes_ > 0) line += "  " + std::to_string(static_cast<long long>(perSecond * unitBytes_)) + " B/s";
+  if (done > 0 && perSecond > 0)
+    line += "  " + Duration(static_cast<long long>((total - done) / perSecond)) + " left";
   err_ << line << "\x1b[K" << std::flush;
   shown_ = true;
 }

@@ -1,16 +1,19 @@
-// The progress of a transfer on stderr when it is a terminal: a bar, the units
-// done of the total, bytes per second and the time left, redrawn in place.
+// The progress of a transfer or a search on stderr when it is a terminal: a bar,
+// the units done of the total, bytes per second and the time left, redrawn in place.
 #pragma once
 
 #include <chrono>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 namespace zq::cli {
 
 class ProgressBar {
  public:
-  /// Draws only when `enabled` (stderr a terminal and no --quiet).
-  ProgressBar(std::ostream& err, bool enabled, int unitBytes);
+  /// Draws only when `enabled` (stderr a terminal and no --quiet). `unit`
+  /// names one of what is counted; with `unitBytes` 0 no byte rate is shown.
+  ProgressBar(std::ostream& err, bool enabled, int unitBytes, std::string_view unit = "unit");
   ~ProgressBar() { Clear(); }
   ProgressBar(const ProgressBar&) = delete;
   ProgressBar& operator=(const ProgressBar&) = delete;
@@ -24,6 +27,7 @@ class ProgressBar {
   std::ostream& err_;
   bool enabled_;
   int unitBytes_;
+  std::string unit_;  // the noun of one unit: "1/1 unit", "3/256 numbers"
   bool shown_ = false;
   int lastDone_ = -1;
   int lastTotal_ = -1;

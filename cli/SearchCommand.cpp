@@ -2,13 +2,17 @@
 #include <ostream>
 #include <string>
 
+#include "cli/AreaTransfer.h"
 #include "cli/CliSupport.h"
+#include "cli/PortForDevice.h"
 #include "cli/LinkOptions.h"
+#include "cli/ProgressBar.h"
 #include "cli/Subcommands.h"
 #include "cli/TraceLog.h"
 #include "cli/TransferRun.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/IniProfile.h"
+#include "framework/PortNames.h"
 #include "link/CConnectDlg.h"
 #include "link/ConnectDialogResource.h"
 
@@ -18,12 +22,18 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: zq search [--port N | --device PATH] [--net M] [--profile INI] [--raw]\n"
+    "                 [--quiet]\n"
     "Searches for calculators as the connect dialog does: every port that opens\n"
     "(or port N) and every network number (or M), one identification per tick of\n"
     "the search period. The log goes to stdout as it grows. The first calculator\n"
     "found becomes the current one and is stored in the profile (section Port,\n"
-    "keys Num and ZQ), as leaving the dialog with its exit button does. Ctrl-C\n"
-    "stops the search as its stop button does.\n"
+    "keys Num and ZQ), as leaving the dialog with its exit button does, so that\n"
+    "read, write, backup and restore without link options reach it. Found through\n"
+    "--device PATH, it is stored under the port whose entry in section Devices\n"
+    "names PATH; without one, PATH gets an entry COMn=PATH for a port n that no\n"
+    "device has (or n of --port, unless its entry names another device), and\n"
+    "stderr says what was stored, or why nothing was. Ctrl-C stops the search as\n"
+    "its stop button does.\n"
     "Exit status 0 when a calculator was found, 1 when none, 128 + N when signal N\n"
     "stopped the search before one was found (130 for Ctrl-C).\n"
     "  --version       the version of zq\n"
@@ -49,12 +59,15 @@ void ReportUnopenedPorts(const LinkOptions& options, const PortOpener& opener, s
 int SearchCommand(std::span<const std::string_view> args, Streams io) {
   LinkOptions options;
   bool raw = false;
-  auto take = [&options, &raw](std::string_view arg, ArgReader& reader) {
+  bool quiet = false;
+  auto take = [&options, &raw, &quiet](std::string_view arg, ArgReader& reader) {
     if (!reader.OptionsEnded() && arg == "--raw") raw = true;
+    else if (!reader.OptionsEnded() && arg == "--quiet") quiet = true;
     else if (reader.OptionsEnded() || !TakeLinkOption(arg, reader, options))
       reader.SetError(UnknownArgument(arg, "search"));
   };
-  const std::string usage = std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage);
+  const std::string usage = std::string(kUsage) + std::string(kLinkOptionsUsage) + std::string(kRawLogUsage) +
+                            std::string(kQuietUsage);
   if (auto end = ReadArguments(args, usage, io, take)) return *end;
   FinishLinkOptions(options);
 
@@ -75,8 +88,12 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
 
-  // The log as it grows (it is emptied when the search starts).
-  PrintLogAsItGrows(window, kConnectLogId, LogStreams(options, io).out, raw);
+  // The log as it grows (it is emptied when the search starts), and the
+  // dialog's progress bar: the network numbers tried of those to try.
+  // --quiet leaves only errors: no log, no bar, no word of what was stored.
+  ProgressBar progress(io.err, !quiet && StderrIsTerminal(), 0, "number");
+  DiscardedLog nowhere;
+  PrintLogAsItGrows(window, kConnectLogId, quiet ? nowhere : LogStreams(options, io).out, raw, &progress);
 
   // The user's part: the port, the number, "Проверить".
   window.Choose(kConnectPortListId, options.port.value_or(0));
@@ -84,13 +101,27 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   window.Click(kConnectCheckId);
   // Ctrl-C stops the search between two identifications, as "Остановить" does,
   // so that no port is left half-used.
-  RunTimersUntilInterrupted(window, io.clock);
+  RunTimersUntilInterrupted(window, io.clock, [&window, &progress] {
+    const auto [low, high] = window.ProgressRange(kConnectProgressId);
+    progress.Update(window.ProgressPosition(kConnectProgressId) - low, high - low);
+  });
+  progress.Clear();
   if (dialog.Searching()) window.Click(kConnectStopId);
 
   const bool found = dialog.foundCount > 0;
   if (!found) ReportUnopenedPorts(options, opener, io.err);
-  window.Click(framework::kIdOk);  // "Выход": stores the first calculator found
-  return TraceStatus(trace.get(), found ? 0 : 1, io);
+  if (!options.device || !found) {
+    window.Click(framework::kIdOk);  // "Выход": stores the first calculator found
+    return TraceStatus(trace.get(), found ? 0 : 1, io);
+  }
+  // The port number this run gave PATH means another device to a later run:
+  // the calculator is stored under the number that names PATH there.
+  window.PressEscape();  // leaves the dialog storing nothing
+  const PortForDevice choice = ChoosePortForDevice(*options.device, options.port, profile,
+                                                   framework::SystemSerialDevices());
+  const std::string stored = StorePortForDevice(choice, dialog.foundNumbers[0], profile, options.profilePath);
+  if (!quiet) io.err << "zq: " << stored << "\n";
+  return TraceStatus(trace.get(), 0, io);
 }
 
 }  // namespace zq::cli

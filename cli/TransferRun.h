@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <ostream>
+#include <streambuf>
 #include <string>
 
 #include "cli/ProgressBar.h"
@@ -45,6 +46,21 @@ bool StopRequested();
 
 /// A stop signal's name ("SIGINT"), or "signal N".
 std::string StopSignalName(int number);
+
+/// Where --quiet sends a log: every write succeeds and goes nowhere (a stream
+/// without a buffer would fail, and a log that cannot be written stops the run).
+class DiscardedLog : public std::ostream {
+ public:
+  // The stream only keeps the buffer's address until it is first written.
+  DiscardedLog() : std::ostream(&nowhere_) {}
+
+ private:
+  struct Nowhere : std::streambuf {
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+  };
+  Nowhere nowhere_;
+};
 
 /// Prints the new end of the log control `logId` whenever it changes (UTF-8
 /// with LF, or the exact bytes with `raw`); a progress bar, if given, is taken

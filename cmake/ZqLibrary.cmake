@@ -63,6 +63,14 @@ function(zq_program target)
   endif()
 endfunction()
 
+# Every test program runs with a home and XDG folders of its own under the build folder
+# (tests/support/TestHome.cpp sets them before anything else runs), so that the tests, the
+# programs they start and Qt leave the home of whoever runs them alone.
+function(zq_test_home target)
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/TestHome.cpp)
+  target_compile_definitions(${target} PRIVATE ZQ_TEST_HOME="${CMAKE_BINARY_DIR}/test-home")
+endfunction()
+
 # One GoogleTest program per test folder: test_<folder>, from every .cpp in it.
 function(zq_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -72,6 +80,7 @@ function(zq_test name)
   endif()
   add_executable(test_${name} ${sources})
   zq_program(test_${name})
+  zq_test_home(test_${name})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     ZQ_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"

@@ -42,22 +42,32 @@ class Pty {
 };
 
 // zq ports with `profile`, as the user nobody when the test runs as root (root
-// may open every device); its exit status and stdout.
+// may open every device); its exit status and stdout. The program and the
+// profile are opened before the user changes and reached through their
+// descriptors, so that nobody needs no way into the folders that hold them (a
+// checkout under /root, a private temporary folder).
 ZqRun RunPortsAsUser(const std::string& profile, const std::string& outPath) {
   ZqRun run;
-  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (out < 0) return run;
   const std::string program = std::string(ZQ_BINARY_DIR) + "/zq";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out, 1);
-    if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
-      ::_exit(99);
-    ::execl(program.c_str(), program.c_str(), "ports", "--profile", profile.c_str(), static_cast<char*>(nullptr));
-    ::_exit(98);
+  const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int exe = ::open(program.c_str(), O_RDONLY | O_CLOEXEC);
+  const int ini = ::open(profile.c_str(), O_RDONLY);  // left open for zq
+  if (out >= 0 && exe >= 0 && ini >= 0) {
+    const std::string iniPath = "/dev/fd/" + std::to_string(ini);
+    char* const argv[] = {const_cast<char*>("zq"), const_cast<char*>("ports"), const_cast<char*>("--profile"),
+                          const_cast<char*>(iniPath.c_str()), nullptr};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(out, 1);
+      if (::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        ::_exit(99);
+      ::fexecve(exe, argv, environ);
+      ::_exit(98);
+    }
+    run.status = WaitForZq(pid);
   }
-  ::close(out);
-  run.status = WaitForZq(pid);
+  for (int fd : {out, exe, ini})
+    if (fd >= 0) ::close(fd);
   run.out = ReadWholeFile(outPath);
   return run;
 }
@@ -68,7 +78,6 @@ TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
 #ifndef _WIN32
   ScratchFolder folder("zq-ports");
-  ::chmod(folder.Dir().c_str(), 0755);
   Pty open, rootOnly, dialout;
   ASSERT_FALSE(open.Path().empty());
   const bool root = ::geteuid() == 0;
@@ -85,7 +94,7 @@ TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
   }
   const std::string profile = folder.Put("zq.ini", "[Devices]\r\nCOM1=" + open.Path() + "\r\nCOM2=" +
                                                        rootOnly.Path() + "\r\nCOM4=" + dialout.Path() + "\r\n");
-  ::chmod(profile.c_str(), 0644);
+  ::chmod(profile.c_str(), 0644);  // nobody reads it, through the descriptor
   ZqRun r = RunPortsAsUser(profile, folder.Path("out.txt"));
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("COM1 " + open.Path() + " (profile): pseudo-terminal; can be opened\n"), std::string::npos)

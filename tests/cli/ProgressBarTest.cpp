@@ -51,5 +51,31 @@ TEST(ProgressBar, OnATerminalNotInAFileAndNotWithQuiet) {
 #endif
 }
 
+// A search over every network number counts them, as the connect dialog's bar
+// does; the log lines print on a clean line.
+TEST(ProgressBar, ASearchCountsTheNumbersTriedOnATerminalNotWithQuiet) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  TransferFolder folder("search-progress");
+  const std::string profile = folder.Put("search.ini", "[Port]\r\nRInter9600=5\r\nRTConst9600=5\r\nPTest=1\r\n");
+  ZqsimProcess sim({"--net", "200"});
+  const std::vector<std::string> search = {"search", "--device", sim.Path(), "--profile", profile};
+  ZqRun terminal = RunZqOnTerminal(search, 2, folder.File("out.txt"));
+  EXPECT_EQ(terminal.status, 0) << terminal.err;
+  EXPECT_NE(terminal.err.find("] 100/256 numbers"), std::string::npos) << terminal.err;
+  EXPECT_NE(terminal.err.find("] 255/256 numbers"), std::string::npos) << terminal.err;
+  EXPECT_EQ(terminal.err.find("B/s"), std::string::npos);
+  EXPECT_NE(terminal.err.find("\r\x1b[K"), std::string::npos);
+  EXPECT_NE(terminal.out.find("ZQ-SIM 200 - порт 1 номер 200\n"), std::string::npos) << terminal.out;
+
+  std::vector<std::string> quiet = search;
+  quiet.push_back("--quiet");
+  ZqRun silenced = RunZqOnTerminal(quiet, 2, folder.File("out.txt"));
+  EXPECT_EQ(silenced.status, 0);
+  EXPECT_EQ(silenced.err.find("numbers"), std::string::npos) << silenced.err;
+  EXPECT_EQ(silenced.out, "");  // --quiet leaves only errors: the log goes too
+#endif
+}
+
 }  // namespace
 }  // namespace zq::cli

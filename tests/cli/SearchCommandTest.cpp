@@ -8,6 +8,7 @@
 #include "cli/LinkOptions.h"
 #include "core/Cp1251.h"
 #include "framework/FileIo.h"
+#include "framework/IniProfile.h"
 #include "tests/support/PseudoTerminal.h"
 #include "tests/support/RunZq.h"
 #include "tests/support/ZqsimProcess.h"
@@ -23,9 +24,10 @@ class SearchCommandTest : public ::testing::Test {
                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".ini";
     SetReadTimeout(200);
   }
-  void SetReadTimeout(int ms) {
-    framework::WriteFileAtomically(
-        profile_, "[Port]\r\nRInter9600=20\r\nRTConst9600=" + std::to_string(ms) + "\r\nPTest=1\r\n");
+  // The read periods short too, for the reads that follow a search.
+  void SetReadTimeout(int ms, const std::string& devices = "") {
+    framework::WriteFileAtomically(profile_, "[Port]\r\nRInter9600=20\r\nRTConst9600=" + std::to_string(ms) +
+                                                 "\r\nPTest=1\r\nPRead9600=1\r\n" + devices);
   }
   ~SearchCommandTest() override { std::filesystem::remove(profile_); }
 
@@ -34,6 +36,13 @@ class SearchCommandTest : public ::testing::Test {
     return RunZq(args);
   }
   std::string Profile() const { return ReadWholeFile(profile_); }
+  // The calculator the profile names: its port's device (from section
+  // Devices) and its network number.
+  std::pair<std::string, int> Stored() const {
+    framework::IniProfile ini(profile_);
+    const int port = ini.ReadInt("Port", "Num", -1);
+    return {ini.ReadString("Devices", "COM" + std::to_string(port), ""), ini.ReadInt("Port", "ZQ", -1)};
+  }
 
   std::string profile_;
 };
@@ -50,8 +59,8 @@ TEST_F(SearchCommandTest, OneNumberFoundIsLoggedAndStored) {
   ZqRun run = Search(sim, {"--net", "7"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "COM1\n" + Found(1, 7) + "Поиск завершен\n");
-  EXPECT_EQ(run.err, "");
-  EXPECT_NE(Profile().find("Num=1\r\nZQ=7\r\n"), std::string::npos) << Profile();
+  EXPECT_NE(run.err.find("=" + sim.Path() + ", [Port] Num="), std::string::npos) << run.err;
+  EXPECT_EQ(Stored(), std::make_pair(sim.Path(), 7)) << Profile();
 
   ZqRun raw = Search(sim, {"--net", "3", "--port", "4", "--raw"});
   EXPECT_EQ(raw.status, 0);
@@ -66,7 +75,65 @@ TEST_F(SearchCommandTest, EveryNumberIsTriedAndTheFirstFoundIsCurrent) {
   ZqRun run = Search(sim, {});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "COM1\n" + Found(1, 1) + Found(1, 5) + "Поиск завершен\n");
-  EXPECT_NE(Profile().find("Num=1\r\nZQ=1\r\n"), std::string::npos) << Profile();
+  EXPECT_EQ(Stored(), std::make_pair(sim.Path(), 1)) << Profile();
+}
+
+// The port a search through --device gave PATH is this run's own: a later
+// command without link options reaches PATH by the profile's section Devices.
+TEST_F(SearchCommandTest, ACalculatorFoundThroughADeviceIsReachedByALaterPlainRead) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+  ZqsimProcess sim({"--net", "7"});
+  ASSERT_FALSE(sim.Path().empty());
+  ASSERT_EQ(Search(sim, {"--net", "7"}).status, 0);
+  const std::string image = profile_ + ".zqd";
+  ZqRun read = RunZq({"read", "--kind", "D", "-o", image, "--profile", profile_});
+  std::filesystem::remove(image);
+  EXPECT_EQ(read.status, 0) << read.out << read.err;
+  EXPECT_NE(read.out.find("сетевой номер 7 - ZQ-SIM 7\n"), std::string::npos) << read.out;
+}
+
+TEST_F(SearchCommandTest, AUsersDeviceEntriesAreKeptAndOneNamingThePathIsUsed) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+  ZqsimProcess sim({"--net", "2"});
+  ASSERT_FALSE(sim.Path().empty());
+  const std::string other = "COM1=/dev/zq-users-own-adapter\r\n";
+  struct Case {
+    std::string devices;  // the profile's section Devices before the search
+    std::vector<std::string> args;
+    std::string said;  // on stderr
+    std::string kept;  // in the profile afterwards
+    bool stored;       // the calculator is the profile's afterwards
+  };
+  const Case cases[] = {
+      // Named already, under a number of its own: that number, no entry more.
+      {"[Devices]\r\nCOM6=" + sim.Path() + "\r\n",
+       {},
+       "[Port] Num=6 ZQ=2 ([Devices] COM6 names this device)",
+       "[Devices]\r\nCOM6=" + sim.Path() + "\r\n",
+       true},
+      // Another device's entry: a new entry under another number.
+      {"[Devices]\r\n" + other, {}, ", [Port] Num=", other, true},
+      // The number asked for is another device's: nothing is stored.
+      {"[Devices]\r\n" + other,
+       {"--port", "1"},
+       "stored nothing in " + profile_ + ": [Devices] COM1 names /dev/zq-users-own-adapter",
+       other,
+       false},
+      // The number asked for, free: PATH gets it.
+      {"", {"--port", "9"}, "[Devices] COM9=" + sim.Path() + ", [Port] Num=9 ZQ=2", "COM9=", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    SetReadTimeout(200, c.devices);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--net", "2"});
+    ZqRun run = Search(sim, args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_NE(Profile().find(c.kept), std::string::npos) << Profile();
+    if (c.stored) EXPECT_EQ(Stored(), std::make_pair(sim.Path(), 2)) << Profile();
+    else EXPECT_EQ(Profile().find("Num="), std::string::npos) << Profile();
+  }
 }
 
 TEST_F(SearchCommandTest, NoCalculatorIsStatusOneAndNothingStored) {
