@@ -1,4 +1,6 @@
 // zq write: a file sent into the calculator as the write dialog does, its log on stdout.
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "core/Counted.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
+#include "framework/NativePath.h"
 
 namespace zq::cli {
 
@@ -32,36 +35,59 @@ constexpr std::string_view kUsage =
     "read) left the calculator with its keyboard locked or at the transfer speed\n"
     "(zq unlock brings it back), 128 + N when signal N stopped it (130 for Ctrl-C).\n"
     "A source text may be UTF-8 or cp1251. An empty file is refused, and a file\n"
-    "shorter than its whole area (a cut program page, data, text or notepad) too.\n"
+    "shorter than its whole area (a cut program page, data, text or notepad) too,\n"
+    "or longer (bytes past the area or past the groups its header names, program\n"
+    "pages past page 99).\n"
     "  --kind K        the kind, P L D B T N, of a FILE whose name gives none (such\n"
     "                  as -); a name that gives one must agree\n"
     "  --start S       program: the calculator page for its first page (0..99)\n"
-    "  --force         send a cut file all the same (the rest as an empty file reads)\n"
+    "  --force         send a cut file all the same (the rest as an empty file\n"
+    "                  reads), and of a longer one the part its area takes\n"
     "  --verify        read the area back and compare; the first difference (unit\n"
     "                  and byte) on stderr, exit status 1\n"
     "  --version       the version of zq\n";
 
 constexpr FileArgumentNames kNames{"write", "FILE", "file", ""};
 
+// The size of `path`, of which `read` bytes were read: more than zq reads is
+// taken from the file system (a device or pipe says no more than was read).
+std::uintmax_t FileSize(const std::string& path, std::size_t read) {
+  if (read <= FileImage::kCapacity) return read;
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(framework::NativePath(path), error);
+  return error ? read : std::max<std::uintmax_t>(size, read);
+}
+
 // The file's bytes, refused when there is nothing to send, or when it is cut
-// short of its area unless `force`; a source text is taken as UTF-8 or cp1251.
-std::optional<std::string> ReadSendableFile(const std::string& path, FileKind kind, bool force, Streams io) {
+// short of its area or goes beyond it (a program from page `start`) unless
+// `force`, which sends a cut file as it is and of a longer one its area's part;
+// a source text is taken as UTF-8 or cp1251.
+std::optional<std::string> ReadSendableFile(const std::string& path, FileKind kind, bool force,
+                                            std::optional<int> start, Streams io) {
+  // One byte past the capacity tells a longer file.
   auto bytes = kind == kKindSource ? ReadTextInput(path, FileImage::kCapacity, io)
-                                   : ReadInputFile(path, FileImage::kCapacity, io);
+                                   : ReadInputFile(path, FileImage::kCapacity + 1, io);
   if (!bytes || kind == kKindScreen) return bytes;  // a screen is refused as read only
   if (bytes->empty()) {
     Fail(io, path + " is empty: nothing to send");
     return std::nullopt;
   }
-  const std::optional<std::size_t> whole = WholeFileSize(kind, *bytes);
-  if (whole && bytes->size() < *whole) {
-    const std::string cut = path + " holds " + Counted(static_cast<long long>(bytes->size()), "byte") + ", not the " +
-                            std::to_string(*whole) + " of its whole area";
+  const std::optional<AreaFit> fit = FitToArea(kind, *bytes, FileSize(path, bytes->size()), start);
+  if (!fit) return bytes;
+  if (!fit->cut.empty()) {
     if (!force) {
-      Fail(io, cut + " (--force sends it all the same)");
+      Fail(io, path + " " + fit->cut + " (--force sends it all the same)");
       return std::nullopt;
     }
-    io.err << "zq: " << cut << "; sent as it is (--force)\n";
+    io.err << "zq: " << path << " " << fit->cut << "; sent as it is (--force)\n";
+  } else if (!fit->beyond.empty()) {
+    if (!force) {
+      Fail(io, path + " " + fit->beyond + " (--force sends " + fit->kept + ")");
+      return std::nullopt;
+    }
+    io.err << "zq: " << path << " " << fit->beyond << "; " << fit->kept << " sent, " << fit->left
+           << " left out (--force)\n";
+    bytes->resize(fit->keep);
   }
   return bytes;
 }
@@ -100,7 +126,7 @@ int WriteCommand(std::span<const std::string_view> args, Streams io) {
   if (kind && FindFileKind(named) && named != *kind)
     return Fail(io, "--kind " + std::string(1, *kind) + " does not match " + path + ", named as " +
                         std::string(KindContent(named)));
-  auto bytes = ReadSendableFile(path, kind.value_or(named), force, io);
+  auto bytes = ReadSendableFile(path, kind.value_or(named), force, start, io);
   if (!bytes) return kUsageError;
   options.raw = files.raw;
   FinishLinkOptions(link);

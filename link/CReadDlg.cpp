@@ -327,16 +327,17 @@ void CReadDlg::DataStep() {
   }
   int result = k.readSub == kSubMainScreen ? RequestReadMainScreenLine(link, address)
                                            : RequestReadUnit(link, address, k.area);
-  // A reply without the whole unit did not bring it (an error reply with code
-  // 0 passes for success and carries one byte): the unit is not read.
-  if (result == 0 && link.ReplyPayloadSize() < k.unitBytes) result = kBadReply;
+  // Only a reply of exactly the unit's bytes brings it: a shorter or longer
+  // payload is not this unit, and an error reply with code 0 passes for
+  // success with its code (and whatever follows it): the unit is not read.
+  if (result == 0) result = link.JudgeUnitReply(k.unitBytes);
   if (result != 0) {
     FailUnit(k.readFailure, number, k.readFailureEnd);
     return;
   }
 
-  // The unit's bytes (a longer reply's rest is not the unit's). A unit that
-  // would land beyond the image is refused whole: the unit is not read.
+  // The unit's bytes. A unit that would land beyond the image is refused
+  // whole: the unit is not read.
   const std::uint8_t* from = link.ReplyPayload();
   const auto size = static_cast<std::size_t>(k.unitBytes);
   const std::size_t at = static_cast<std::size_t>(k.imageBase) + static_cast<std::size_t>(k.imageStride) * unit;

@@ -231,6 +231,19 @@ int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLen
   return Outcome(0, Why::kNone);
 }
 
+bool IsUnitReply(std::span<const std::uint8_t> reply, int unitBytes) {
+  return reply.size() >= 8 && reply[4] != static_cast<std::uint8_t>(kErrorReplyKind) &&
+         reply.size() - 8 == static_cast<std::size_t>(unitBytes);
+}
+
+int CSerialLink::JudgeUnitReply(int unitBytes) {
+  const auto frame = std::span<const std::uint8_t>(reply.data(), static_cast<std::size_t>(replyLength));
+  if (IsUnitReply(frame, unitBytes)) return 0;
+  if (replyLength >= 8 && reply[4] == static_cast<std::uint8_t>(kErrorReplyKind))
+    return Outcome(kBadReply, Why::kNoUnit, reply[1]);
+  return Outcome(kBadReply, Why::kUnitSize, ReplyPayloadSize(), unitBytes);
+}
+
 int CSerialLink::Outcome(int result, Why why, long long a, long long b) {
   why_ = why;
   whyA_ = a;
@@ -280,6 +293,10 @@ const std::string& CSerialLink::Failure() const {
     case Why::kErrorNoCode: Say(out, {"an error reply without an error code (network number ", a, ")"}); break;
     case Why::kErrorCode: Say(out, {"the calculator (network number ", a, ") answered with error code ", b}); break;
     case Why::kNotZq: Say(out, {"the device on port ", a, " answered, but not as a ZQ calculator"}); break;
+    case Why::kNoUnit:
+      Say(out, {"the calculator (network number ", a, ") answered with error code 0, not with the unit"});
+      break;
+    case Why::kUnitSize: Say(out, {"the reply carries ", a, " bytes, not the ", b, " of a unit"}); break;
   }
   return out;
 }

@@ -113,6 +113,11 @@ struct ExchangeRecord {
   int replyLimit = kDefaultReplyLimit;  // a reply body was read only when its length field was below this
 };
 
+/// Whether `reply` (a whole reply frame, checksum included) is one unit of
+/// `unitBytes`: a normal reply whose payload is exactly that long. An error
+/// reply's payload is its code, even when the code 0 lets it pass for success.
+bool IsUnitReply(std::span<const std::uint8_t> reply, int unitBytes);
+
 /// The serial link of one exchange dialog.
 class CSerialLink {
  public:
@@ -158,6 +163,9 @@ class CSerialLink {
   /// The reply payload (offset 7 onward) and its size (L − 4, 0 without a reply).
   const std::uint8_t* ReplyPayload() const { return reply.data() + kReplyPayloadOffset; }
   int ReplyPayloadSize() const { return replyLength >= 8 ? replyLength - 8 : 0; }
+  /// The last reply, which passed, taken as one unit of `unitBytes` (see
+  /// IsUnitReply): 0, or kBadReply with why in Failure().
+  int JudgeUnitReply(int unitBytes);
 
   std::array<std::uint8_t, kPacketBufferSize> request{};
   std::array<std::uint8_t, kPacketBufferSize> payload{};
@@ -205,6 +213,8 @@ class CSerialLink {
     kErrorNoCode,
     kErrorCode,
     kNotZq,
+    kNoUnit,
+    kUnitSize,
   };
 
   /// Opens the port of this exchange (a refused port fails at once).

@@ -25,7 +25,8 @@ void UnitRecorder::Observe(const ExchangeRecord& r) {
     selectedUnit_ = payload[0] | (payload.size() > 1 ? payload[1] << 8 : 0);
   } else if (c == kSubUnit && b == selectedArea_ && command == kCommandSet) {
     written[{b, selectedUnit_}].assign(payload.begin(), payload.end());
-  } else if (c == kSubUnit && b == selectedArea_ && command == kCommandAsk && r.received.size() >= 8) {
+  } else if (c == kSubUnit && b == selectedArea_ && command == kCommandAsk && AreaForCode(b) &&
+             IsUnitReply(r.received, AreaForCode(b)->unitBytes)) {
     const auto got = r.received.subspan(kReplyPayloadOffset, r.received.size() - 8);
     read[{b, selectedUnit_}].assign(got.begin(), got.end());
   }

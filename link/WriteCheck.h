@@ -17,7 +17,8 @@ namespace zq {
 /// The units one transfer sent or got, keyed by (area code, unit number).
 class UnitRecorder {
  public:
-  /// Takes one exchange: a select names the unit, a good write or read keeps its bytes.
+  /// Takes one exchange: a select names the unit, a good write keeps its bytes,
+  /// and so does a read whose reply is the whole unit (IsUnitReply).
   void Observe(const ExchangeRecord& record);
 
   std::map<std::pair<int, int>, std::string> written;

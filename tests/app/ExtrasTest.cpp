@@ -229,6 +229,26 @@ TEST(VerifiedWriteTest, ASilentCalculatorAfterTheWriteFailsTheCheck) {
   EXPECT_EQ(b.h.prompts.messages[0].text, Cp("Запись не подтверждена: записанное не удалось считать обратно"_cp));
 }
 
+TEST(VerifiedWriteTest, AReadBackReplyThatIsNotTheUnitFailsTheCheck) {
+  // An error reply with code 0 passes for success; with zeros behind its code it is as long as a
+  // block, or longer: no block came back, which is no byte found different.
+  for (int pad : {63, 100}) {
+    SCOPED_TRACE(pad);
+    ExtrasBench b("verify-not-a-unit-" + std::to_string(pad));
+    const std::string path = b.h.scratch.Put("bytes.zqb",
+                                             ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/bytes.zqb"));
+    ASSERT_EQ(b.Start({path}), StartResult::kRun);
+    ASSERT_TRUE(b.h.app->OnCommand(c::kVerifyWrites));
+    sim::SimFaults& faults = b.calculator.Faults();
+    faults.errorCommand = kCommandAsk, faults.errorB = kAreaBinary, faults.errorC = kSubUnit, faults.errorCode = 0;
+    faults.padReplies = pad;
+    ASSERT_TRUE(b.h.app->OnCommand(c::kLinkWrite));
+    EXPECT_EQ(b.readBacks, 1);
+    ASSERT_EQ(b.h.prompts.messages.size(), 1u);
+    EXPECT_EQ(b.h.prompts.messages[0].text, Cp("Запись не подтверждена: записанное не удалось считать обратно"_cp));
+  }
+}
+
 TEST(ExchangeLogTest, AReadFromTheWindowIsLoggedDecoded) {
   ExtrasBench b("exchange-log");
   ASSERT_EQ(b.Start(), StartResult::kRun);

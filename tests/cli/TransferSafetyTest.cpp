@@ -444,6 +444,56 @@ TEST(TransferSafety, AMissingPortOrNumberSaysHowToGiveIt) {
 #endif
 }
 
+TEST(TransferSafety, AReplyThatIsNotExactlyTheUnitIsNotTakenForIt) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  // An error reply with code 0 passes for success; zeros behind its code make
+  // it longer than the unit, and a good reply with zeros behind the unit is no
+  // unit either. Each read fails at its first unit and keeps the old file.
+  TransferFolder folder("safety-unit-size", "Speed=19200\r\n");
+  struct Case {
+    std::vector<std::string> sim, args;
+    std::string tail, saying;
+  };
+  const Case cases[] = {
+      {{"--error", "16,131,17,0", "--pad-reply", "239"},
+       {"--kind", "T"},
+       "Строка 0 не считана\nСкорость 9600 бит/с\nОшибка при считывании\n",
+       "answered with error code 0, not with the unit"},
+      {{"--pad-reply", "122", "--error", "16,136,17,0"},
+       {"--kind", "N", "--first", "5647", "--last", "5941"},
+       "Группа 5647 не считана\nБлокировка клавиатуры ZQ снята\nСкорость 9600 бит/с\nОшибка при считывании\n",
+       "answered with error code 0, not with the unit"},
+      {{"--pad-reply", "7"},
+       {"--kind", "D"},
+       "Блок данных 0 не считан\nСкорость 9600 бит/с\nОшибка при считывании\n",
+       "the reply carries 71 bytes, not the 64 of a unit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tail);
+    ZqsimProcess sim(c.sim);
+    const std::string out = folder.Put("old", "old contents");
+    std::vector<std::string> args = {"read"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"-o", out, "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()});
+    ZqRun run = RunZq(args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.ends_with(c.tail)) << run.out;
+    EXPECT_NE(run.err.find(c.saying), std::string::npos) << run.err;
+    EXPECT_EQ(ReadWholeFile(out), "old contents");
+  }
+  // A checked write: the units went, but what comes back is not them.
+  std::string decimal(8000, '\0');
+  for (std::size_t i = 0; i < decimal.size(); ++i) decimal[i] = static_cast<char>(i % 7 + 1);
+  const std::string file = folder.Put("regs.zqd", decimal);
+  ZqsimProcess sim({"--error", "16,129,17,0", "--pad-reply", "100"});
+  ZqRun run = RunZq({"write", file, "--verify", "--device", sim.Path(), "--net", "0", "--profile", folder.Profile()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Передача завершена\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.err.find("verification failed: " + file + " could not be read back"), std::string::npos) << run.err;
+#endif
+}
+
 #ifndef _WIN32
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,6 +90,86 @@ TEST(WriteCommand, SendsEveryDataKindFromTheFileAsTheDocumentHoldsIt) {
     EXPECT_EQ(Cp1251ToUtf8(CrLfToLf(run.out)), "Файл " + file + "\n" + c.lines);
     sim.Stop();
     EXPECT_EQ(ReadWholeFile(folder.File(c.dumpName)).substr(c.dumpOffset, c.expected.size()), c.expected);
+  }
+}
+
+// The command bytes of `count` cells from cell `first` of a program file whose
+// first cell is cell `base`.
+std::string CommandBytes(const std::string& program, int base, int first, int count) {
+  std::string bytes;
+  for (int cell = first; cell < first + count; ++cell) bytes += DumpedCell(program, cell - base);
+  return bytes;
+}
+
+TEST(WriteCommand, ForceSendsTheAreasPartOfALongerFileAndSaysWhatIsLeftOut) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+  TransferFolder folder("write-longer");
+  const std::string decimal = Pattern(8000, 4);
+  const std::string groups = Pattern(64, 5);
+  std::string program = Pattern(1 + 2 * 3000, 6);  // 30 pages
+  program[0] = 0;
+  std::string late = program.substr(0, 1 + 2 * 1000);  // 10 pages from page 95
+  late[0] = 95;
+  const std::string sent = "Передача завершена\n";
+  struct Case {
+    std::string name, bytes;
+    std::vector<std::string> args;
+    std::string said;   // after "zq: FILE "
+    std::string lines;  // the log from its first data tick
+    std::string dumpName;
+    std::function<std::string(const std::string&)> area;  // what the calculator holds of the part sent
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"long.zqd",
+       decimal + "\xEE\xEE",
+       {},
+       "holds 8002 bytes, more than the 8000 of its whole area; the first 8000 sent, the 2 bytes after them left out",
+       "Все блоки переданы\n",
+       "net0.zqd",
+       [](const std::string& d) { return d; },
+       decimal},
+      {"long.zqn",
+       std::string("\x02\0\x03\0", 4) + groups + std::string(32, '\x11'),
+       {},
+       "holds 100 bytes, more than the 68 of its header and groups 2 to 3; its header and groups 2 to 3 sent, "
+       "the 32 bytes after them left out",
+       "Начальная группа 2, конечная группа 3\nВсе группы переданы\n",
+       "net0.zqn",
+       [](const std::string& d) { return d.substr(4 + 2 * 32, 64); },
+       groups},
+      {"late.zqp",
+       late,
+       {},
+       "holds 10 pages from page 95, 5 of them past page 99: pages 100 to 104; pages 95 to 99 sent, pages 100 to "
+       "104 left out",
+       "Начальная страница 95, всего страниц 5\nВсе страницы переданы\n",
+       "net0.zqp",
+       [](const std::string& d) { return CommandBytes(d, 0, 9500, 500); },
+       CommandBytes(late, 9500, 9500, 500)},
+      {"moved.zqp",
+       program,
+       {"--start", "75"},
+       "holds 30 pages from page 0, 5 of them past page 99 when sent from page 75: pages 25 to 29; pages 0 to 24 "
+       "sent, pages 25 to 29 left out",
+       "Начальная страница 75, всего страниц 25\nНачальная страница изменена, в файле 0\nВсе страницы переданы\n",
+       "net0.zqp",
+       [](const std::string& d) { return CommandBytes(d, 0, 7500, 2500); },
+       CommandBytes(program, 0, 0, 2500)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZqsimProcess sim({"--dump", folder.File("")});
+    const std::string file = folder.Put(c.name, c.bytes);
+    std::vector<std::string> args = {file, "--force"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ZqRun run = Write(sim, folder, args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "zq: " + file + " " + c.said + " (--force)\n");
+    EXPECT_NE(run.out.find(kLocked + c.lines), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with(sent)) << run.out;
+    sim.Stop();
+    EXPECT_TRUE(c.area(ReadWholeFile(folder.File(c.dumpName))) == c.expected);
   }
 }
 
@@ -196,37 +277,75 @@ TEST(WriteCommand, RefusalsAndFailuresEndWithStatusOne) {
   }
 }
 
-TEST(WriteCommand, AnEmptyOrCutFileIsNotSentUnlessForced) {
+TEST(WriteCommand, AFileCutShortOfItsAreaOrGoingBeyondItIsNotSentUnlessForced) {
   ScratchFolder folder("zq-write-cut");
+  auto program = [](int startPage, std::size_t cellBytes) {
+    return static_cast<char>(startPage) + std::string(cellBytes, '\0');
+  };
+  auto notepad = [](int first, int last, std::size_t groupBytes) {
+    return std::string{static_cast<char>(first), 0, static_cast<char>(last), 0} + std::string(groupBytes, '\0');
+  };
   struct Row {
     std::string name, bytes;
-    bool cut;
+    std::string trouble;  // after "zq: FILE "; empty for a whole file
+    std::string offer;    // what --force sends, as the refusal says; empty for a cut file
+    std::string forced;   // with --force: what was sent and left out
   } rows[] = {
-      {"whole.zqd", std::string(8000, '\0'), false},
-      {"cut.zqd", std::string(7999, '\0'), true},
-      {"whole.zqb", std::string(4096, '\1'), false},
-      {"cut.zqb", std::string(10, '\1'), true},
-      {"whole.zqt", std::string(3072, 'A'), false},
-      {"cut.zqt", "HELLO", true},
-      {"whole.zqp", "\x03" + std::string(400, '\0'), false},
-      {"cut.zqp", "\x03" + std::string(41, '\0'), true},  // 20 cells of a page
-      {"start-only.zqp", "\x03", true},
-      {"whole.zqn", std::string("\x02\0\x03\0", 4) + std::string(64, '\0'), false},
-      {"cut.zqn", std::string("\x02\0\x03\0", 4) + std::string(32, '\0'), true},  // groups 2 and 3, one given
-      {"header.zqn", "\x02", true},
+      {"whole.zqd", std::string(8000, '\0'), "", "", ""},
+      {"cut.zqd", std::string(7999, '\0'), "holds 7999 bytes, not the 8000 of its whole area", "", ""},
+      {"long.zqd", std::string(8001, '\0'), "holds 8001 bytes, more than the 8000 of its whole area",
+       "the first 8000", "the first 8000 sent, the 1 byte after them left out"},
+      // More than zq reads of any file: its size still comes out right.
+      {"huge.zqd", std::string(10 << 20, '\0'), "holds 10485760 bytes, more than the 8000 of its whole area",
+       "the first 8000", "the first 8000 sent, the 10477760 bytes after them left out"},
+      {"whole.zqb", std::string(4096, '\1'), "", "", ""},
+      {"cut.zqb", std::string(10, '\1'), "holds 10 bytes, not the 4096 of its whole area", "", ""},
+      {"long.zqb", std::string(4098, '\1'), "holds 4098 bytes, more than the 4096 of its whole area",
+       "the first 4096", "the first 4096 sent, the 2 bytes after them left out"},
+      {"whole.zqt", std::string(3072, 'A'), "", "", ""},
+      {"cut.zqt", "HELLO", "holds 5 bytes, not the 3072 of its whole area", "", ""},
+      {"long.zqt", std::string(3073, 'A'), "holds 3073 bytes, more than the 3072 of its whole area", "the first 3072",
+       "the first 3072 sent, the 1 byte after them left out"},
+      {"whole.zqp", program(3, 400), "", "", ""},
+      {"cut.zqp", program(3, 41), "holds 42 bytes, not the 201 of 1 whole page from page 3", "", ""},  // 20 cells
+      {"cut-page.zqp", program(3, 300), "holds 301 bytes, not the 401 of 2 whole pages from page 3", "", ""},
+      {"start-only.zqp", "\x03", "holds 1 byte, not the 201 of 1 whole page from page 3", "", ""},
+      {"whole99.zqp", program(99, 200), "", "", ""},
+      // Pages past 99 are beyond program memory, a cut last page among them.
+      {"past.zqp", program(95, 2000), "holds 10 pages from page 95, 5 of them past page 99: pages 100 to 104",
+       "pages 95 to 99", "pages 95 to 99 sent, pages 100 to 104 left out"},
+      {"past-cut.zqp", program(0, 20099),
+       "holds 101 pages from page 0 (the last cut short), 1 of them past page 99: page 100", "pages 0 to 99",
+       "pages 0 to 99 sent, page 100 left out"},
+      {"whole.zqn", notepad(2, 3, 64), "", "", ""},
+      {"cut.zqn", notepad(2, 3, 32), "holds 36 bytes, not the 68 of its header and groups 2 to 3", "", ""},
+      {"long.zqn", notepad(2, 3, 65), "holds 69 bytes, more than the 68 of its header and groups 2 to 3",
+       "its header and groups 2 to 3", "its header and groups 2 to 3 sent, the 1 byte after them left out"},
+      {"header.zqn", "\x02", "holds 1 byte, not the 36 of its header and group 0", "", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const std::string file = folder.Put(row.name, row.bytes);
+    const std::string trouble = "zq: " + file + " " + row.trouble;
     // No calculator: a file that passes goes on to the link and finds nobody.
     for (bool force : {false, true}) {
       std::vector<std::string> args = {"write", file, "--device", "/nonexistent"};
       if (force) args.push_back("--force");
       ZqRun run = RunZq(args);
-      const bool refused = row.cut && !force;
+      const bool refused = !row.trouble.empty() && !force;
       EXPECT_EQ(run.status, refused ? kUsageError : 1) << force << run.err;
       EXPECT_EQ(run.out.empty(), refused) << force;
-      EXPECT_EQ(run.err.find(" of its whole area") != std::string::npos, row.cut) << force << run.err;
+      if (row.trouble.empty()) {
+        EXPECT_EQ(run.err.find(file), std::string::npos) << run.err;
+      } else if (!force) {
+        EXPECT_EQ(run.err,
+                  trouble + " (--force sends " + (row.offer.empty() ? "it all the same" : row.offer) + ")\n");
+      } else {
+        EXPECT_EQ(
+            run.err.rfind(trouble + "; " + (row.offer.empty() ? "sent as it is" : row.forced) + " (--force)\n", 0),
+            0u)
+            << run.err;
+      }
     }
   }
   for (const char* empty : {"zero.zqd", "zero.zqp", "zero.zql", "zero.zqn"}) {
@@ -258,7 +377,10 @@ TEST(WriteCommand, UsageAndFileErrorsSayWhyAndPrintNothing) {
       {{"write", screen}, "zq: cannot write " + screen + ": a graphic screen is read only on the calculator\n"},
       {{"write", "-", "--kind", "I"}, "zq: cannot write -: a graphic screen is read only on the calculator\n"},
       {{"write", data, "--start", "1"}, "zq: --start belongs to a program file"},
-      {{"write", program, "--start", "75"}, "zq: a program of 30 pages does not fit from page 75\n"},
+      {{"write", program, "--start", "75"},
+       "zq: " + program +
+           " holds 30 pages from page 3, 5 of them past page 99 when sent from page 75: pages 28 to 32 (--force sends "
+           "pages 3 to 27)\n"},
       {{"write", program, "--start", "100"}, "zq: option --start needs a number from 0 to 99"},
       {{"write", program, program}, "zq: one file only"},
       {{"write", program, "--speed", "1"}, "zq: unknown option '--speed'"},

@@ -391,6 +391,19 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
       {"error code 0", 1,
        [](sim::SimFaults& f) { f.errorCommand = 16, f.errorB = 129, f.errorC = 17, f.errorCode = 0; }, 0,
        "Блок данных 0 не считан\r\n"_s},
+      // Nor does it when zeros follow its code, past the unit's size or up to it.
+      {"error code 0, padded past a line", 3,
+       [](sim::SimFaults& f) {
+         f.errorCommand = 16, f.errorB = 131, f.errorC = 17, f.errorCode = 0, f.padReplies = 239;
+       },
+       0, "Строка 0 не считана\r\n"_s},
+      {"error code 0, padded to a group", 4,
+       [](sim::SimFaults& f) {
+         f.errorCommand = 16, f.errorB = 136, f.errorC = 17, f.errorCode = 0, f.padReplies = 31;
+       },
+       0, "Группа 300 не считана\r\n"_s},
+      // A good reply longer than the unit is not the unit either.
+      {"longer reply", 2, [](sim::SimFaults& f) { f.padReplies = 1; }, 0, "Блок данных 0 не считан\r\n"_s},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
