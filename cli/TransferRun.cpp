@@ -23,6 +23,9 @@ volatile std::sig_atomic_t stopSignal = 0;
 // head`); the stream stays failed, so neither is this cleared.
 volatile std::sig_atomic_t logGone = 0;
 
+// How many StopSignalsCaught live: the outermost is the command's own.
+int caughtDepth = 0;
+
 extern "C" void OnStopSignal(int number) {
   if (stopSignal == 0) stopSignal = number;
 }
@@ -48,13 +51,20 @@ constexpr StopSignalWord kStopSignals[] = {
 
 // The old handlers are put back afterwards: a caught signal stays in
 // StopSignal, and one that comes later ends the program as it would have.
+// A command's own (the outermost) starts with no stop: one caller may run
+// several commands in a process, and a stop or a lost log of one is not the next's.
 StopSignalsCaught::StopSignalsCaught() {
   static_assert(std::size(kStopSignals) <= kMostSignals);
+  if (caughtDepth++ == 0) {
+    stopSignal = 0;
+    logGone = 0;
+  }
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     old_[i] = std::signal(kStopSignals[i].number, OnStopSignal);
 }
 
 StopSignalsCaught::~StopSignalsCaught() {
+  --caughtDepth;
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
     std::signal(kStopSignals[i].number, old_[i] == SIG_ERR ? SIG_DFL : old_[i]);
 }

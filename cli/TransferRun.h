@@ -36,8 +36,8 @@ class StopSignalsCaught {
 };
 
 /// The number of the first stop signal that came while one was caught; 0 when
-/// none came. Kept for the rest of the process: main turns the command's
-/// failure into the exit status 128 + that number.
+/// none came. Kept until the next command's StopSignalsCaught: main turns the
+/// command's failure into the exit status 128 + that number.
 int StopSignal();
 
 /// True once a stop signal came or a log could no longer be written: the

@@ -48,5 +48,29 @@ TEST(TransferClock, AReadRunsByTheClockGiven) {
   EXPECT_GE(instant.waits, 128);
 }
 
+// One caller may run several commands in a process (the fuzz targets do): a
+// trace that could not be written stops its own command, not the next one.
+TEST(TransferClock, AStopEndsItsOwnCommandOnly) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  ZqsimProcess sim({});
+  ASSERT_FALSE(sim.Path().empty());
+  TransferFolder folder("transfer-own-stop");
+  InstantClock instant;
+  auto read = [&](const std::vector<std::string>& more) {
+    std::vector<std::string> args = {"--kind",   "T",     "-o", folder.File("t.zqt"), "--device",
+                                     sim.Path(), "--net", "0",  "--profile",          folder.Profile()};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunCommand(ReadCommand, args, &instant);
+  };
+  const ZqRun stopped = read({"--trace", "/dev/full"});
+  EXPECT_NE(stopped.status, 0);
+  EXPECT_NE(stopped.err.find("cannot write the trace /dev/full"), std::string::npos) << stopped.err;
+  const ZqRun next = read({});
+  EXPECT_EQ(next.status, 0) << next.err;
+  EXPECT_TRUE(next.out.ends_with("Считывание завершено\n")) << next.out;
+#endif
+}
+
 }  // namespace
 }  // namespace zq::cli
