@@ -60,7 +60,7 @@ bool CheckTrace(const std::string& path, const RunFiles& files, Streams io) {
   for (const std::string& input : files.inputs)
     if (!IsStandardStream(input) && framework::SameFile(path, input)) return refuse("the input " + input);
   for (const std::string& folder : files.folders)
-    if (LiesIn(path, folder)) return refuse("in " + folder + ", a folder this run removes");
+    if (LiesIn(path, folder)) return refuse("in " + folder + ", a folder this run may replace");
   if (const std::string* device = DeviceOf(path, files.devices))
     return refuse("the serial device " + *device + " that the calculator is reached on");
   return true;

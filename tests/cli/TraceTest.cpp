@@ -174,7 +174,7 @@ TEST(Trace, AnotherFileOfTheRunIsRefusedBeforeAnythingIsSent) {
       {{"backup", folder.File("new")},
        folder.File("new/program.zqp"),
        "the output " + folder.File("new/program.zqp")},
-      {{"backup", dir}, dir + "/incomplete/t.txt", "in " + dir + "/incomplete, a folder this run removes"},
+      {{"backup", dir}, dir + "/incomplete/t.txt", "in " + dir + "/incomplete, a folder this run may replace"},
       {{"restore", dir, "--only", "D"}, decimal, "the input " + decimal},
   };
   for (const Row& row : rows) {
