@@ -20,7 +20,8 @@ std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::strin
 /// the target only after a complete write, so that a failed or interrupted write
 /// leaves an existing file untouched. The new file keeps the old one's
 /// permissions; a link is written through; an existing file that may not be
-/// written is refused. False on failure, with the reason in `error`.
+/// written is refused, and so is a regular file whose mode has no write bit,
+/// even for root. False on failure, with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
 /// Writes `bytes` into a new file `path`, never over anything already there (a
@@ -55,7 +56,8 @@ bool SameOutput(const std::string& a, const std::string& b);
 /// Whether `path` can take the output before any work is done: a folder is
 /// refused; for a regular file or a new name, a temporary file is created and
 /// removed beside it (so a missing or closed folder is found now), and an
-/// existing file must be writable. False with the reason in `error`.
+/// existing file must be writable, as WriteFileAtomically decides. False with
+/// the reason in `error`.
 bool CheckOutputPath(const std::string& path, std::string* error = nullptr);
 
 /// Writes `bytes` to `path` the way OutputWayOf says: a device or a pipe in
