@@ -102,7 +102,7 @@ std::uint32_t RandomNameNumber() {
 // mode's write bits are looked at as well as access(2): root passes access for every file, yet a
 // file that nobody may write (chmod a-w) is meant to be kept, as the read-only attribute on
 // Windows binds every user. False with the reason in `error`.
-bool MayReplace(const std::filesystem::path& target, std::string* error) {
+bool MayWrite(const std::filesystem::path& target, std::string* error) {
   std::error_code ec;
   if (!std::filesystem::exists(target, ec)) return true;
 #ifdef _WIN32
@@ -263,7 +263,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   std::error_code statError;
   const bool exists = fs::exists(target, statError);
-  if (!MayReplace(target, error)) return false;
+  if (!MayWrite(target, error)) return false;
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::string tempName = PathBytes(target.filename());
@@ -317,6 +317,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   }
   return true;
+}
+
+bool MayWriteFile(const std::string& path, std::string* error) {
+  if (DescriptorOf(path)) return true;
+  return MayWrite(NativePath(path), error);
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error) {
@@ -410,7 +415,7 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
     SetError(error, "no such folder");
     return false;
   }
-  if (!MayReplace(target, error)) return false;
+  if (!MayWrite(target, error)) return false;
   // The folder takes a new file only if one can be made there now.
   std::string probeName = PathBytes(target.filename());
   probeName.insert(probeName.begin(), '.');

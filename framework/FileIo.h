@@ -24,6 +24,12 @@ std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::strin
 /// even for root. False on failure, with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+/// Whether the file at `path` may be written, by the rule WriteFileAtomically follows: true for a
+/// new name, a device, a pipe or a writable file; false, with the reason in `error`, for a file
+/// the user may not write or a regular file whose mode has no write bit (also for root). For
+/// files that are added to rather than replaced (traces, logs).
+bool MayWriteFile(const std::string& path, std::string* error = nullptr);
+
 /// Writes `bytes` into a new file `path`, never over anything already there (a
 /// file, a link, even one that names nothing). A failed write takes away the file
 /// it made. False on failure, with the reason in `error`.
