@@ -2,8 +2,14 @@
 
 #include "app/CommandIds.h"
 #include "app/MenuTable.h"
+#include "core/Cp1251.h"
 
 namespace zq {
+
+std::string_view KindPaneText(FileKind kind) {
+  if (const FileKindInfo* info = FindFileKind(kind)) return info->menuText;
+  return "Тип не определен"_cp;
+}
 
 bool CMainFrame::OnCommand(int id) {
   switch (id) {

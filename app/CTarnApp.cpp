@@ -89,6 +89,9 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
 
   // The command line, and the shared current kind from the file's name.
   CommandLine line = ParseCommandLine(args);
+  // A name given relative to the folder zq-gui was started in: the title, the recent files and
+  // a later save name the file itself, wherever the process's folder is then.
+  if (line.action != CommandLine::Action::kNew) line.file = framework::AbsolutePath(line.file);
   shared_.currentKind = kKindNone;
   if (line.action != CommandLine::Action::kNew) shared_.currentKind = CurrentKindFromName(line.file);
 

@@ -104,6 +104,8 @@ class CTarnApp final : public DocumentShell {
   void AddToRecentFiles(std::string_view path) override;
   void SetCurrentFileKind(FileKind kind) override;
 
+  /// The document's kind; not recognised before the start-up made the document.
+  FileKind DocumentKind() const { return document_ ? document_->kind : kKindUnknown; }
   CTarnDoc& Document() { return *document_; }
   const CTarnDoc& Document() const { return *document_; }
   SharedState& Shared() { return shared_; }

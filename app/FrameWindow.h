@@ -46,7 +46,8 @@ class FrameWindow {
   /// The recent-file list changed: the window re-reads CTarnApp::RecentFiles().
   virtual void RecentFilesChanged() = 0;
   /// The document, its kind, its view mode or the window changed: the window re-reads the check
-  /// marks and enabling of its actions through CTarnApp::UpdateCommand.
+  /// marks and enabling of its actions through CTarnApp::UpdateCommand, and the kind its status
+  /// bar names (KindPaneText).
   virtual void CommandStatesChanged() = 0;
 };
 

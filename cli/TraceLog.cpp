@@ -6,6 +6,7 @@
 #include "cli/CliSupport.h"
 #include "cli/OutputFile.h"
 #include "cli/TransferRun.h"
+#include "framework/FileIo.h"
 #include "framework/NativePath.h"
 
 namespace zq::cli {
@@ -22,6 +23,12 @@ std::shared_ptr<TraceFile> OpenTraceFile(const std::string& path, Streams io) {
   if (IsStandardStream(path)) {
     trace->out = &io.out;
     return trace;
+  }
+  // Added to, not replaced, yet a file nobody may write is kept as an output is.
+  std::string refused;
+  if (!framework::MayWriteFile(path, &refused)) {
+    Fail(io, "cannot open the trace " + path + ": " + refused);
+    return nullptr;
   }
   errno = 0;
   trace->file = std::make_unique<std::ofstream>(framework::NativePath(path), std::ios::app | std::ios::binary);

@@ -217,7 +217,12 @@ void CTarnDoc::OnSetKind(FileKind target) {
 }
 
 void CTarnDoc::OnFileRead(FileKind readKind) {
+  // What was read is a new document of its kind, as after a change of kind: it belongs to no
+  // file yet, so "Сохранить" asks for a name instead of putting registers into the program
+  // that was open before.
   kind = readKind;
+  savePath.clear();
+  SetTitle(kNoName);
   Render();
   ShowText();
 }

@@ -44,7 +44,8 @@ class CTarnDoc {
   bool OnSave();
   bool OnSaveAs();
 
-  /// After the read dialog closed, whatever its result: the image holds what was read.
+  /// After a read that got as far as a data step: the image holds what was read, and the
+  /// document is a new one of `readKind` (no save path, the title "noname").
   void OnFileRead(FileKind readKind);
 
   /// A file opened by the framework (command line, recent-file list, shell): true when read.

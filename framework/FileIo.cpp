@@ -98,6 +98,32 @@ std::uint32_t RandomNameNumber() {
   return static_cast<std::uint32_t>(rd());
 }
 
+// An existing file that may not be written stays as it is, as a direct write would fail. The
+// mode's write bits are looked at as well as access(2): root passes access for every file, yet a
+// file that nobody may write (chmod a-w) is meant to be kept, as the read-only attribute on
+// Windows binds every user. False with the reason in `error`.
+bool MayWrite(const std::filesystem::path& target, std::string* error) {
+  std::error_code ec;
+  if (!std::filesystem::exists(target, ec)) return true;
+#ifdef _WIN32
+  if (_waccess(target.c_str(), 2) == 0) return true;
+  SetError(error, std::strerror(errno));
+  return false;
+#else
+  if (::access(target.c_str(), W_OK) != 0) {
+    SetError(error, std::strerror(errno));
+    return false;
+  }
+  struct stat file {};
+  if (::stat(target.c_str(), &file) == 0 && S_ISREG(file.st_mode) &&
+      (file.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    SetError(error, std::strerror(EACCES));
+    return false;
+  }
+  return true;
+#endif
+}
+
 bool WriteInPlace(const std::string& path, std::string_view bytes, std::string* error) {
   std::optional<int> descriptor = DescriptorOf(path);
 #ifdef _WIN32
@@ -237,15 +263,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   }
   std::error_code statError;
   const bool exists = fs::exists(target, statError);
-  // An existing file that may not be written stays as it is, as a direct write would fail.
-#ifdef _WIN32
-  if (exists && _waccess(target.c_str(), 2) != 0) {
-#else
-  if (exists && ::access(target.c_str(), W_OK) != 0) {
-#endif
-    SetError(error, std::strerror(errno));
-    return false;
-  }
+  if (!MayWrite(target, error)) return false;
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
   std::string tempName = PathBytes(target.filename());
@@ -299,6 +317,11 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     return false;
   }
   return true;
+}
+
+bool MayWriteFile(const std::string& path, std::string* error) {
+  if (DescriptorOf(path)) return true;
+  return MayWrite(NativePath(path), error);
 }
 
 bool WriteNewFile(const std::string& path, std::string_view bytes, std::string* error) {
@@ -392,14 +415,7 @@ bool CheckOutputPath(const std::string& path, std::string* error) {
     SetError(error, "no such folder");
     return false;
   }
-#ifdef _WIN32
-  if (fs::exists(target, ec) && _waccess(target.c_str(), 2) != 0) {
-#else
-  if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0) {
-#endif
-    SetError(error, std::strerror(errno));
-    return false;
-  }
+  if (!MayWrite(target, error)) return false;
   // The folder takes a new file only if one can be made there now.
   std::string probeName = PathBytes(target.filename());
   probeName.insert(probeName.begin(), '.');

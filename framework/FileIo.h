@@ -20,8 +20,15 @@ std::optional<std::string> ReadStandardInputPrefix(std::size_t limit, std::strin
 /// the target only after a complete write, so that a failed or interrupted write
 /// leaves an existing file untouched. The new file keeps the old one's
 /// permissions; a link is written through; an existing file that may not be
-/// written is refused. False on failure, with the reason in `error`.
+/// written is refused, and so is a regular file whose mode has no write bit,
+/// even for root. False on failure, with the reason in `error`.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
+/// Whether the file at `path` may be written, by the rule WriteFileAtomically follows: true for a
+/// new name, a device, a pipe or a writable file; false, with the reason in `error`, for a file
+/// the user may not write or a regular file whose mode has no write bit (also for root). For
+/// files that are added to rather than replaced (traces, logs).
+bool MayWriteFile(const std::string& path, std::string* error = nullptr);
 
 /// Writes `bytes` into a new file `path`, never over anything already there (a
 /// file, a link, even one that names nothing). A failed write takes away the file
@@ -55,7 +62,8 @@ bool SameOutput(const std::string& a, const std::string& b);
 /// Whether `path` can take the output before any work is done: a folder is
 /// refused; for a regular file or a new name, a temporary file is created and
 /// removed beside it (so a missing or closed folder is found now), and an
-/// existing file must be writable. False with the reason in `error`.
+/// existing file must be writable, as WriteFileAtomically decides. False with
+/// the reason in `error`.
 bool CheckOutputPath(const std::string& path, std::string* error = nullptr);
 
 /// Writes `bytes` to `path` the way OutputWayOf says: a device or a pipe in

@@ -40,4 +40,16 @@ std::string PathBytes(const std::filesystem::path& path) { return path.native();
 
 #endif
 
+std::string AbsolutePath(std::string_view bytes) {
+  const std::filesystem::path given = NativePath(bytes);
+  if (bytes.empty() || given.is_absolute()) return std::string(bytes);
+  std::error_code ec;
+  const std::filesystem::path whole = std::filesystem::absolute(given, ec);
+  if (ec) return std::string(bytes);
+  std::filesystem::path kept;
+  for (const std::filesystem::path& part : whole)
+    if (part != ".") kept /= part;
+  return PathBytes(kept);
+}
+
 }  // namespace zq::framework

@@ -20,4 +20,9 @@ std::filesystem::path NativePath(std::string_view bytes);
 /// The path bytes of `path`, as NativePath takes them.
 std::string PathBytes(const std::filesystem::path& path);
 
+/// `bytes` made absolute against the current folder, its "." parts left out; ".." is kept, as a
+/// link on the way may lead elsewhere than the folder before it. The bytes of the name are not
+/// converted. Unchanged when already absolute, empty, or when the current folder is not known.
+std::string AbsolutePath(std::string_view bytes);
+
 }  // namespace zq::framework

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/Counted.h"
+#include "framework/FileIo.h"
 #include "framework/NativePath.h"
 #include "link/Requests.h"
 #include "link/WriteCheck.h"
@@ -123,6 +124,12 @@ std::string DescribeExchange(const ExchangeRecord& r) {
 std::string TimestampedExchange(const ExchangeRecord& record) { return Now() + " " + DescribeExchange(record); }
 
 std::function<void(const ExchangeRecord&)> OpenTrace(const std::string& path, std::string& error) {
+  // Added to, not replaced, yet a file nobody may write is kept as an output is.
+  std::string refused;
+  if (!framework::MayWriteFile(path, &refused)) {
+    error = "cannot open the trace " + path + ": " + refused;
+    return {};
+  }
   errno = 0;
   auto file = std::make_shared<std::ofstream>(framework::NativePath(path), std::ios::app | std::ios::binary);
   if (!*file) {

@@ -5,6 +5,11 @@ namespace zq {
 void ReadFileCommand(CTarnDoc& doc, SharedState& shared, CReadDlg& dialog, framework::DialogHost& host) {
   shared.currentKind = doc.kind;
   host.RunModal(dialog);
+  if (dialog.DataStarted()) {
+    doc.OnFileRead(shared.currentKind);
+    return;
+  }
+  // Left before any data step: the document is still the file it was.
   doc.kind = shared.currentKind;
   doc.Render();
   doc.ShowText();

@@ -20,8 +20,10 @@ inline constexpr std::string_view kScreenReadOnlyText =
 
 /// "Считать файл...": runs `dialog` (made on the document's image and notepad
 /// store) modally; afterwards, whatever its outcome, the document takes the
-/// shared current kind, renders the image anew and shows the text. A dialog
-/// closed before any data step leaves kind and image as they were.
+/// shared current kind, renders the image anew and shows the text. Once a data
+/// step has begun, the document is a new one of the kind read (CTarnDoc::
+/// OnFileRead); a dialog closed before any data step leaves kind, image, save
+/// path and title as they were.
 void ReadFileCommand(CTarnDoc& doc, SharedState& shared, CReadDlg& dialog, framework::DialogHost& host);
 
 /// Takes the transfer snapshot of the document into `dialog` and the shared

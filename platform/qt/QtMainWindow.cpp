@@ -186,12 +186,27 @@ void QtMainWindow::CreateToolBar() {
 }
 
 void QtMainWindow::CreateStatusBar() {
-  // One pane only: the message pane, no key-state indicators.
+  // The message pane, and no key-state indicators. Beside it, always shown, the document's kind:
+  // the Open dialog's filter decides the kind, and this is where the window says which it took.
   status_ = new QLabel(this);
   status_->setAccessibleName(QStringLiteral("Строка состояния"));
   status_->setContentsMargins(4, 0, 4, 0);
   statusBar()->addWidget(status_, 1);
   status_->setText(FromCp1251(PromptOf(command::kIdlePrompt)));
+  kindPane_ = new QLabel(this);
+  kindPane_->setObjectName(QStringLiteral("kindPane"));
+  kindPane_->setAccessibleName(QStringLiteral("Тип файла"));
+  kindPane_->setContentsMargins(4, 0, 4, 0);
+  statusBar()->addPermanentWidget(kindPane_);
+  ShowKind();
+}
+
+void QtMainWindow::ShowKind() {
+  const QString text = FromCp1251(KindPaneText(app_ ? app_->DocumentKind() : kKindUnknown));
+  if (kindPane_->text() == text) return;
+  kindPane_->setText(text);
+  // The name says what the pane is; a screen reader finds the kind itself here.
+  kindPane_->setAccessibleDescription(text);
 }
 
 QAction* QtMainWindow::ActionOf(int id) const {
@@ -328,6 +343,7 @@ void QtMainWindow::CommandStatesChanged() {
     action->setEnabled(state.enabled);
     if (action->isCheckable()) action->setChecked(state.checked);
   }
+  if (kindPane_) ShowKind();
 }
 
 bool QtMainWindow::event(QEvent* event) {

@@ -44,6 +44,8 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   QAction* ActionOf(int id) const;
   QToolBar& ToolBar() const { return *toolBar_; }
   QString StatusText() const;
+  /// The status bar's permanent pane with the name of the document's kind.
+  QLabel& KindPane() const { return *kindPane_; }
   /// Whether the last print straight to a printer (`zq-gui /p FILE`) failed.
   bool PrintFailed() const { return printFailed_; }
 
@@ -77,6 +79,8 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   QAction* MakeAction(const MenuItem& item, const QString& caption);
   void CreateToolBar();
   void CreateStatusBar();
+  /// The kind pane from the document's kind.
+  void ShowKind();
   void OpenDropped(const QStringList& files);
   void Run(int id);
   void Idle();
@@ -87,6 +91,7 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   FindBar* findBar_;
   QToolBar* toolBar_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* kindPane_ = nullptr;
   std::map<int, QAction*> actions_;
   std::vector<QAction*> recentActions_;
   QPrinter printer_{QPrinter::HighResolution};

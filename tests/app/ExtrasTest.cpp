@@ -140,6 +140,20 @@ TEST(ExtrasSettingsTest, ALogThatCannotBeOpenedStaysOffAndSaysSo) {
   EXPECT_EQ(h.profile.ReadInt("Extras", "ExchangeLog", -1), -1);
 }
 
+// A log nobody may write (chmod a-w) is kept as it is, also when the window runs as root.
+TEST(ExtrasSettingsTest, ALogNobodyMayWriteStaysOffAndKeepsItsText) {
+  AppHarness h("extras-read-only-log");
+  std::filesystem::create_directories(h.scratch.Dir() / "data");
+  const std::string log = h.scratch.Put("data/" + std::string(kExchangeLogFile), "old\n");
+  std::filesystem::permissions(log, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                        std::filesystem::perms::others_read);
+  ASSERT_EQ(h.Start(), StartResult::kRun);
+  ASSERT_TRUE(h.app->OnCommand(c::kExchangeLog));
+  EXPECT_FALSE(h.app->UpdateCommand(c::kExchangeLog).checked);
+  EXPECT_EQ(h.frame.status.back().find("Не удалось открыть журнал обмена"_cp), 0u);
+  EXPECT_EQ(ReadWholeFile(log), "old\n");
+}
+
 TEST(VerifiedWriteTest, ACorruptedByteIsNamedByUnitAndByte) {
   // The calculator stores one byte of one unit inverted: the box names that unit and byte, with
   // the byte sent and the byte read back.

@@ -2,8 +2,11 @@
 // opened, the window shown, the shared state and the exchange settings; the port at exit.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/CommandLine.h"
 #include "core/Cp1251.h"
+#include "framework/NativePath.h"
 #include "sim/SimSerialDevice.h"
 #include "tests/app/AppHarness.h"
 
@@ -87,6 +90,23 @@ TEST(StartUpTest, AFileNamedOnTheCommandLineIsOpenedAndSetsTheKind) {
   ASSERT_EQ(h.app->RecentFiles().size(), 1u);
   EXPECT_EQ(h.app->RecentFiles()[0], path);
   EXPECT_EQ(h.frame.shown, 1);
+}
+
+// A name relative to the folder zq-gui starts in: the title is the whole path without the
+// extension, and the recent file names the file from anywhere.
+TEST(StartUpTest, ARelativeNameIsTakenAsTheWholePath) {
+  AppHarness h;
+  const std::string path = h.scratch.Put("regs.zqd", std::string(8000, '\0'));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(h.scratch.Dir());
+  const StartResult started = h.Start({"./regs.zqd"});
+  std::filesystem::current_path(before);
+  ASSERT_EQ(started, StartResult::kRun);
+  const std::string whole = framework::PathBytes(std::filesystem::canonical(path));
+  EXPECT_EQ(h.app->Document().kind, kKindDecimal);
+  EXPECT_EQ(h.frame.title, whole.substr(0, whole.size() - 4) + " - ZQ");
+  ASSERT_EQ(h.app->RecentFiles().size(), 1u);
+  EXPECT_EQ(h.app->RecentFiles()[0], whole);
 }
 
 TEST(StartUpTest, TheKindOfOtherNamesAndTheDocumentThatOpens) {

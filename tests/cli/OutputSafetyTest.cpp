@@ -190,6 +190,9 @@ TEST_F(OutputSafetyTest, AnOutputNamedForAnotherKindIsRefusedAndOneOfNoKindTaken
 TEST_F(OutputSafetyTest, AnOutputThatCannotBeMadeIsRefusedBeforeTheWork) {
   fs::create_directory(Path("adir.zqd"));
   fs::create_directory(Path("adir.zqp"));
+  // A file nobody may write is kept, also when zq runs as root.
+  const std::string readOnly = folder.Put("ro.zqd", "old");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   struct Row {
     std::vector<std::string> args;
     std::string why;
@@ -200,6 +203,8 @@ TEST_F(OutputSafetyTest, AnOutputThatCannotBeMadeIsRefusedBeforeTheWork) {
       {{"read", "--kind", "D", "-o", "/proc/zq-no-file.zqd", "--device", "/nonexistent"}, ""},
       {{"compile", source, "-o", Path("adir.zqp")}, "is a folder"},
       {{"compile", source, "-o", "/proc/zq-no-file.zqp"}, ""},
+      {{"read", "--kind", "D", "-o", readOnly, "--device", "/nonexistent"}, "Permission denied"},
+      {{"convert", listing, "--kind", "D", "-o", readOnly}, "Permission denied"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.args));
@@ -210,7 +215,8 @@ TEST_F(OutputSafetyTest, AnOutputThatCannotBeMadeIsRefusedBeforeTheWork) {
     EXPECT_NE(run.err.find(row.why), std::string::npos) << run.err;
   }
   EXPECT_TRUE(fs::is_directory(Path("adir.zqd")));
-  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Dir()), {}), 7);  // no probe left behind
+  EXPECT_EQ(ReadWholeFile(readOnly), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.Dir()), {}), 8);  // no probe left behind
 }
 
 TEST_F(OutputSafetyTest, AReadWhoseFinalWriteFailsKeepsWhatWasRead) {

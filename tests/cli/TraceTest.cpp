@@ -82,6 +82,15 @@ TEST(Trace, ReadsDecodedWithBadChecksumAndTimeOut) {
   EXPECT_EQ(unopened.status, kUsageError);
   EXPECT_EQ(unopened.err,
             "zq: cannot open the trace " + folder.File("no/such/t.txt") + ": " + std::strerror(ENOENT) + "\n");
+  // A trace nobody may write is kept as it is, also when zq runs as root.
+  const std::string readOnly = folder.File("ro.txt");
+  WriteWholeFile(readOnly, "old\n");
+  std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
+  const ZqRun kept = RunZq({"read", "--kind", "B", "-o", folder.File("b.zqb"), "--trace", readOnly});
+  EXPECT_EQ(kept.status, kUsageError);
+  EXPECT_EQ(kept.err, "zq: cannot open the trace " + readOnly + ": " + std::strerror(EACCES) + "\n");
+  EXPECT_EQ(ReadWholeFile(readOnly), "old\n");
 #endif
 }
 

@@ -114,13 +114,34 @@ TEST_F(FileIoTest, KeepsThePermissionsAndWritesThroughALink) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
+// Refused by its mode, also for root (who passes access(2) for any file), and also through a
+// link; a file that someone may write is still replaced, with its mode kept.
 TEST_F(FileIoTest, AReadOnlyFileIsNotReplaced) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file, so a read-only file cannot be shown";
   const fs::path target = folder / "ro.zqd";
   WriteWholeFile(target, "old");
-  fs::permissions(target, fs::perms::owner_read);
-  EXPECT_FALSE(WriteFileAtomically(target.string(), "new"));
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_symlink("ro.zqd", folder / "link.zqd");
+  for (const fs::path& named : {target, folder / "link.zqd"}) {
+    SCOPED_TRACE(named.string());
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(named.string(), "new", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(CheckOutputPath(named.string(), &error));
+    EXPECT_FALSE(WriteOutputPath(named.string(), "new"));
+  }
   EXPECT_EQ(ReadWholeFile(target), "old");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_EQ(Entries(), 2);  // no temporary file or probe left behind
+
+  const fs::path shared = folder / "group.zqd";
+  WriteWholeFile(shared, "old");
+  fs::permissions(shared, fs::perms::owner_read | fs::perms::group_read | fs::perms::group_write);
+  if (::geteuid() == 0) {  // the owner may not, the group may: root, of neither, is let through
+    EXPECT_TRUE(CheckOutputPath(shared.string()));
+    EXPECT_TRUE(WriteFileAtomically(shared.string(), "new"));
+    EXPECT_EQ(ReadWholeFile(shared), "new");
+  }
 }
 #endif
 

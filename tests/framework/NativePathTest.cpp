@@ -45,5 +45,29 @@ TEST(NativePathTest, BytesThatAreNotUtf8) {
 #endif
 }
 
+#ifndef _WIN32
+// A name relative to the current folder becomes the whole path, its bytes kept; "." parts go,
+// ".." stays (a link on the way may lead elsewhere).
+TEST(NativePathTest, ARelativeNameIsMadeAbsolute) {
+  ScratchFolder folder("zq-absolute");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Dir());
+  const std::string here = PathBytes(std::filesystem::current_path());
+  const std::string cp1251 = "\xCF\xF0\xEE\xE3.zqp";
+  struct Row {
+    std::string given, absolute;
+  } rows[] = {
+      {"regs.zqd", here + "/regs.zqd"},
+      {"./sub/./regs.zqd", here + "/sub/regs.zqd"},
+      {"../regs.zqd", here + "/../regs.zqd"},
+      {here + "/regs.zqd", here + "/regs.zqd"},
+      {"", ""},
+      {cp1251, here + "/" + cp1251},
+  };
+  for (const Row& r : rows) EXPECT_EQ(AbsolutePath(r.given), r.absolute) << r.given;
+  std::filesystem::current_path(before);
+}
+#endif
+
 }  // namespace
 }  // namespace zq::framework

@@ -27,6 +27,9 @@ class ReadFileCommandTest : public ::testing::Test {
     doc->Render();
     doc->ShowText();
     before = doc->text;
+    // As "Открыть..." leaves it: the file's name to save to and as the title.
+    doc->savePath = "/files/regs.zqd";
+    doc->SetTitle(doc->savePath);
   }
   /// Reads pages 5 and 6 in the dialog (all of them unless `ticks` stops it
   /// earlier), then leaves with "Выход".
@@ -61,6 +64,10 @@ TEST_F(ReadFileCommandTest, TheDocumentTakesTheKindAndTheImageReadAndShowsItsLis
   EXPECT_EQ(doc->stores.cells.cells[500], bench.calculator.Memory().program[500]);
   EXPECT_NE(doc->text, before);
   EXPECT_EQ(view.Text(), doc->text);
+  // A new document of the kind read: "Сохранить" asks for a name instead of writing the program
+  // over the decimal file that was open.
+  EXPECT_EQ(doc->savePath, "");
+  EXPECT_EQ(doc->title, "noname");
 }
 
 TEST_F(ReadFileCommandTest, ADialogLeftBeforeAnyDataStepLeavesKindAndImage) {
@@ -69,6 +76,8 @@ TEST_F(ReadFileCommandTest, ADialogLeftBeforeAnyDataStepLeavesKindAndImage) {
   EXPECT_EQ(doc->image.View(), std::string(8000, '\x11'));
   EXPECT_EQ(doc->text, before);
   EXPECT_EQ(view.Text(), before);
+  EXPECT_EQ(doc->savePath, "/files/regs.zqd");
+  EXPECT_EQ(doc->title, "/files/regs");
 }
 
 TEST_F(ReadFileCommandTest, AReadThatFailedHalfwayLeavesThePagesReadBeforeIt) {
@@ -80,6 +89,7 @@ TEST_F(ReadFileCommandTest, AReadThatFailedHalfwayLeavesThePagesReadBeforeIt) {
   EXPECT_EQ(doc->stores.cells.startPage, 5);
   EXPECT_EQ(doc->stores.cells.pageCount, 1);
   EXPECT_EQ(doc->stores.cells.cells[599], bench.calculator.Memory().program[599]);
+  EXPECT_EQ(doc->savePath, "");  // a part read is no more the file than a whole one
 }
 
 // The window's document after a notepad read left midway: the groups read and no
