@@ -11,7 +11,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What each target uses. `make run` builds zq alone; `make test` builds and runs
 # everything, the window included.
 RUN_PACKAGES  := cmake ninja-build g++
-GUI_PACKAGES  := qt6-base-dev qt6-qpa-plugins libqt6svg6
+GUI_PACKAGES  := qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
 TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
 # An optional test: ImageMagick's identify checks zq bmp's pictures (skipped
 # without it); `make test-all` installs it.

@@ -18,7 +18,7 @@ constexpr ControlResource kControls[] = {
     {kCompileExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {226, 7, 52, 14}},
     {kCompilePageText, ControlKind::kEdit, "",
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll |
-         framework::kStyleHScroll | framework::kStyleBorder,
+         framework::kStyleHScroll | framework::kStyleBorder | framework::kStyleFixedPitch,
      {7, 26, 271, 125}},
 };
 // clang-format on

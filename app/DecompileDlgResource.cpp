@@ -16,7 +16,8 @@ constexpr ControlResource kControls[] = {
     {kDecompileTextButton, ControlKind::kPushButton, "Текст"_cp, framework::kStyleNone, {107, 7, 44, 13}},
     {kDecompileExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {249, 7, 50, 14}},
     {kDecompileListing, ControlKind::kEdit, "",
-     framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder,
+     framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder |
+         framework::kStyleFixedPitch,
      {7, 27, 292, 107}},
 };
 // clang-format on

@@ -42,9 +42,10 @@ enum ControlStyle : unsigned {
   kStyleVScroll = 1u << 2,
   kStyleHScroll = 1u << 3,
   kStyleBorder = 1u << 4,
-  kStyleDisabled = 1u << 5,   // created disabled
-  kStyleHidden = 1u << 6,     // created hidden
-  kStyleNoTabStop = 1u << 7,  // focusable controls are tab stops unless this is set
+  kStyleDisabled = 1u << 5,    // created disabled
+  kStyleHidden = 1u << 6,      // created hidden
+  kStyleNoTabStop = 1u << 7,   // focusable controls are tab stops unless this is set
+  kStyleFixedPitch = 1u << 8,  // columns padded with blanks: shown in the main view's fixed-pitch font
 };
 
 /// Dialog style flags.

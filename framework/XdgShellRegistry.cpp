@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "framework/DesktopIcons.h"
 #include "framework/FileIo.h"
 
 #ifndef _WIN32
@@ -165,11 +166,19 @@ bool XdgShellRegistry::WriteDesktopEntry(const DocumentType& type, const std::ve
   return WriteIfChanged(dataHome_ + "/" + kDesktopEntry, entry);
 }
 
+bool XdgShellRegistry::WriteIcons() {
+  if (dataHome_.empty()) return false;
+  const bool app = WriteIfChanged(dataHome_ + "/" + kAppIconFile, std::string(AppIconSvg()));
+  const bool document = WriteIfChanged(dataHome_ + "/" + kDocumentIconFile, std::string(DocumentIconSvg()));
+  return app && document;
+}
+
 bool XdgShellRegistry::RegisterDocumentType(const DocumentType& type) {
   ReadPackage();
   std::vector<std::string> types;
   for (const Mapped& m : mapped_) types.push_back(m.mimeType);
-  return WriteDesktopEntry(type, types);
+  const bool icons = WriteIcons();
+  return WriteDesktopEntry(type, types) && icons;
 }
 
 bool XdgShellRegistry::MapExtension(const DocumentType& type, const ExtensionType& extension) {
@@ -199,13 +208,19 @@ bool XdgShellRegistry::MapExtension(const DocumentType& type, const ExtensionTyp
   }
   xml += "</mime-info>\n";
   bool written = WriteIfChanged(dataHome_ + "/" + kMimePackage, xml);
-  return WriteDesktopEntry(type, types) && written;
+  const bool icons = WriteIcons();
+  return WriteDesktopEntry(type, types) && written && icons;
 }
 
 void XdgShellRegistry::Refresh() {
   if (!runTools_ || dataHome_.empty()) return;
   RunTool({"update-mime-database", dataHome_ + "/mime"});
   RunTool({"update-desktop-database", dataHome_ + "/applications"});
+  // A cache of the theme folder hides icons added after it; none is made where there was none.
+  const std::string theme = dataHome_ + "/icons/hicolor";
+  std::error_code ec;
+  if (std::filesystem::exists(theme + "/icon-theme.cache", ec))
+    RunTool({"gtk-update-icon-cache", "--quiet", "--force", "--ignore-theme-index", theme});
 }
 
 }  // namespace zq::framework

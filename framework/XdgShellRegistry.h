@@ -14,6 +14,8 @@ class XdgShellRegistry final : public ShellRegistry {
   /// The file names under the data folder.
   static constexpr const char* kDesktopEntry = "applications/zq-gui.desktop";
   static constexpr const char* kMimePackage = "mime/packages/zq-gui.xml";
+  static constexpr const char* kAppIconFile = "icons/hicolor/scalable/apps/zq-gui.svg";
+  static constexpr const char* kDocumentIconFile = "icons/hicolor/scalable/mimetypes/zq-gui-document.svg";
   /// The icon theme names of the program's and the documents' icons.
   static constexpr const char* kAppIcon = "zq-gui";
   static constexpr const char* kDocumentIcon = "zq-gui-document";
@@ -33,6 +35,8 @@ class XdgShellRegistry final : public ShellRegistry {
 
  private:
   bool WriteDesktopEntry(const DocumentType& type, const std::vector<std::string>& mimeTypes);
+  /// The icons that the entry and the types name, in the data folder's own icon theme.
+  bool WriteIcons();
   /// The types and globs of the package now on disk, so a later run adds to them.
   void ReadPackage();
 

@@ -24,6 +24,7 @@
 #include "platform/qt/QtGuiThread.h"
 #include "platform/qt/QtMonoPicture.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/QtTextView.h"
 
 namespace zq::qt {
 
@@ -117,6 +118,7 @@ void QtDialogWindow::Build() {
   for (std::size_t i = 0; i < table.size(); ++i) {
     const framework::ControlResource& c = table[i];
     QWidget* w = MakeControlWidget(c, this);
+    if (c.style & framework::kStyleFixedPitch) w->setFont(ListingFont(parentWidget(), font_.font));
     const Rect px = ToPixels(c.rect, font_);
     w->setAccessibleName(AccessibleName(table, i));
     if (auto* list = qobject_cast<QComboBox*>(w)) {

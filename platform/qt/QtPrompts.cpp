@@ -55,7 +55,6 @@ QMessageBox::Icon IconOf(framework::Icon icon) {
 // Every box has a title: its caption, or the program's name.
 QString TitleOf(std::string_view caption) {
   QString title = FromCp1251(caption);
-  if (title.isEmpty()) title = QApplication::applicationDisplayName();
   if (title.isEmpty()) title = QStringLiteral("ZQ");
   return title;
 }

@@ -103,6 +103,16 @@ bool ShowsListings(const QFont& font) {
   return info.fixedPitch() && QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Cyrillic);
 }
 
+QFont ListingFont(const QWidget* owner, const QFont& base) {
+  if (const QtTextView* view = owner ? owner->window()->findChild<const QtTextView*>() : nullptr)
+    if (ShowsListings(view->font())) return view->font();
+  QFont font(FixedCyrillicFamily());
+  font.setStyleHint(QFont::TypeWriter);
+  font.setFixedPitch(true);
+  if (base.pointSizeF() > 0) font.setPointSizeF(base.pointSizeF());
+  return font;
+}
+
 QString FixedCyrillicFamily() {
   const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
   if (ShowsListings(QFont(system))) return system;

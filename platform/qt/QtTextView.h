@@ -62,6 +62,9 @@ bool TypesCharacter(const QKeyEvent& event);
 /// Whether the font shows a listing: fixed pitch with the Cyrillic letters. A face the system
 /// lacks falls back to whatever fontconfig picks, which need not be either.
 bool ShowsListings(const QFont& font);
+/// The font of columns padded with blanks in a dialog over `owner`: the font of the main view in
+/// `owner`'s window, else a fixed-pitch family with the Cyrillic letters at the size of `base`.
+QFont ListingFont(const QWidget* owner, const QFont& base);
 /// A fixed-pitch family with the Cyrillic letters, the desktop's fixed font first.
 QString FixedCyrillicFamily();
 

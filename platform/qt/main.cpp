@@ -1,27 +1,21 @@
 // zq-gui: the desktop window over the application's logic.
 #include <QApplication>
-#include <QIcon>
 #include <QSessionManager>
 #include <string>
 #include <vector>
 
 #include "app/CTarnApp.h"
 #include "framework/IniProfile.h"
+#include "platform/qt/QtApplicationSetup.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtPrompts.h"
 #include "platform/qt/QtTextView.h"
-#include "platform/qt/ToolBarIcons.h"
 
 int main(int argc, char** argv) {
   Q_INIT_RESOURCE(WindowIcons);   // compiled into the static zq_qt, so not registered by itself
   QApplication qapp(argc, argv);  // takes Qt's own options out of argv
-  QApplication::setApplicationName(QStringLiteral("zq-gui"));
-  QApplication::setApplicationDisplayName(QStringLiteral("ZQ"));
-  QApplication::setDesktopFileName(QStringLiteral("zq-gui"));
-  QApplication::setWindowIcon(
-      QIcon::fromTheme(QStringLiteral("zq-gui"), QIcon(QStringLiteral(":/icons/zq-gui.svg"))));
-  zq::qt::UseSystemIconTheme();
+  zq::qt::SetUpApplication(qapp);
 
   // The arguments as the system gives them: a file name is never converted.
   std::vector<std::string> args(argv + 1, argv + argc);

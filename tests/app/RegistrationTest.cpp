@@ -54,6 +54,29 @@ TEST(RegistrationTest, YesWritesTheSixTypesAndTheDesktopEntryTakesThem) {
   EXPECT_EQ(ReadWholeFile(again.scratch.Path("data/applications/zq-gui.desktop")), entry);
 }
 
+TEST(RegistrationTest, TheIconsThatTheEntryAndTheTypesNameLieInTheSameDataFolder) {
+  AppHarness h;
+  ASSERT_EQ(h.Start(), StartResult::kRun);
+  const std::string appIcon = ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/data/zq-gui.svg");
+  const std::string documentIcon = ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/data/zq-gui-document.svg");
+  ASSERT_FALSE(appIcon.empty());
+  ASSERT_FALSE(documentIcon.empty());
+  // The start-up's entry already names the program's icon.
+  EXPECT_NE(ReadWholeFile(h.scratch.Path("data/applications/zq-gui.desktop")).find("\nIcon=zq-gui\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadWholeFile(h.scratch.Path("data/icons/hicolor/scalable/apps/zq-gui.svg")), appIcon);
+
+  // An icon removed meanwhile comes back with the types that name the documents' icon.
+  std::filesystem::remove_all(h.scratch.Path("data/icons"));
+  h.prompts.answers = {framework::Answer::Yes};
+  h.app->OnCommand(command::kRegisterFileTypes);
+  EXPECT_EQ(h.prompts.messages.size(), 1u);  // no warning
+  EXPECT_NE(ReadWholeFile(h.scratch.Path("data/mime/packages/zq-gui.xml")).find("<icon name=\"zq-gui-document\"/>"),
+            std::string::npos);
+  EXPECT_EQ(ReadWholeFile(h.scratch.Path("data/icons/hicolor/scalable/mimetypes/zq-gui-document.svg")), documentIcon);
+  EXPECT_EQ(ReadWholeFile(h.scratch.Path("data/icons/hicolor/scalable/apps/zq-gui.svg")), appIcon);
+}
+
 TEST(RegistrationTest, AnUnwritableFolderWarnsOncePerExtension) {
   AppHarness h;
   // The data folder lies below a plain file, so nothing can be made in it, not even by root.

@@ -59,7 +59,7 @@ TEST(QtPrompts, AMessageBoxHasItsButtonsDefaultIconAndTitle) {
   request.caption.clear();
   request.buttons = framework::Buttons::Ok;
   WhenShown<QMessageBox>([](QMessageBox* box) {
-    EXPECT_FALSE(box->windowTitle().isEmpty());
+    EXPECT_EQ(box->windowTitle().toStdString(), "ZQ");  // the program's name
     box->button(QMessageBox::Ok)->click();
   });
   EXPECT_EQ(prompts.Message(request), framework::Answer::Ok);
