@@ -310,6 +310,8 @@ void CTarnApp::ShowOpenHint(const CSerialLink& link) {
 void CTarnApp::OnLinkRead() {
   shownRefusal_.clear();
   ReadFileCommand(*document_, shared_, *readDlg_, platform_->host);
+  // What was read is a new document: no file the framework opened stands for it any more.
+  if (readDlg_->DataStarted()) pathName_.clear();
   ShowOpenHint(readDlg_->link);
 }
 

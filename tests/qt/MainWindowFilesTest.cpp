@@ -15,6 +15,7 @@
 #include "framework/HeadlessDialogHost.h"
 #include "framework/NativePath.h"
 #include "link/ReadDlgResource.h"
+#include "link/WriteDlgResource.h"
 #include "platform/qt/QtText.h"
 #include "sim/SimLine.h"
 #include "sim/SimSerialDevice.h"
@@ -80,10 +81,9 @@ struct FilesBench {
 
 TEST(MainWindowFiles, AReadIsANewDocumentThatSaveAsksANameFor) {
   FilesBench b;
-  ASSERT_EQ(b.Start(), StartResult::kRun);
   const std::string demo = b.w.Example("demo.zqp");
   const std::string program = ReadWholeFile(demo);
-  b.Open(demo, 1);
+  ASSERT_EQ(b.Start({demo}), StartResult::kRun);  // opened by the framework, as from a file manager
   ASSERT_EQ(b.w.app.Document().kind, kKindProgram);
   EXPECT_EQ(b.w.window.windowTitle(), FromCp1251(b.Folder() + "/demo - ZQ"));
 
@@ -99,6 +99,16 @@ TEST(MainWindowFiles, AReadIsANewDocumentThatSaveAsksANameFor) {
   EXPECT_EQ(b.w.prompts.saveRequests[0].fileName, "noname");
   EXPECT_EQ(ReadWholeFile(demo), program);
   EXPECT_TRUE(b.w.prompts.messages.empty());
+
+  // Nor does the write dialog name the program for what was read.
+  std::string writeLog;
+  b.w.host.SetModalScript([&writeLog](HeadlessWindow& d) {
+    writeLog = d.Text(kWriteLog);
+    d.Click(kWriteExitButton);
+  });
+  b.w.Action(c::kLinkWrite).trigger();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(writeLog.starts_with("Файл \r\n"_cp)) << writeLog;
 }
 
 TEST(MainWindowFiles, AFileNobodyMayWriteIsKeptWithTheMessage) {
