@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <span>
+#include <vector>
 
 #include "framework/Dialog.h"
 
@@ -51,6 +52,13 @@ int LabelFor(std::span<const framework::ControlResource> controls, std::size_t i
 /// one heading); a control that nothing on the screen names is called what
 /// it is ("Журнал" for a log).
 QString AccessibleName(std::span<const framework::ControlResource> controls, std::size_t index);
+
+/// The controls' indices in reading order, the order Tab goes through them: rows from the top,
+/// each from left to right. A row is the first control not yet taken (the topmost, leftmost)
+/// with every control whose top lies within that control's first line; a label two units below
+/// the edit beside it is on the edit's row, a log that starts beside a column is on the column's
+/// first row.
+std::vector<std::size_t> ReadingOrder(std::span<const framework::ControlResource> controls);
 
 /// True for the controls whose losing the focus the dialog hears of.
 bool TellsFocusLost(framework::ControlKind kind);

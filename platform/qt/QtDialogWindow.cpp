@@ -165,6 +165,13 @@ void QtDialogWindow::Build() {
   }
   for (Control& c : controls_)
     if (c.kind == ControlKind::kGroupBox) c.widget->lower();
+  // Tab follows the layout, not the table: top to bottom, each row from left to right.
+  QWidget* previous = nullptr;
+  for (std::size_t i : ReadingOrder(table)) {
+    if (!IsFocusable(controls_[i].kind)) continue;
+    if (previous) setTabOrder(previous, controls_[i].widget);
+    previous = controls_[i].widget;
+  }
 
   const Rect client = ToPixels({0, 0, resource_.width, resource_.height}, font_);
   if (resource_.style & framework::kDialogResizable) resize(client.width, client.height);
