@@ -230,6 +230,34 @@ std::vector<std::size_t> ReadingOrder(std::span<const ControlResource> controls)
   return out;
 }
 
+namespace {
+
+bool Apart(const std::vector<Rect>& rects, int width, int height) {
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const Rect& a = rects[i];
+    if (a.width <= 0 || a.height <= 0 || a.x < 0 || a.y < 0 || a.x + a.width > width || a.y + a.height > height)
+      return false;
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      const Rect& b = rects[j];
+      if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QSize SmallestApartSize(const PlacedRects& placed) {
+  // A dialog has a handful of controls, and the layout is plain arithmetic on the size.
+  constexpr int kLargest = 4096;
+  int width = 1;
+  while (width <= kLargest && !Apart(placed(width, kLargest), width, kLargest)) ++width;
+  int height = 1;
+  while (width <= kLargest && height <= kLargest && !Apart(placed(width, height), width, height)) ++height;
+  if (width > kLargest || height > kLargest) return {};
+  return {width, height};
+}
+
 bool TellsFocusLost(ControlKind kind) { return kind == ControlKind::kEdit || kind == ControlKind::kDropDownList; }
 
 }  // namespace zq::qt

@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "app/AboutDlgResource.h"
+#include "app/CCompileDlg.h"
+#include "app/CDecompileDlg.h"
+#include "app/CImageDlg.h"
 #include "app/CompileDlgResource.h"
 #include "app/DecompileDlgResource.h"
 #include "app/ImageDlgResource.h"
+#include "document/CTarnDoc.h"
+#include "framework/HeadlessPrompts.h"
+#include "framework/HeadlessTextView.h"
+#include "framework/IniProfile.h"
 #include "link/ConnectDialogResource.h"
 #include "link/ExchangeParamsDialogResource.h"
 #include "link/ReadDlgResource.h"
@@ -77,6 +84,63 @@ TEST(QtDialogLayout, TabGoesThroughEveryDialogTopToBottomAndLeftToRight) {
     expected.push_back(c.order.front());  // and round again
     EXPECT_EQ(seen, expected);
     host.Destroy(dialog);
+  }
+}
+
+TEST(QtDialogLayout, TheDialogsThatLayThemselvesOutCannotBeShrunkUntilTheirControlsMeet) {
+  framework::HeadlessTextView view;
+  framework::HeadlessPrompts prompts;
+  framework::IniProfile profile("/nonexistent/zq.ini");
+  auto doc = std::make_unique<CTarnDoc>(view, prompts, profile);
+  CCompileDlg compile(*doc, view, prompts, [] {});
+  CDecompileDlg decompile(*doc, view);
+  CImageDlg image(*doc);
+  framework::Dialog* dialogs[] = {&compile, &decompile, &image};
+  for (framework::Dialog* dialog : dialogs) {
+    SCOPED_TRACE(dialog->Resource().id);
+    QtDialogHost host;
+    QtDialogWindow* window = host.Open(*dialog, QtDialogWindow::Handlers::kOnWindowThread);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QSize minimum = window->minimumSize();
+    EXPECT_GT(minimum.width(), 0);
+    EXPECT_GT(minimum.height(), 0);
+    for (const QSize tiny : {QSize(300, 80), QSize(1, 1), QSize(2000, 1), QSize(1, 2000)}) {
+      window->resize(tiny);
+      QCoreApplication::processEvents();
+      window->WaitIdle();
+      EXPECT_GE(window->width(), minimum.width());
+      EXPECT_GE(window->height(), minimum.height());
+      std::vector<QRect> shown;
+      for (const framework::ControlResource& c : dialog->Resource().controls)
+        if (c.id != framework::kStaticId && window->Widget(c.id)->isVisible())
+          shown.push_back(window->Widget(c.id)->geometry());
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_TRUE(window->rect().contains(shown[i])) << tiny.width() << "x" << tiny.height() << " control " << i;
+        for (std::size_t j = i + 1; j < shown.size(); ++j)
+          EXPECT_FALSE(shown[i].intersects(shown[j]))
+              << tiny.width() << "x" << tiny.height() << " controls " << i << " and " << j;
+      }
+    }
+    // The smallest size is the smallest: a pixel less either way and two controls would meet or
+    // one would stand outside.
+    window->setMinimumSize(1, 1);
+    for (const QSize less : {minimum - QSize(1, 0), minimum - QSize(0, 1)}) {
+      window->resize(less);
+      QCoreApplication::processEvents();
+      window->WaitIdle();
+      bool apart = true;
+      std::vector<QRect> shown;
+      for (const framework::ControlResource& c : dialog->Resource().controls)
+        if (c.id != framework::kStaticId && window->Widget(c.id)->isVisible())
+          shown.push_back(window->Widget(c.id)->geometry());
+      for (std::size_t i = 0; i < shown.size(); ++i) {
+        apart = apart && window->rect().contains(shown[i]);
+        for (std::size_t j = i + 1; j < shown.size(); ++j) apart = apart && !shown[i].intersects(shown[j]);
+      }
+      EXPECT_FALSE(apart) << less.width() << "x" << less.height();
+    }
+    host.Destroy(*dialog);
   }
 }
 
