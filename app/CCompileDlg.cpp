@@ -138,19 +138,18 @@ void CCompileDlg::OnOK() {
   }
 }
 
-void CCompileDlg::OnSize(int width, int height) {
+std::vector<framework::Placement> CCompileDlg::Layout(int width, int height) const {
   const int w = std::max(width, kMinWidth);
   const int h = std::max(height, kMinHeight);
-  // clang-format off
-  const std::pair<int, Rect> places[] = {
-      {kCompilePageList, {10, 10, 220, 120}},
-      {kCompileExitButton, {w - 130, 10, 120, 25}},
-      {kCompileButton, {w - 260, 10, 120, 25}},
-      {kCompileGoToButton, {w - 390, 10, 120, 25}},
+  return {
+      {kCompilePageList, {10, 10, 220, 120}},       {kCompileExitButton, {w - 130, 10, 120, 25}},
+      {kCompileButton, {w - 260, 10, 120, 25}},     {kCompileGoToButton, {w - 390, 10, 120, 25}},
       {kCompilePageText, {10, 40, w - 20, h - 50}},
   };
-  // clang-format on
-  for (const auto& [id, rect] : places)
+}
+
+void CCompileDlg::OnSize(int width, int height) {
+  for (const auto& [id, rect] : Layout(width, height))
     if (IsItemVisible(id)) MoveItem(id, rect);
 }
 

@@ -39,6 +39,7 @@ class CCompileDlg final : public framework::Dialog {
   /// Enter acts on the control that has the focus; "Выход" closes.
   void OnOK() override;
   void OnSize(int width, int height) override;
+  std::vector<framework::Placement> Layout(int width, int height) const override;
 
  private:
   /// The source line of the page line under the caret, in the main view.

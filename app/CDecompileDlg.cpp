@@ -90,18 +90,21 @@ void CDecompileDlg::Refresh() {
   SetItemText(kDecompileListing, text);
 }
 
-void CDecompileDlg::OnSize(int width, int height) {
+std::vector<framework::Placement> CDecompileDlg::Layout(int width, int height) const {
   const int w = std::max(width, kMinWidth);
   const int h = std::max(height, kMinHeight);
   const Rect hex{140, 10, 120, 25};
-  const std::pair<int, Rect> places[] = {
+  return {
       {kDecompileCodeButton, {10, 10, 120, 25}},
       {kDecompileHexButton, hex},
       {kDecompileTextButton, {hex.x + hex.width + 10, 10, 120, 25}},
       {kDecompileExitButton, {w - 130, 10, 120, 25}},
       {kDecompileListing, {10, 40, w - 20, h - 50}},
   };
-  for (const auto& [id, rect] : places) {
+}
+
+void CDecompileDlg::OnSize(int width, int height) {
+  for (const auto& [id, rect] : Layout(width, height)) {
     if (!IsItemVisible(id)) continue;
     MoveItem(id, rect);
     ShowItem(id, true);

@@ -24,6 +24,7 @@ class CDecompileDlg final : public framework::Dialog {
   bool OnInitDialog() override;
   void OnClicked(int id) override;
   void OnSize(int width, int height) override;
+  std::vector<framework::Placement> Layout(int width, int height) const override;
 
   /// The listing as the dialog last took it from its edit control or put into it.
   std::string text;

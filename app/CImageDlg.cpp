@@ -14,15 +14,19 @@ bool CImageDlg::OnInitDialog() {
   // A picture control takes the size of the bitmap put into it.
   framework::Rect r = ItemRect(kImagePicture);
   MoveItem(kImagePicture, {r.x, r.y, ImagePicture::kWidth, ImagePicture::kHeight});
+  pictureRect_ = ItemRect(kImagePicture);
   return true;
+}
+
+std::vector<framework::Placement> CImageDlg::Layout(int width, int height) const {
+  const int x = std::max({width, pictureRect_.width + 20, 160}) - 110;
+  const int y = std::max({height, pictureRect_.height + 40, 100}) - 35;
+  return {{kImagePicture, pictureRect_}, {kImageExitButton, {x, y, 100, 25}}};
 }
 
 void CImageDlg::OnSize(int width, int height) {
   if (!IsItemVisible(kImageExitButton)) return;
-  const framework::Rect picture = ItemRect(kImagePicture);
-  const int x = std::max({width, picture.width + 20, 160}) - 110;
-  const int y = std::max({height, picture.height + 40, 100}) - 35;
-  MoveItem(kImageExitButton, {x, y, 100, 25});
+  MoveItem(kImageExitButton, Layout(width, height).back().rect);
 }
 
 }  // namespace zq

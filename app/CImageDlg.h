@@ -15,6 +15,7 @@ class CImageDlg final : public framework::Dialog {
 
   bool OnInitDialog() override;
   void OnSize(int width, int height) override;
+  std::vector<framework::Placement> Layout(int width, int height) const override;
 
   /// The picture built when the dialog last opened.
   const ImagePicture& Picture() const { return picture_; }
@@ -22,6 +23,7 @@ class CImageDlg final : public framework::Dialog {
  private:
   const CTarnDoc& doc_;
   ImagePicture picture_{};
+  framework::Rect pictureRect_{};  // where the picture stands since the dialog opened, in pixels
 };
 
 }  // namespace zq

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace zq::framework {
 
@@ -154,6 +155,12 @@ class DialogWindow {
   virtual void Detach() = 0;
 };
 
+/// Where a control stands in a client area, in pixels.
+struct Placement {
+  int id;
+  Rect rect;
+};
+
 /// The logic of one dialog. The handlers have the framework's defaults:
 /// OnOK and OnCancel end the dialog with kIdOk / kIdCancel.
 class Dialog {
@@ -191,6 +198,10 @@ class Dialog {
   virtual void OnCancel() { EndDialog(kIdCancel); }
   /// The client area's new size in pixels.
   virtual void OnSize(int /*width*/, int /*height*/) {}
+  /// For a dialog that places its controls itself on every size change: where they stand in a
+  /// client area of this size, from nothing but the size and what the dialog learnt when it
+  /// opened. The window finds from it the smallest size at which they stand apart.
+  virtual std::vector<Placement> Layout(int /*width*/, int /*height*/) const { return {}; }
 
  protected:
   // The window's calls, safe while no window is bound (they then do nothing).

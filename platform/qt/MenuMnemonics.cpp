@@ -4,9 +4,6 @@
 
 namespace zq::qt {
 
-namespace {
-
-/// The mnemonic letter of a caption that has one ("&x", not "&&"), or a null character.
 QChar MnemonicOf(const QString& caption) {
   for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
     if (caption[i] != u'&') continue;
@@ -15,8 +12,6 @@ QChar MnemonicOf(const QString& caption) {
   }
   return {};
 }
-
-}  // namespace
 
 QStringList WithMnemonics(const QStringList& captions) {
   QSet<QChar> taken;

@@ -11,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
+#include <numeric>
 
 #include "platform/qt/QtText.h"
 
@@ -194,6 +196,66 @@ QString AccessibleName(std::span<const ControlResource> controls, std::size_t in
     else name = QStringLiteral("Поле");
   }
   return name;
+}
+
+std::vector<std::size_t> ReadingOrder(std::span<const ControlResource> controls) {
+  // A drop-down list's table height is its open list; anything taller than a button counts its
+  // first line only, so that a log or a group box does not swallow the rows beside it.
+  auto lineHeight = [](const ControlResource& c) {
+    constexpr int kClosedList = 12;
+    constexpr int kButtonLine = 14;
+    return c.kind == ControlKind::kDropDownList ? kClosedList : std::min(std::max(c.rect.height, 1), kButtonLine);
+  };
+  std::vector<std::size_t> byTop(controls.size());
+  std::iota(byTop.begin(), byTop.end(), std::size_t{0});
+  std::stable_sort(byTop.begin(), byTop.end(), [&](std::size_t a, std::size_t b) {
+    const Rect& ra = controls[a].rect;
+    const Rect& rb = controls[b].rect;
+    return ra.y != rb.y ? ra.y < rb.y : ra.x < rb.x;
+  });
+  std::vector<std::size_t> out;
+  out.reserve(controls.size());
+  for (std::size_t first = 0; first < byTop.size();) {
+    const ControlResource& head = controls[byTop[first]];
+    const int rowEnd = head.rect.y + lineHeight(head);
+    std::size_t end = first + 1;
+    while (end < byTop.size() && controls[byTop[end]].rect.y < rowEnd) ++end;
+    const std::size_t from = out.size();
+    out.insert(out.end(), byTop.begin() + static_cast<std::ptrdiff_t>(first),
+               byTop.begin() + static_cast<std::ptrdiff_t>(end));
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(),
+                     [&](std::size_t a, std::size_t b) { return controls[a].rect.x < controls[b].rect.x; });
+    first = end;
+  }
+  return out;
+}
+
+namespace {
+
+bool Apart(const std::vector<Rect>& rects, int width, int height) {
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    const Rect& a = rects[i];
+    if (a.width <= 0 || a.height <= 0 || a.x < 0 || a.y < 0 || a.x + a.width > width || a.y + a.height > height)
+      return false;
+    for (std::size_t j = i + 1; j < rects.size(); ++j) {
+      const Rect& b = rects[j];
+      if (a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+QSize SmallestApartSize(const PlacedRects& placed) {
+  // A dialog has a handful of controls, and the layout is plain arithmetic on the size.
+  constexpr int kLargest = 4096;
+  int width = 1;
+  while (width <= kLargest && !Apart(placed(width, kLargest), width, kLargest)) ++width;
+  int height = 1;
+  while (width <= kLargest && height <= kLargest && !Apart(placed(width, height), width, height)) ++height;
+  if (width > kLargest || height > kLargest) return {};
+  return {width, height};
 }
 
 bool TellsFocusLost(ControlKind kind) { return kind == ControlKind::kEdit || kind == ControlKind::kDropDownList; }

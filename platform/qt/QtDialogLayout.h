@@ -6,7 +6,10 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <QSize>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "framework/Dialog.h"
 
@@ -51,6 +54,22 @@ int LabelFor(std::span<const framework::ControlResource> controls, std::size_t i
 /// one heading); a control that nothing on the screen names is called what
 /// it is ("Журнал" for a log).
 QString AccessibleName(std::span<const framework::ControlResource> controls, std::size_t index);
+
+/// The controls' indices in reading order, the order Tab goes through them: rows from the top,
+/// each from left to right. A row is the first control not yet taken (the topmost, leftmost)
+/// with every control whose top lies within that control's first line; a label two units below
+/// the edit beside it is on the edit's row, a log that starts beside a column is on the column's
+/// first row.
+std::vector<std::size_t> ReadingOrder(std::span<const framework::ControlResource> controls);
+
+/// Where a dialog that places its controls itself puts them, as they stand on the screen, for a
+/// client area of a size.
+using PlacedRects = std::function<std::vector<framework::Rect>(int width, int height)>;
+
+/// The smallest client area at which every control lies inside it and none on another: first
+/// the narrowest width at which that holds however tall the area, then the lowest height at
+/// that width. An empty size when no size up to a large screen's does.
+QSize SmallestApartSize(const PlacedRects& placed);
 
 /// True for the controls whose losing the focus the dialog hears of.
 bool TellsFocusLost(framework::ControlKind kind);

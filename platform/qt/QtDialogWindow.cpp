@@ -167,6 +167,13 @@ void QtDialogWindow::Build() {
   }
   for (Control& c : controls_)
     if (c.kind == ControlKind::kGroupBox) c.widget->lower();
+  // Tab follows the layout, not the table: top to bottom, each row from left to right.
+  QWidget* previous = nullptr;
+  for (std::size_t i : ReadingOrder(table)) {
+    if (!IsFocusable(controls_[i].kind)) continue;
+    if (previous) setTabOrder(previous, controls_[i].widget);
+    previous = controls_[i].widget;
+  }
 
   const Rect client = ToPixels({0, 0, resource_.width, resource_.height}, font_);
   if (resource_.style & framework::kDialogResizable) resize(client.width, client.height);
@@ -179,6 +186,7 @@ void QtDialogWindow::Initialise() {
   const bool focusFirst = dialog_.load()->OnInitDialog();
   running_ = false;
   initialised_ = true;
+  if ((resource_.style & framework::kDialogResizable) && dialog_) KeepControlsApart();
   if (focusFirst && !ended_ && dialog_) {
     for (const Control& c : controls_) {
       if (IsFocusable(c.kind) && c.id != framework::kStaticId && !(c.style & framework::kStyleNoTabStop) &&
@@ -189,6 +197,26 @@ void QtDialogWindow::Initialise() {
     }
   }
   DispatchNext();
+}
+
+void QtDialogWindow::KeepControlsApart() {
+  // Runs on the window's thread right after OnInitDialog, before any other handler: the
+  // dialog's layout reads only what it learnt in it.
+  const framework::Dialog* d = dialog_.load();
+  if (d->Layout(width(), height()).empty()) return;
+  const QSize smallest = SmallestApartSize([this, d](int w, int h) {
+    std::vector<Rect> rects;
+    for (const framework::Placement& p : d->Layout(w, h)) {
+      const Control* c = Find(p.id);
+      if (!c || c->widget->isHidden()) continue;
+      Rect r = p.rect;
+      // As MoveItem places it: a drop-down list closed.
+      if (c->kind == ControlKind::kDropDownList) r.height = c->widget->sizeHint().height();
+      rects.push_back(r);
+    }
+    return rects;
+  });
+  if (smallest.isValid()) setMinimumSize(smallest);
 }
 
 QtDialogWindow::Control* QtDialogWindow::Find(int id) {

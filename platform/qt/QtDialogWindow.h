@@ -123,6 +123,8 @@ class QtDialogWindow final : public QDialog, public framework::DialogWindow {
   };
 
   void Build();
+  /// The window cannot be made smaller than the dialog's layout needs to keep its controls apart.
+  void KeepControlsApart();
   Control* Find(int id);
   const Control* Find(int id) const;
   /// Runs `work` on the window's thread as the program's own change: the

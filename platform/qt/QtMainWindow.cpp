@@ -15,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -24,6 +25,7 @@
 #include "app/CTarnApp.h"
 #include "app/CommandIds.h"
 #include "platform/qt/FindBar.h"
+#include "platform/qt/LayoutKeys.h"
 #include "platform/qt/MenuMnemonics.h"
 #include "platform/qt/QtGuiThread.h"
 #include "platform/qt/QtText.h"
@@ -160,8 +162,22 @@ void QtMainWindow::CreateMenus() {
     // status pane goes back to "Ready" when it closes.
     connect(menu, &QMenu::aboutToShow, this, [this] { CommandStatesChanged(); });
     connect(menu, &QMenu::aboutToHide, this, [this] { Idle(); });
+    AddOtherLayoutMnemonic(*menu);
   }
   RecentFilesChanged();
+}
+
+void QtMainWindow::AddOtherLayoutMnemonic(QMenu& menu) {
+  // "&Файл" opens from Alt and the key of "Ф" whichever layout is on: Qt matches the letter the
+  // key gives, so the key's letter in the other layout gets a shortcut of its own. Two menus on
+  // one key take turns, as their own mnemonics do.
+  const QChar other = SameKeyInOtherLayout(MnemonicOf(menu.title()));
+  if (other.isNull()) return;
+  const auto key = static_cast<Qt::Key>(other.toUpper().unicode());
+  auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), this);
+  auto open = [this, &menu] { menuBar()->setActiveAction(menu.menuAction()); };
+  connect(shortcut, &QShortcut::activated, this, open);
+  connect(shortcut, &QShortcut::activatedAmbiguously, this, open);
 }
 
 void QtMainWindow::CreateToolBar() {

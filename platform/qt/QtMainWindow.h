@@ -77,6 +77,7 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   void CreateMenus();
   void AddItems(QMenu& menu, std::span<const MenuItem> items);
   QAction* MakeAction(const MenuItem& item, const QString& caption);
+  void AddOtherLayoutMnemonic(QMenu& menu);
   void CreateToolBar();
   void CreateStatusBar();
   /// The kind pane from the document's kind.

@@ -121,9 +121,23 @@ QString FixedCyrillicFamily() {
   return system;  // the system has none: its fixed font without the letters
 }
 
+namespace {
+
+/// Alt, Ctrl or Meta held: a menu's mnemonic, a shortcut or an edit command, never a character.
+bool IsChord(const QKeyEvent& event) {
+  return (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::NoModifier;
+}
+
+/// Whether the text control would insert the key's text.
+bool InsertsText(const QKeyEvent& event) {
+  const QString text = event.text();
+  return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
+}
+
+}  // namespace
+
 bool TypesCharacter(const QKeyEvent& event) {
-  const Qt::KeyboardModifiers mods = event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-  if (mods != Qt::NoModifier) return false;  // shortcuts and edit commands
+  if (IsChord(event)) return false;
   switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -136,6 +150,13 @@ bool TypesCharacter(const QKeyEvent& event) {
 }
 
 void QtTextView::keyPressEvent(QKeyEvent* event) {
+  // The text control itself types no Ctrl chord, but it does type Alt and Meta ones.
+  if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && InsertsText(*event)) {
+    // Alt and a letter no menu takes (Alt+F under the Latin layout, where the file menu is
+    // "Ф"): the text control would type the letter; it goes on to the window instead.
+    event->ignore();
+    return;
+  }
   if (guard_ && TypesCharacter(*event) && !guard_()) {
     event->accept();
     return;

@@ -127,6 +127,84 @@ TEST(MainWindowMenus, TheMenusOpenFromTheKeyboardAlone) {
   QTest::keyClick(menu, Qt::Key_Escape);
 }
 
+// The menus' mnemonics are Cyrillic letters: under the Latin layout Alt and a letter is a key no
+// menu took, and it must not be typed into the document.
+TEST(MainWindowMenus, AltChordsNeverTypeAndTheMenusOpenFromTheirKeysInEitherLayout) {
+  Window w;
+  ASSERT_EQ(w.Start({w.Example("demo.zql")}), StartResult::kRun);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+  QtTextView& view = w.window.View();
+  view.setFocus();
+  const std::string before = view.Text();
+  for (Qt::Key key : {Qt::Key_F, Qt::Key_V, Qt::Key_Q}) {
+    QTest::keyClick(&view, key, Qt::AltModifier);
+    QTest::keyClick(&view, key, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(&view, key, Qt::MetaModifier);
+  }
+  EXPECT_TRUE(view.Text() == before);
+  EXPECT_FALSE(view.Modified());
+  EXPECT_FALSE(w.app.Document().typedChange);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  // In a program an Alt chord is no attempt to type either: no refusal pops up.
+  {
+    Window p;
+    ASSERT_EQ(p.Start({p.Example("demo.zqp")}), StartResult::kRun);
+    const std::string program = p.window.View().Text();
+    p.window.View().setFocus();
+    QTest::keyClick(&p.window.View(), Qt::Key_F, Qt::AltModifier);
+    QTest::keyClick(&p.window.View(), Qt::Key_V, Qt::AltModifier);
+    EXPECT_TRUE(p.prompts.messages.empty());
+    EXPECT_EQ(p.window.View().Text(), program);
+  }
+  w.window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w.window));
+
+  // The key of each menu's mnemonic in the other layout opens that menu; the menu's own letter
+  // still does.
+  struct Case {
+    QString letter;
+    QString title;
+  };
+  const Case cases[] = {
+      {"a", "&Файл"},  // the key of "Ф"
+      {"d", "&Вид"},   // "В"
+      {"я", "&ZQ"},    // the key of "Z" under the Russian layout
+      {"ф", "&Файл"},  // "Ф" itself
+      {"z", "&ZQ"},
+  };
+  for (const Case& c : cases) {
+    view.setFocus();
+    const auto key = static_cast<Qt::Key>(c.letter.toUpper().front().unicode());
+    QTest::sendKeyEvent(QTest::Press, &view, key, c.letter, Qt::AltModifier);
+    QTest::sendKeyEvent(QTest::Release, &view, key, c.letter, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << c.title.toStdString();
+    EXPECT_EQ(menu->title(), c.title);
+    QTest::keyClick(menu, Qt::Key_Escape);
+    if (QApplication::activePopupWidget()) QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTest::keyClick(w.window.menuBar(), Qt::Key_Escape);
+  }
+  // "Правка" and "Помощь" share "П": its key under the Latin layout, pressed again, goes on to the
+  // other, as the letter itself does.
+  QStringList opened;
+  for (int i = 0; i < 2; ++i) {
+    view.setFocus();
+    QTest::keyClick(&view, Qt::Key_G, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    opened << menu->title();
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(w.window.menuBar(), Qt::Key_Escape);
+  }
+  opened.sort();
+  EXPECT_EQ(opened, (QStringList{"&Помощь", "&Правка"}));
+  EXPECT_TRUE(view.Text() == before);
+  EXPECT_FALSE(view.Modified());
+}
+
 TEST(MainWindowMenus, CheckMarksAndEnablingFollowTheDocument) {
   Window w;
   ASSERT_EQ(w.Start({w.Example("demo.zqp")}), StartResult::kRun);
