@@ -123,15 +123,24 @@ QString FixedCyrillicFamily() {
 
 namespace {
 
-/// Alt, Ctrl or Meta held: a menu's mnemonic, a shortcut or an edit command, never a character.
-bool IsChord(const QKeyEvent& event) {
-  return (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::NoModifier;
-}
-
 /// Whether the text control would insert the key's text.
 bool InsertsText(const QKeyEvent& event) {
   const QString text = event.text();
   return !text.isEmpty() && (text.front().isPrint() || text.front() == u'\t');
+}
+
+/// Ctrl and Alt together with a printable character: AltGr on Windows, with which many
+/// layouts type characters ("@" on a German keyboard, "ą" on a Polish one), not a chord.
+/// (Ctrl+Alt and a letter elsewhere brings a control character, which prints nothing.)
+bool IsAltGr(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  return (mods & Qt::ControlModifier) && (mods & Qt::AltModifier) && !(mods & Qt::MetaModifier) && InsertsText(event);
+}
+
+/// Alt, Ctrl or Meta held: a menu's mnemonic, a shortcut or an edit command, never a character.
+bool IsChord(const QKeyEvent& event) {
+  if (IsAltGr(event)) return false;
+  return (event.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != Qt::NoModifier;
 }
 
 }  // namespace
@@ -151,7 +160,7 @@ bool TypesCharacter(const QKeyEvent& event) {
 
 void QtTextView::keyPressEvent(QKeyEvent* event) {
   // The text control itself types no Ctrl chord, but it does type Alt and Meta ones.
-  if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && InsertsText(*event)) {
+  if ((event->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) && InsertsText(*event) && !IsAltGr(*event)) {
     // Alt and a letter no menu takes (Alt+F under the Latin layout, where the file menu is
     // "Ф"): the text control would type the letter; it goes on to the window instead.
     event->ignore();

@@ -147,6 +147,13 @@ TEST(MainWindowMenus, AltChordsNeverTypeAndTheMenusOpenFromTheirKeysInEitherLayo
   EXPECT_FALSE(view.Modified());
   EXPECT_FALSE(w.app.Document().typedChange);
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  // AltGr (Ctrl+Alt on Windows) with the character it makes still types it.
+  QKeyEvent altGr(QEvent::KeyPress, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"));
+  QApplication::sendEvent(&view, &altGr);
+  EXPECT_NE(view.Text().find('@'), std::string::npos);
+  EXPECT_TRUE(view.Modified());
+  QTest::keyClick(&view, Qt::Key_Backspace);  // the source as it was, for the checks below
+  view.SetModified(false);
 
   // In a program an Alt chord is no attempt to type either: no refusal pops up.
   {
