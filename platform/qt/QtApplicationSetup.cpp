@@ -4,11 +4,43 @@
 #include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include "platform/qt/ToolBarIcons.h"
 
 namespace zq::qt {
+
+namespace {
+
+// Texts of Qt's own dialogs that its Russian translation leaves in English: the
+// file dialog's type of a folder.
+struct MissingText {
+  const char* context;
+  const char* english;
+  const char* russian;
+};
+constexpr MissingText kMissingTexts[] = {
+    {"QAbstractFileIconProvider", "Folder", "Папка"},
+    {"QAbstractFileIconProvider", "Drive", "Диск"},
+    {"QAbstractFileIconProvider", "File Folder", "Папка с файлами"},
+    {"QAbstractFileIconProvider", "Shortcut", "Ярлык"},
+};
+
+class MissingRussianTexts : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* /*disambiguation*/,
+                    int /*n*/) const override {
+    for (const MissingText& t : kMissingTexts)
+      if (qstrcmp(context, t.context) == 0 && qstrcmp(sourceText, t.english) == 0)
+        return QString::fromUtf8(t.russian);
+    return {};
+  }
+};
+
+}  // namespace
 
 void SetUpApplication(QCoreApplication& app) {
   QApplication::setApplicationName(QStringLiteral("zq-gui"));
@@ -16,7 +48,11 @@ void SetUpApplication(QCoreApplication& app) {
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zq-gui"), QIcon(QStringLiteral(":/icons/zq-gui.svg"))));
   UseSystemIconTheme();
+  // Qt's dialogs word sizes, dates and file types by the default locale: Russian, as
+  // everything else in the window, whatever the system's language.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   InstallQtRussianTexts(app);
+  QCoreApplication::installTranslator(new MissingRussianTexts(&app));
 }
 
 bool InstallQtRussianTexts(QCoreApplication& app) {

@@ -6,7 +6,8 @@ class QCoreApplication;
 namespace zq::qt {
 
 /// The program's names and icon, and Qt's own texts (the standard buttons, the file, print and
-/// preview dialogs) in Russian whatever the system's language. No display name is set: the
+/// preview dialogs, with their sizes, dates and file types) in Russian whatever the system's
+/// language. No display name is set: the
 /// platforms would append it to every dialog's caption, while the main window's title carries
 /// the program's name by itself.
 void SetUpApplication(QCoreApplication& app);

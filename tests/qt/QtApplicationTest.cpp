@@ -6,10 +6,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -96,6 +100,14 @@ TEST(QtApplication, QtsOwnButtonsAndFileDialogSpeakRussianUnderAnyLanguage) {
   for (const QAction* action : preview.findChildren<QAction*>()) tips << action->toolTip();
   EXPECT_TRUE(tips.contains(QStringLiteral("Следующая страница"))) << tips.join(u'|').toStdString();
   EXPECT_FALSE(tips.contains(QStringLiteral("Next page")));
+
+  // The file dialog's list: a folder's type, a file's size and date, an unknown file's type.
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "Папка");
+  EXPECT_NE(QLocale().formattedDataSize(401).indexOf(QStringLiteral("байт")), -1)
+      << QLocale().formattedDataSize(401).toStdString();
+  EXPECT_EQ(QLocale().monthName(1).toStdString(), "января");
+  const QString unknown = QMimeDatabase().mimeTypeForName(QStringLiteral("application/octet-stream")).comment();
+  EXPECT_NE(unknown, QStringLiteral("unknown"));
 }
 
 // Every dialog of the window, as the Qt host opens it: the desktop shows its caption as it is,
