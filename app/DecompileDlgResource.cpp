@@ -17,7 +17,7 @@ constexpr ControlResource kControls[] = {
     {kDecompileExitButton, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {249, 7, 50, 14}},
     {kDecompileListing, ControlKind::kEdit, "",
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder,
-     {7, 27, 292, 107}},
+     {7, 27, 292, 107}, "Листинг программы"_cp},
 };
 // clang-format on
 
