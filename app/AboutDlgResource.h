@@ -20,7 +20,7 @@ inline constexpr framework::ControlResource kControls[] = {
     {framework::kIdOk, ControlKind::kDefaultButton, "Выход"_cp, framework::kStyleNone, {290, 7, 50, 14}},
     {kAboutPageId, ControlKind::kEdit, "",
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder,
-     {7, 31, 333, 116}},
+     {7, 31, 333, 116}, "Текст справки"_cp},
 };
 // clang-format on
 }  // namespace about_detail

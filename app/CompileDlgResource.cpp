@@ -19,7 +19,7 @@ constexpr ControlResource kControls[] = {
     {kCompilePageText, ControlKind::kEdit, "",
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll |
          framework::kStyleHScroll | framework::kStyleBorder | framework::kStyleFixedPitch,
-     {7, 26, 271, 125}},
+     {7, 26, 271, 125}, "Страница отчёта компиляции"_cp},
 };
 // clang-format on
 

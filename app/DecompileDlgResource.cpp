@@ -18,7 +18,7 @@ constexpr ControlResource kControls[] = {
     {kDecompileListing, ControlKind::kEdit, "",
      framework::kStyleMultiLine | framework::kStyleReadOnly | framework::kStyleVScroll | framework::kStyleBorder |
          framework::kStyleFixedPitch,
-     {7, 27, 292, 107}},
+     {7, 27, 292, 107}, "Листинг программы"_cp},
 };
 // clang-format on
 

@@ -73,6 +73,9 @@ struct ControlResource {
   std::string_view text;
   unsigned style;
   Rect rect;  // dialog units
+  /// What a screen reader calls a control whose role no caption or label on the screen tells
+  /// (a page of text); cp1251. Empty: the host names it from its caption or label.
+  std::string_view name{};
 };
 
 /// A dialog resource: number, caption (cp1251), style, size in dialog units,

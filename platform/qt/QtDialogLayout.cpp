@@ -39,6 +39,9 @@ QWidget* MakeEdit(const ControlResource& c, QWidget* parent) {
   if (c.style & framework::kStyleMultiLine) {
     auto* edit = new QPlainTextEdit(parent);
     edit->setReadOnly(readOnly);
+    // A page the user only reads still has a caret the keys move and select with: the dialogs
+    // go to the caret's line and mark the selected lines.
+    if (readOnly) edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     edit->setTabChangesFocus(true);
     edit->setLineWrapMode((c.style & framework::kStyleHScroll) ? QPlainTextEdit::NoWrap
                                                                : QPlainTextEdit::WidgetWidth);
@@ -175,6 +178,7 @@ int LabelFor(std::span<const ControlResource> controls, std::size_t index) {
 QString AccessibleName(std::span<const ControlResource> controls, std::size_t index) {
   if (index >= controls.size()) return {};
   const ControlResource& c = controls[index];
+  if (!c.name.empty()) return FromCp1251(c.name);
   if (!NeedsLabel(c.kind) || (!c.text.empty() && c.kind != ControlKind::kEdit && c.kind != ControlKind::kIcon))
     return WithoutMnemonic(FromCp1251(c.text));
   const int label = LabelFor(controls, index);

@@ -48,11 +48,11 @@ QWidget* MakeControlWidget(const framework::ControlResource& control, QWidget* p
 /// the table; -1 for none.
 int LabelFor(std::span<const framework::ControlResource> controls, std::size_t index);
 
-/// What a screen reader says for control `index`: its caption without the
-/// mnemonic mark, or the text of its label; with the caption of the group box
-/// around it when the label lies outside that box (a column of edits under
-/// one heading); a control that nothing on the screen names is called what
-/// it is ("Журнал" for a log).
+/// What a screen reader says for control `index`: the name its resource gives
+/// it, if any; else its caption without the mnemonic mark, or the text of its
+/// label; with the caption of the group box around it when the label lies
+/// outside that box (a column of edits under one heading); a control that
+/// nothing on the screen names is called what it is ("Журнал" for a log).
 QString AccessibleName(std::span<const framework::ControlResource> controls, std::size_t index);
 
 /// The controls' indices in reading order, the order Tab goes through them: rows from the top,

@@ -60,11 +60,6 @@ int FromWidgetPosition(std::string_view text, int position) {
   return static_cast<int>(i);
 }
 
-bool UserFocusReason(Qt::FocusReason reason) {
-  return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-         reason == Qt::ShortcutFocusReason;
-}
-
 bool IsEnterOrEscape(const QKeyEvent* key) {
   const auto mods = key->modifiers() & ~Qt::KeypadModifier;
   return mods == Qt::NoModifier &&
@@ -339,6 +334,11 @@ void QtDialogWindow::MoveFocus(int id) {
   if (lost && TellsFocusLost(lost->kind) && d && !ended_) d->OnFocusLost(previous);
 }
 
+bool QtDialogWindow::FocusLeftControls() const {
+  // A popup (a list's drop-down part, a context menu) takes the keys but leaves the focus where it was.
+  return !QApplication::activePopupWidget() && !widgetIds_.contains(QApplication::focusWidget());
+}
+
 bool QtDialogWindow::UsableNow(int id) const {
   bool usable = false;
   AsProgram([&] {
@@ -367,9 +367,18 @@ void QtDialogWindow::WaitHandled() {
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
   auto it = widgetIds_.find(watched);
   if (it == widgetIds_.end()) return QDialog::eventFilter(watched, event);
-  if (event->type() == QEvent::FocusIn && programDepth_ == 0 &&
-      UserFocusReason(static_cast<QFocusEvent*>(event)->reason()) && it->second != framework::kStaticId) {
+  // Focus moves however it came: a key, a click, a screen reader's focus action, the window's
+  // activation. Only the moves our own calls make are no user's (SetFocus has told the dialog).
+  if (event->type() == QEvent::FocusIn && programDepth_ == 0 && it->second != framework::kStaticId) {
     Deliver({ActionKind::kFocus, it->second});
+  } else if (event->type() == QEvent::FocusOut && programDepth_ == 0 &&
+             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && FocusLeftControls()) {
+    // The focus left the dialog's controls (another window, or none has it): the control left
+    // hears of it now, not when the next one of ours takes the focus. A window that loses and
+    // regains the activation in one go (the desktop passing it through a popup) was not left.
+    QTimer::singleShot(0, this, [this] {
+      if (FocusLeftControls()) Deliver({ActionKind::kFocus, framework::kStaticId});
+    });
   } else if (event->type() == QEvent::KeyPress && IsEnterOrEscape(static_cast<QKeyEvent*>(event))) {
     const bool escape = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
     Deliver({escape ? ActionKind::kCancel : ActionKind::kOk});

@@ -138,6 +138,8 @@ class QtDialogWindow final : public QDialog, public framework::DialogWindow {
   /// The tracked focus moves to `id`; an edit or list losing it is told.
   void MoveFocus(int id);
   bool UsableNow(int id) const;
+  /// No control of this dialog has the focus, nor a popup opened over one.
+  bool FocusLeftControls() const;
 
   std::atomic<framework::Dialog*> dialog_;
   const framework::DialogResource& resource_;

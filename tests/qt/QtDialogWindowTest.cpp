@@ -3,6 +3,7 @@
 // close box, modal and modeless runs, crisp pictures.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/AboutDlgResource.h"
@@ -173,6 +175,66 @@ TEST(QtDialogWindow, APageOfTextIsReadFromItsStart) {
   ASSERT_NE(page, nullptr);
   ASSERT_GT(page->verticalScrollBar()->maximum(), 0);  // longer than the control
   EXPECT_EQ(page->verticalScrollBar()->value(), 0);
+}
+
+// However the focus leaves an edit, the dialog takes the edit's value as after a Tab: a screen
+// reader's focus action, a program's setFocus, another window taking the activation.
+TEST(QtDialogWindow, AnEditLeftInAnyWayTellsTheDialog) {
+  struct Way {
+    const char* name;
+    std::function<void(QtDialogWindow&, QWidget& elsewhere)> leave;
+    int focusAfter;
+  };
+  const Way ways[] = {
+      {"the accessibility bus's focus action",
+       [](QtDialogWindow& w, QWidget&) {
+         QAccessibleInterface* button = QAccessible::queryAccessibleInterface(w.Widget(contract::kButton));
+         ASSERT_NE(button, nullptr);
+         ASSERT_NE(button->actionInterface(), nullptr);
+         button->actionInterface()->doAction(QAccessibleActionInterface::setFocusAction());
+       },
+       contract::kButton},
+      {"focus set by a program", [](QtDialogWindow& w, QWidget&) { w.Widget(framework::kIdOk)->setFocus(); },
+       framework::kIdOk},
+      {"another window activated",
+       [](QtDialogWindow&, QWidget& elsewhere) {
+         elsewhere.show();
+         elsewhere.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+       },
+       framework::kStaticId},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    contract::RecordingDialog d;
+    testing::QtDriver driver;
+    driver.Open(d);
+    QWidget elsewhere;
+    ASSERT_TRUE(driver.FocusOn(contract::kEdit));
+    d.calls.clear();
+    way.leave(*driver.Window(), elsewhere);
+    driver.Settle();
+    EXPECT_EQ(d.calls, contract::Calls{"lost 10"});
+    EXPECT_EQ(driver.Window()->Focus(), way.focusAfter);
+  }
+}
+
+TEST(QtDialogWindow, AnEditLeftWithItsWindowHasTheFocusAgainWhenTheWindowComesBack) {
+  contract::RecordingDialog d;
+  testing::QtDriver driver;
+  driver.Open(d);
+  ASSERT_TRUE(driver.FocusOn(contract::kEdit));
+  QWidget elsewhere;
+  elsewhere.show();
+  elsewhere.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  driver.Settle();
+  driver.Reactivate();
+  EXPECT_EQ(driver.Window()->Focus(), contract::kEdit);
+  // Leaving it again is heard again.
+  QTest::keyClick(driver.Window()->Widget(contract::kEdit), Qt::Key_Tab);
+  driver.Settle();
+  EXPECT_EQ(d.calls, (contract::Calls{"init", "lost 10", "lost 10"}));
 }
 
 TEST(QtDialogWindow, TheCloseBoxIsEscape) {

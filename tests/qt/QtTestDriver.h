@@ -111,6 +111,10 @@ class QtDriver {
     FocusOn(id);
     list->showPopup();
     list->view()->setCurrentIndex(list->model()->index(index, 0));
+    // On a desktop the popup never takes the activation from its window; here it does, so the
+    // window is given it back before the popup closes.
+    window_->windowHandle()->requestActivate();
+    (void)QTest::qWaitFor([&] { return QGuiApplication::focusWindow() == window_->windowHandle(); }, 1000);
     QTest::keyClick(list->view(), Qt::Key_Return);
     Settle();
     Reactivate();  // the closed popup took the activation with it

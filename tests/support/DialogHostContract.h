@@ -46,6 +46,8 @@ class RecordingDialog : public Dialog {
   RecordingDialog() : Dialog(kResource) {}
   std::vector<std::string> calls;
   bool initResult = true;
+  /// The control OnInitDialog gives the focus itself (kStaticId: none).
+  int initFocus = kStaticId;
   /// Run inside OnClicked of kButton, before its Refresh.
   std::function<void()> duringClick;
 
@@ -53,6 +55,7 @@ class RecordingDialog : public Dialog {
     calls.push_back("init");
     AddListItem(kList, "a");
     AddListItem(kList, "b");
+    if (initFocus != kStaticId) SetFocus(initFocus);
     return initResult;
   }
   void OnClicked(int id) override {
@@ -122,7 +125,8 @@ TYPED_TEST_P(DialogHostContract, InitFocusesTheFirstTabStopUnlessTheDialogDidIt)
 TYPED_TEST_P(DialogHostContract, ADialogThatSetsTheFocusItselfKeepsIt) {
   RecordingDialog own;
   own.initResult = false;
-  EXPECT_EQ(this->host.Open(own).Focus(), kStaticId);
+  own.initFocus = kButton;
+  EXPECT_EQ(this->host.Open(own).Focus(), kButton);
 }
 
 TYPED_TEST_P(DialogHostContract, ProgramChangesFireNoHandler) {
