@@ -261,8 +261,6 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     fs::path linked = fs::read_symlink(target, linkError);
     if (!linkError) target = linked.is_absolute() ? linked : target.parent_path() / linked;
   }
-  std::error_code statError;
-  const bool exists = fs::exists(target, statError);
   if (!MayWrite(target, error)) return false;
   fs::path folder = target.parent_path();
   if (folder.empty()) folder = ".";
@@ -289,7 +287,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   int failure = 0;  // errno of the first step that failed
   struct stat old {};
   // The new file keeps the permissions of the one it replaces.
-  if (exists && ::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
+  if (::stat(target.c_str(), &old) == 0 && ::fchmod(fd, old.st_mode & 07777) != 0) failure = errno;
   std::size_t done = 0;
   while (failure == 0 && done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
