@@ -10,6 +10,7 @@
 #include "tests/support/ImageBytes.h"
 #include "core/Cp1251.h"
 #include "document/Render.h"
+#include "tests/support/ByteString.h"
 
 namespace zq {
 namespace {
@@ -40,11 +41,7 @@ struct Doc {
   }
 };
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s += static_cast<char>(v);
-  return s;
-}
+using test::Bytes;
 
 std::size_t Lines(std::string_view text) {
   std::size_t n = 0;

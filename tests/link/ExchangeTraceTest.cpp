@@ -11,15 +11,12 @@
 #include "link/ExchangeTrace.h"
 #include "link/Requests.h"
 #include "sim/SimSerialDevice.h"
+#include "tests/support/ByteString.h"
 
 namespace zq {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
+using test::Bytes;
 
 // The identification request to calculator 0, as the trace shows it after the port and speed.
 const std::string kAsked =

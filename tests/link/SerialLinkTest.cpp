@@ -12,15 +12,12 @@
 #include "link/CSerialLink.h"
 #include "link/Requests.h"
 #include "sim/SimSerialDevice.h"
+#include "tests/support/ByteString.h"
 
 namespace zq {
 namespace {
 
-std::string Bytes(std::initializer_list<int> values) {
-  std::string s;
-  for (int v : values) s.push_back(static_cast<char>(v));
-  return s;
-}
+using test::Bytes;
 
 // What the calculator side answers to each request written.
 using Responder = std::function<std::string(const std::string& request)>;

@@ -40,6 +40,7 @@
 #include "link/CWriteDlg.h"
 #include "platform/qt/QtDialogHost.h"
 #include "platform/qt/QtPrompts.h"
+#include "tests/qt/WhenShown.h"
 #include "platform/qt/QtText.h"
 #include "tests/qt/MainWindowBench.h"
 #include "tests/qt/PlatformTitle.h"
@@ -48,21 +49,7 @@
 namespace zq::qt {
 namespace {
 
-// Acts on the modal window that the next prompt opens, as soon as it is up.
-template <class Widget>
-void WhenShown(std::function<void(Widget*)> act, int triesLeft = 500) {
-  QTimer::singleShot(10, [act, triesLeft] {
-    auto* w = qobject_cast<Widget*>(QApplication::activeModalWidget());
-    if (w && w->isVisible()) {
-      act(w);
-    } else if (triesLeft > 0) {
-      WhenShown<Widget>(act, triesLeft - 1);
-    } else {
-      ADD_FAILURE() << "no " << Widget::staticMetaObject.className() << " came up";
-      if (QWidget* other = QApplication::activeModalWidget()) other->close();
-    }
-  });
-}
+using testing::WhenShown;
 
 QString Plain(QString text) { return text.remove(u'&'); }
 
