@@ -200,35 +200,28 @@ void HeadlessWindow::Resize(int width, int height) {
 
 // ---- What the window shows.
 
-const std::string& HeadlessWindow::Text(int id) const {
+const HeadlessWindow::Control& HeadlessWindow::Shown(int id) const {
+  // What a window shows of a control it lacks: nothing, a progress bar with an empty range.
+  static const Control kAbsent = [] {
+    Control none;
+    none.high = 0;
+    return none;
+  }();
   const Control* c = Find(id);
-  return c ? c->text : kEmpty;
+  return c ? *c : kAbsent;
 }
 
-int HeadlessWindow::Limit(int id) const {
-  const Control* c = Find(id);
-  return c ? c->limit : 0;
-}
+const std::string& HeadlessWindow::Text(int id) const { return Shown(id).text; }
 
-std::vector<std::string> HeadlessWindow::ListItems(int id) const {
-  const Control* c = Find(id);
-  return c ? c->items : std::vector<std::string>{};
-}
+int HeadlessWindow::Limit(int id) const { return Shown(id).limit; }
 
-std::pair<int, int> HeadlessWindow::ProgressRange(int id) const {
-  const Control* c = Find(id);
-  return c ? std::pair{c->low, c->high} : std::pair{0, 0};
-}
+std::vector<std::string> HeadlessWindow::ListItems(int id) const { return Shown(id).items; }
 
-int HeadlessWindow::ProgressPosition(int id) const {
-  const Control* c = Find(id);
-  return c ? c->position : 0;
-}
+std::pair<int, int> HeadlessWindow::ProgressRange(int id) const { return {Shown(id).low, Shown(id).high}; }
 
-std::vector<std::uint8_t> HeadlessWindow::Picture(int id) const {
-  const Control* c = Find(id);
-  return c ? c->bits : std::vector<std::uint8_t>{};
-}
+int HeadlessWindow::ProgressPosition(int id) const { return Shown(id).position; }
+
+std::vector<std::uint8_t> HeadlessWindow::Picture(int id) const { return Shown(id).bits; }
 
 bool HeadlessWindow::IsTimerSet(int timerId) const { return TimerPeriod(timerId) > 0; }
 
@@ -272,10 +265,7 @@ void HeadlessWindow::MoveItem(int id, Rect rect) {
   if (Control* c = Find(id)) c->rect = rect;
 }
 
-Rect HeadlessWindow::ItemRect(int id) const {
-  const Control* c = Find(id);
-  return c ? c->rect : Rect{};
-}
+Rect HeadlessWindow::ItemRect(int id) const { return Shown(id).rect; }
 
 void HeadlessWindow::SetFocus(int id) {
   if (id == focus_) return;
@@ -317,10 +307,7 @@ bool HeadlessWindow::SelectListItem(int id, int index) {
   return true;
 }
 
-int HeadlessWindow::ListSelection(int id) const {
-  const Control* c = Find(id);
-  return c ? c->selection : -1;
-}
+int HeadlessWindow::ListSelection(int id) const { return Shown(id).selection; }
 
 void HeadlessWindow::LimitText(int id, int limit) {
   if (Control* c = Find(id)) c->limit = std::max(limit, 0);
@@ -338,10 +325,7 @@ void HeadlessWindow::SetEditSelection(int id, int start, int end) {
   std::tie(c->selStart, c->selEnd) = *range;
 }
 
-std::pair<int, int> HeadlessWindow::EditSelection(int id) const {
-  const Control* c = Find(id);
-  return c ? std::pair{c->selStart, c->selEnd} : std::pair{0, 0};
-}
+std::pair<int, int> HeadlessWindow::EditSelection(int id) const { return {Shown(id).selStart, Shown(id).selEnd}; }
 
 void HeadlessWindow::SetProgressRange(int id, int low, int high) {
   if (Control* c = Find(id)) {

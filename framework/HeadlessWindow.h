@@ -125,6 +125,8 @@ class HeadlessWindow final : public DialogWindow {
   struct Control;
   Control* Find(int id);
   const Control* Find(int id) const;
+  /// The control of an id, or one that stands for a control the window lacks.
+  const Control& Shown(int id) const;
   bool Usable(const Control* c) const;
   /// An edit the user can type into: usable and not read-only.
   bool Typable(const Control* c) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct FakeWindow {
       },
   }};
 
+  void Deliver(std::initializer_list<DialogAction> actions) {
+    for (const DialogAction& a : actions) scheduler.Deliver(a);
+  }
   void FinishAll() {
     while (scheduler.IsRunning()) scheduler.Finished();
   }
@@ -46,14 +50,14 @@ TEST(HandlerScheduler, WhatWaitsRunsInputFirstInOrderWithOneTickPerTimerAndTheLa
   w.scheduler.Deliver({Kind::kClick, 5});
   EXPECT_EQ(w.log, (std::vector<std::string>{"click 5"}));
   // All of this comes while the click's handler runs.
-  w.scheduler.Deliver({Kind::kTimer, 2});
-  w.scheduler.Deliver({Kind::kTimer, 1});
-  w.scheduler.Deliver({Kind::kTimer, 2});
-  w.scheduler.Deliver({Kind::kSize, kStaticId, 10, 10});
-  w.scheduler.Deliver({Kind::kChange, 10});
-  w.scheduler.Deliver({Kind::kSize, kStaticId, 20, 20});
-  w.scheduler.Deliver({Kind::kSize, kStaticId, 30, 30});
-  w.scheduler.Deliver({Kind::kOk});
+  w.Deliver({{Kind::kTimer, 2},
+             {Kind::kTimer, 1},
+             {Kind::kTimer, 2},
+             {Kind::kSize, kStaticId, 10, 10},
+             {Kind::kChange, 10},
+             {Kind::kSize, kStaticId, 20, 20},
+             {Kind::kSize, kStaticId, 30, 30},
+             {Kind::kOk}});
   EXPECT_EQ(w.log.size(), 1u) << "nothing starts beside a running handler";
   EXPECT_TRUE(w.scheduler.IsBusy());
   w.FinishAll();
@@ -64,9 +68,7 @@ TEST(HandlerScheduler, WhatWaitsRunsInputFirstInOrderWithOneTickPerTimerAndTheLa
 
 TEST(HandlerScheduler, ATickOfATimerKilledWhileItWaitedIsDropped) {
   FakeWindow w;
-  w.scheduler.Deliver({Kind::kClick, 5});
-  w.scheduler.Deliver({Kind::kTimer, 1});
-  w.scheduler.Deliver({Kind::kTimer, 2});
+  w.Deliver({{Kind::kClick, 5}, {Kind::kTimer, 1}, {Kind::kTimer, 2}});
   w.timers.erase(1);  // stopped, but its tick was queued already
   w.scheduler.DropTicks(2);
   w.FinishAll();
@@ -76,9 +78,7 @@ TEST(HandlerScheduler, ATickOfATimerKilledWhileItWaitedIsDropped) {
 
 TEST(HandlerScheduler, AClosedDialogTakesNothingAndDropsWhatWaited) {
   FakeWindow w;
-  w.scheduler.Deliver({Kind::kClick, 5});
-  w.scheduler.Deliver({Kind::kChange, 10});
-  w.scheduler.Deliver({Kind::kTimer, 1});
+  w.Deliver({{Kind::kClick, 5}, {Kind::kChange, 10}, {Kind::kTimer, 1}});
   w.open = false;  // the click's handler ended the dialog
   w.scheduler.Finished();
   w.scheduler.Deliver({Kind::kClick, 6});
@@ -101,9 +101,7 @@ TEST(HandlerScheduler, AnActionDeliveredInsideAHandlerOnTheWindowsThreadRunsAfte
 TEST(HandlerScheduler, HandledCountsTheRunningHandlerAndTheQueuedInputButNoTicks) {
   FakeWindow w;
   EXPECT_TRUE(w.scheduler.Handled(w.scheduler.HandledGoal())) << "nothing to wait for";
-  w.scheduler.Deliver({Kind::kClick, 5});
-  w.scheduler.Deliver({Kind::kChange, 10});
-  w.scheduler.Deliver({Kind::kTimer, 1});
+  w.Deliver({{Kind::kClick, 5}, {Kind::kChange, 10}, {Kind::kTimer, 1}});
   const std::uint64_t goal = w.scheduler.HandledGoal();
   EXPECT_FALSE(w.scheduler.Handled(goal));
   w.scheduler.Finished();  // the click; the change starts
