@@ -1,9 +1,9 @@
 // The widgets of one dialog's controls, built from its resource table, and the frame of its
 // window: the caption, the font, the title bar's buttons and the size.
 //
-// Built once on the window's thread, before any handler runs, and never changed after: the
-// table may be read from the handlers' thread, while the widgets themselves are touched on the
-// window's thread only.
+// Built once on the window's thread, before any handler runs. Which controls there are, their
+// kinds and their widgets never change after, so the handlers' thread may look a control up;
+// the widgets themselves and a log's text are touched on the window's thread only.
 #pragma once
 
 #include <optional>

@@ -13,7 +13,7 @@
 // thread; a handler runs on the worker and reaches them only through the DialogWindow calls,
 // each of which runs its work on the window's thread and waits for it. What the two threads
 // share is atomic (the dialog, the focus, the end, the ticks counted) or fixed at construction
-// (the resource, the control table).
+// (the resource, which controls there are and their kinds).
 #pragma once
 
 #include <QDialog>
