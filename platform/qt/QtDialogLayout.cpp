@@ -262,6 +262,4 @@ QSize SmallestApartSize(const PlacedRects& placed) {
   return {width, height};
 }
 
-bool TellsFocusLost(ControlKind kind) { return kind == ControlKind::kEdit || kind == ControlKind::kDropDownList; }
-
 }  // namespace zq::qt

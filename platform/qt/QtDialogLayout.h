@@ -71,7 +71,4 @@ using PlacedRects = std::function<std::vector<framework::Rect>(int width, int he
 /// that width. An empty size when no size up to a large screen's does.
 QSize SmallestApartSize(const PlacedRects& placed);
 
-/// True for the controls whose losing the focus the dialog hears of.
-bool TellsFocusLost(framework::ControlKind kind);
-
 }  // namespace zq::qt

@@ -12,19 +12,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyle>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <limits>
 
 #include "core/Cp1251.h"
+#include "framework/ControlRules.h"
 #include "platform/qt/QtEditLimit.h"
 #include "platform/qt/QtGuiThread.h"
 #include "platform/qt/QtMonoPicture.h"
 #include "platform/qt/QtText.h"
-#include "platform/qt/QtTextView.h"
+#include "platform/qt/ViewTextEdge.h"
 
 namespace zq::qt {
 
@@ -32,33 +32,6 @@ using framework::ControlKind;
 using framework::Rect;
 
 namespace {
-
-bool IsButton(ControlKind k) { return k == ControlKind::kPushButton || k == ControlKind::kDefaultButton; }
-
-bool IsFocusable(ControlKind k) { return IsButton(k) || k == ControlKind::kEdit || k == ControlKind::kDropDownList; }
-
-bool IsLog(ControlKind kind, unsigned style) {
-  return kind == ControlKind::kEdit && (style & framework::kStyleMultiLine) && (style & framework::kStyleReadOnly);
-}
-
-// A position in the cp1251 text (CR LF line ends) as a position in the widget's text (LF), and back.
-int ToWidgetPosition(std::string_view text, int position) {
-  const int end = std::clamp(position, 0, static_cast<int>(text.size()));
-  int out = 0;
-  for (int i = 0; i < end; ++i)
-    if (!(text[static_cast<std::size_t>(i)] == '\r' && static_cast<std::size_t>(i) + 1 < text.size() &&
-          text[static_cast<std::size_t>(i) + 1] == '\n'))
-      ++out;
-  return out;
-}
-
-int FromWidgetPosition(std::string_view text, int position) {
-  int seen = 0;
-  std::size_t i = 0;
-  for (; i < text.size() && seen < position; ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) ++seen;
-  return static_cast<int>(i);
-}
 
 bool IsEnterOrEscape(const QKeyEvent* key) {
   const auto mods = key->modifiers() & ~Qt::KeypadModifier;
@@ -74,8 +47,16 @@ QtDialogWindow::QtDialogWindow(framework::Dialog& dialog, bool modeless, Handler
       resource_(dialog.Resource()),
       modeless_(modeless),
       handlers_(handlers),
-      font_(MakeDialogFont(dialog.Resource())) {
-  Build();
+      font_(MakeDialogFont(dialog.Resource())),
+      clientSize_(SetUpDialogFrame(*this, resource_, font_)),
+      controls_(resource_, font_, *this),
+      scheduler_({
+          [this] { return !ended_ && dialog_; },
+          [this](int timerId) { return TimerRuns(timerId); },
+          [this](const Action& action) { return Start(action); },
+      }),
+      lastSize_(clientSize_) {
+  ConnectUserActions();
   if (handlers_ == Handlers::kOnWorker) {
     worker_ = new QThread();
     workerContext_ = new QObject();
@@ -98,100 +79,22 @@ QtDialogWindow::~QtDialogWindow() {
   }
 }
 
-void QtDialogWindow::Build() {
-  setWindowTitle(FromCp1251(resource_.caption));
-  setAccessibleName(windowTitle());
-  setFont(font_.font);
-  Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-  if (resource_.style & framework::kDialogMinimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-  if (resource_.style & framework::kDialogMaximizeBox) flags |= Qt::WindowMaximizeButtonHint;
-  setWindowFlags(flags);
-  setSizeGripEnabled(false);
-
-  const auto& table = resource_.controls;
-  controls_.reserve(table.size());
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    const framework::ControlResource& c = table[i];
-    QWidget* w = MakeControlWidget(c, this);
-    if (c.style & framework::kStyleFixedPitch) w->setFont(ListingFont(parentWidget(), font_.font));
-    const Rect px = ToPixels(c.rect, font_);
-    w->setAccessibleName(AccessibleName(table, i));
-    if (auto* list = qobject_cast<QComboBox*>(w)) {
-      list->setMaxVisibleItems(std::max(1, px.height / font_.baseY - 1));
-      w->setGeometry(px.x, px.y, px.width, list->sizeHint().height());
-    } else {
-      w->setGeometry(px.x, px.y, px.width, px.height);
-    }
-    if (c.kind == ControlKind::kIcon) {
-      QIcon icon = QApplication::windowIcon();
-      if (icon.isNull()) icon = style()->standardIcon(QStyle::SP_MessageBoxInformation);
-      static_cast<QLabel*>(w)->setPixmap(icon.pixmap(QSize(32, 32), devicePixelRatioF()));
-    }
-    controls_.push_back({c.id, c.kind, c.style, w, IsLog(c.kind, c.style) ? std::string(c.text) : std::string()});
-    if (c.id != framework::kStaticId) index_.emplace(c.id, controls_.size() - 1);
-    widgetIds_.emplace(w, c.id);
-    w->installEventFilter(this);
-
-    const int id = c.id;
-    if (auto* button = qobject_cast<QPushButton*>(w)) {
-      connect(button, &QPushButton::clicked, this, [this, id] {
-        if (programDepth_ == 0) Deliver({ActionKind::kClick, id});
-      });
-    } else if (auto* line = qobject_cast<QLineEdit*>(w)) {
-      line->setValidator(new EditLimit(line));
-      connect(line, &QLineEdit::textEdited, this, [this, id] {
-        if (programDepth_ == 0) Deliver({ActionKind::kChange, id});
-      });
-    } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
-      if (text->isReadOnly()) text->setUndoRedoEnabled(false);
-      connect(text, &QPlainTextEdit::textChanged, this, [this, id] {
-        if (programDepth_ == 0) Deliver({ActionKind::kChange, id});
-      });
-    } else if (auto* list = qobject_cast<QComboBox*>(w)) {
-      connect(list, &QComboBox::activated, this, [this, id] {
-        if (programDepth_ == 0) Deliver({ActionKind::kSelect, id});
-      });
-    }
-  }
-  // A label names the edit or list it stands beside; its mnemonic moves the focus there.
-  for (std::size_t i = 0; i < table.size(); ++i) {
-    if (table[i].kind != ControlKind::kEdit && table[i].kind != ControlKind::kDropDownList) continue;
-    const int label = LabelFor(table, i);
-    if (label >= 0)
-      static_cast<QLabel*>(controls_[static_cast<std::size_t>(label)].widget)->setBuddy(controls_[i].widget);
-  }
-  for (Control& c : controls_)
-    if (c.kind == ControlKind::kGroupBox) c.widget->lower();
-  // Tab follows the layout, not the table: top to bottom, each row from left to right.
-  QWidget* previous = nullptr;
-  for (std::size_t i : ReadingOrder(table)) {
-    if (!IsFocusable(controls_[i].kind)) continue;
-    if (previous) setTabOrder(previous, controls_[i].widget);
-    previous = controls_[i].widget;
-  }
-
-  const Rect client = ToPixels({0, 0, resource_.width, resource_.height}, font_);
-  if (resource_.style & framework::kDialogResizable) resize(client.width, client.height);
-  else setFixedSize(client.width, client.height);
-  lastSize_ = QSize(client.width, client.height);
-}
+// ---- The window's thread.
 
 void QtDialogWindow::Initialise() {
-  running_ = true;
-  const bool focusFirst = dialog_.load()->OnInitDialog();
-  running_ = false;
+  bool focusFirst = false;
+  scheduler_.RunAsHandler([&] { focusFirst = dialog_.load()->OnInitDialog(); });
   initialised_ = true;
   if ((resource_.style & framework::kDialogResizable) && dialog_) KeepControlsApart();
   if (focusFirst && !ended_ && dialog_) {
-    for (const Control& c : controls_) {
-      if (IsFocusable(c.kind) && c.id != framework::kStaticId && !(c.style & framework::kStyleNoTabStop) &&
-          c.widget->isEnabled() && !c.widget->isHidden()) {
+    for (const QtDialogControl& c : controls_.All()) {
+      if (framework::IsTabStop(c.kind, c.id, c.style, c.widget->isEnabled(), !c.widget->isHidden())) {
         SetFocus(c.id);
         break;
       }
     }
   }
-  DispatchNext();
+  scheduler_.DispatchNext();
 }
 
 void QtDialogWindow::KeepControlsApart() {
@@ -202,7 +105,7 @@ void QtDialogWindow::KeepControlsApart() {
   const QSize smallest = SmallestApartSize([this, d](int w, int h) {
     std::vector<Rect> rects;
     for (const framework::Placement& p : d->Layout(w, h)) {
-      const Control* c = Find(p.id);
+      const QtDialogControl* c = controls_.Find(p.id);
       if (!c || c->widget->isHidden()) continue;
       Rect r = p.rect;
       // As MoveItem places it: a drop-down list closed.
@@ -214,19 +117,30 @@ void QtDialogWindow::KeepControlsApart() {
   if (smallest.isValid()) setMinimumSize(smallest);
 }
 
-QtDialogWindow::Control* QtDialogWindow::Find(int id) {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &controls_[it->second];
-}
-
-const QtDialogWindow::Control* QtDialogWindow::Find(int id) const {
-  auto it = index_.find(id);
-  return it == index_.end() ? nullptr : &controls_[it->second];
-}
-
-QWidget* QtDialogWindow::Widget(int id) const {
-  const Control* c = Find(id);
-  return c ? c->widget : nullptr;
+void QtDialogWindow::ConnectUserActions() {
+  for (QtDialogControl& c : controls_.All()) {
+    c.widget->installEventFilter(this);
+    const int id = c.id;
+    if (auto* button = qobject_cast<QPushButton*>(c.widget)) {
+      connect(button, &QPushButton::clicked, this, [this, id] {
+        if (programDepth_ == 0) Deliver({ActionKind::kClick, id});
+      });
+    } else if (auto* line = qobject_cast<QLineEdit*>(c.widget)) {
+      line->setValidator(new EditLimit(line));
+      connect(line, &QLineEdit::textEdited, this, [this, id] {
+        if (programDepth_ == 0) Deliver({ActionKind::kChange, id});
+      });
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(c.widget)) {
+      if (text->isReadOnly()) text->setUndoRedoEnabled(false);
+      connect(text, &QPlainTextEdit::textChanged, this, [this, id] {
+        if (programDepth_ == 0) Deliver({ActionKind::kChange, id});
+      });
+    } else if (auto* list = qobject_cast<QComboBox*>(c.widget)) {
+      connect(list, &QComboBox::activated, this, [this, id] {
+        if (programDepth_ == 0) Deliver({ActionKind::kSelect, id});
+      });
+    }
+  }
 }
 
 template <class Work>
@@ -238,67 +152,56 @@ void QtDialogWindow::AsProgram(Work&& work) const {
   });
 }
 
-// ---- The user's actions and the timers, one handler at a time.
-
 void QtDialogWindow::Deliver(Action action) {
-  if (ended_ || !dialog_ || !initialised_) return;
-  if (action.kind == ActionKind::kTimer) {
-    // A tick that finds a handler running waits, but ticks of one timer never pile up.
-    if (std::find(pendingTicks_.begin(), pendingTicks_.end(), action.id) == pendingTicks_.end())
-      pendingTicks_.push_back(action.id);
-  } else if (action.kind == ActionKind::kSize && !queue_.empty() && queue_.back().kind == ActionKind::kSize) {
-    queue_.back() = action;
-  } else {
-    queue_.push_back(action);
-  }
-  DispatchNext();
+  if (initialised_) scheduler_.Deliver(action);
 }
 
-void QtDialogWindow::DispatchNext() {
-  while (!running_ && !ended_ && dialog_) {
-    Action next;
-    if (!queue_.empty()) {
-      next = queue_.front();
-      queue_.pop_front();
-    } else if (!pendingTicks_.empty()) {
-      next = {ActionKind::kTimer, pendingTicks_.front()};
-      pendingTicks_.erase(pendingTicks_.begin());
-      if (!timers_.contains(next.id) || !timers_.at(next.id)->isActive()) continue;
-    } else {
-      return;
-    }
-    Run(next);
-  }
-  if (ended_ || !dialog_) {
-    queue_.clear();
-    pendingTicks_.clear();
-  }
-}
-
-void QtDialogWindow::Run(const Action& action) {
-  running_ = true;
-  ++handlersStarted_;
+bool QtDialogWindow::Start(const Action& action) {
   if (!worker_) {
     Execute(action);
-    running_ = false;
-    ++handlersDone_;
-    return;
+    return true;
   }
   QMetaObject::invokeMethod(
       workerContext_,
       [this, action] {
         Execute(action);
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-              running_ = false;
-              ++handlersDone_;
-              DispatchNext();
-            },
-            Qt::QueuedConnection);
+            this, [this] { scheduler_.Finished(); }, Qt::QueuedConnection);
       },
       Qt::QueuedConnection);
+  return false;
 }
+
+bool QtDialogWindow::TimerRuns(int timerId) const {
+  auto it = timers_.find(timerId);
+  return it != timers_.end() && it->second->isActive();
+}
+
+bool QtDialogWindow::FocusLeftControls() const {
+  // A popup (a list's drop-down part, a context menu) takes the keys but leaves the focus where it was.
+  return !QApplication::activePopupWidget() && !controls_.IdOf(QApplication::focusWidget());
+}
+
+void QtDialogWindow::Close() {
+  for (auto& [id, timer] : timers_) timer->stop();
+  scheduler_.Clear();
+  hide();
+}
+
+void QtDialogWindow::WaitIdle() {
+  if (!OnGuiThread()) return;
+  while (scheduler_.IsRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtDialogWindow::WaitHandled() {
+  if (!OnGuiThread()) return;
+  // Handlers run one at a time, queued actions before ticks, so these are the next ones to finish;
+  // actions dropped when the dialog ends leave nothing running or queued.
+  const std::uint64_t goal = scheduler_.HandledGoal();
+  while (!scheduler_.Handled(goal)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// ---- The handlers' thread.
 
 void QtDialogWindow::Execute(const Action& action) {
   framework::Dialog* d = dialog_;
@@ -310,9 +213,7 @@ void QtDialogWindow::Execute(const Action& action) {
       if (!UsableNow(action.id)) break;
       if (focus_ != action.id) MoveFocus(action.id);
       if (ended_ || !dialog_) break;
-      if (action.id == framework::kIdOk) d->OnOK();
-      else if (action.id == framework::kIdCancel) d->OnCancel();
-      else d->OnClicked(action.id);
+      framework::DeliverClick(*d, action.id);
       break;
     case ActionKind::kChange: d->OnChanged(action.id); break;
     case ActionKind::kSelect: d->OnSelectionChanged(action.id); break;
@@ -329,48 +230,29 @@ void QtDialogWindow::Execute(const Action& action) {
 void QtDialogWindow::MoveFocus(int id) {
   const int previous = focus_.exchange(id);
   if (previous == id) return;
-  const Control* lost = Find(previous);
+  const QtDialogControl* lost = controls_.Find(previous);
   framework::Dialog* d = dialog_;
-  if (lost && TellsFocusLost(lost->kind) && d && !ended_) d->OnFocusLost(previous);
-}
-
-bool QtDialogWindow::FocusLeftControls() const {
-  // A popup (a list's drop-down part, a context menu) takes the keys but leaves the focus where it was.
-  return !QApplication::activePopupWidget() && !widgetIds_.contains(QApplication::focusWidget());
+  if (lost && framework::TellsFocusLost(lost->kind) && d && !ended_) d->OnFocusLost(previous);
 }
 
 bool QtDialogWindow::UsableNow(int id) const {
   bool usable = false;
   AsProgram([&] {
-    const Control* c = Find(id);
+    const QtDialogControl* c = controls_.Find(id);
     usable = c && c->widget->isEnabled() && !c->widget->isHidden();
   });
   return usable;
 }
 
-void QtDialogWindow::WaitIdle() {
-  if (!OnGuiThread()) return;
-  while (running_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-void QtDialogWindow::WaitHandled() {
-  if (!OnGuiThread()) return;
-  // Handlers run one at a time, queued actions before ticks, so these are the next ones to finish;
-  // actions dropped when the dialog ends leave nothing running or queued.
-  const std::uint64_t goal = handlersStarted_ + queue_.size();
-  while (handlersDone_ < goal && (running_ || !queue_.empty()))
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
-// ---- Qt's events.
+// ---- Qt's events: the window's thread.
 
 bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
-  auto it = widgetIds_.find(watched);
-  if (it == widgetIds_.end()) return QDialog::eventFilter(watched, event);
+  const std::optional<int> id = controls_.IdOf(watched);
+  if (!id) return QDialog::eventFilter(watched, event);
   // Focus moves however it came: a key, a click, a screen reader's focus action, the window's
   // activation. Only the moves our own calls make are no user's (SetFocus has told the dialog).
-  if (event->type() == QEvent::FocusIn && programDepth_ == 0 && it->second != framework::kStaticId) {
-    Deliver({ActionKind::kFocus, it->second});
+  if (event->type() == QEvent::FocusIn && programDepth_ == 0 && *id != framework::kStaticId) {
+    Deliver({ActionKind::kFocus, *id});
   } else if (event->type() == QEvent::FocusOut && programDepth_ == 0 &&
              static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason && FocusLeftControls()) {
     // The focus left the dialog's controls (another window, or none has it): the control left
@@ -416,12 +298,12 @@ void QtDialogWindow::resizeEvent(QResizeEvent* event) {
   Deliver({ActionKind::kSize, framework::kStaticId, width(), height()});
 }
 
-// ---- DialogWindow.
+// ---- DialogWindow: any thread, each call's work on the window's thread.
 
 std::string QtDialogWindow::ItemText(int id) const {
   std::string out;
   AsProgram([&] {
-    const Control* c = Find(id);
+    const QtDialogControl* c = controls_.Find(id);
     if (!c) return;
     if (IsLog(c->kind, c->style)) {
       out = c->log;
@@ -444,7 +326,7 @@ std::string QtDialogWindow::ItemText(int id) const {
 
 void QtDialogWindow::SetItemText(int id, std::string_view text) {
   AsProgram([&] {
-    Control* c = Find(id);
+    QtDialogControl* c = controls_.Find(id);
     if (!c) return;
     if (IsLog(c->kind, c->style)) {
       auto* edit = static_cast<QPlainTextEdit*>(c->widget);
@@ -482,14 +364,14 @@ void QtDialogWindow::SetItemText(int id, std::string_view text) {
 
 void QtDialogWindow::EnableItem(int id, bool enable) {
   AsProgram([&] {
-    if (Control* c = Find(id)) c->widget->setEnabled(enable);
+    if (QtDialogControl* c = controls_.Find(id)) c->widget->setEnabled(enable);
   });
 }
 
 bool QtDialogWindow::IsItemEnabled(int id) const {
   bool out = false;
   AsProgram([&] {
-    const Control* c = Find(id);
+    const QtDialogControl* c = controls_.Find(id);
     out = c && c->widget->isEnabled();
   });
   return out;
@@ -497,14 +379,14 @@ bool QtDialogWindow::IsItemEnabled(int id) const {
 
 void QtDialogWindow::ShowItem(int id, bool show) {
   AsProgram([&] {
-    if (Control* c = Find(id)) c->widget->setHidden(!show);
+    if (QtDialogControl* c = controls_.Find(id)) c->widget->setHidden(!show);
   });
 }
 
 bool QtDialogWindow::IsItemVisible(int id) const {
   bool out = false;
   AsProgram([&] {
-    const Control* c = Find(id);
+    const QtDialogControl* c = controls_.Find(id);
     out = c && !c->widget->isHidden();
   });
   return out;
@@ -512,7 +394,7 @@ bool QtDialogWindow::IsItemVisible(int id) const {
 
 void QtDialogWindow::MoveItem(int id, Rect rect) {
   AsProgram([&] {
-    Control* c = Find(id);
+    QtDialogControl* c = controls_.Find(id);
     if (!c) return;
     // A drop-down list's height in a resource is its open list; closed, it is one line high.
     const int height = c->kind == ControlKind::kDropDownList ? c->widget->sizeHint().height() : rect.height;
@@ -523,7 +405,7 @@ void QtDialogWindow::MoveItem(int id, Rect rect) {
 Rect QtDialogWindow::ItemRect(int id) const {
   Rect out;
   AsProgram([&] {
-    if (const Control* c = Find(id)) {
+    if (const QtDialogControl* c = controls_.Find(id)) {
       const QRect g = c->widget->geometry();
       out = {g.x(), g.y(), g.width(), g.height()};
     }
@@ -535,7 +417,8 @@ void QtDialogWindow::SetFocus(int id) {
   bool focusable = id == framework::kStaticId;
   QWidget* widget = nullptr;
   AsProgram([&] {
-    if (const Control* c = Find(id); c && IsFocusable(c->kind) && c->widget->isEnabled() && !c->widget->isHidden()) {
+    if (const QtDialogControl* c = controls_.Find(id);
+        c && framework::CanFocus(c->kind, c->id, c->widget->isEnabled(), !c->widget->isHidden())) {
       focusable = true;
       widget = c->widget;
     }
@@ -572,7 +455,7 @@ bool QtDialogWindow::SelectListItem(int id, int index) {
   AsProgram([&] {
     auto* list = qobject_cast<QComboBox*>(Widget(id));
     if (!list) return;
-    if (index < 0 || index >= list->count()) {
+    if (!framework::IsListIndex(index, list->count())) {
       list->setCurrentIndex(-1);
       out = index == -1;
       return;
@@ -601,27 +484,22 @@ void QtDialogWindow::LimitText(int id, int limit) {
 
 void QtDialogWindow::SetEditSelection(int id, int start, int end) {
   AsProgram([&] {
-    Control* c = Find(id);
+    QtDialogControl* c = controls_.Find(id);
     if (!c) return;
     if (auto* line = qobject_cast<QLineEdit*>(c->widget)) {
-      const int size = static_cast<int>(line->text().size());
-      if (start < 0) {
-        line->deselect();
-        return;
-      }
-      if (end < 0) end = size;
-      const int from = std::clamp(std::min(start, end), 0, size);
-      const int to = std::clamp(std::max(start, end), 0, size);
-      line->setSelection(from, to - from);
+      const auto range = framework::EditSelectionRange(start, end, static_cast<int>(line->text().size()));
+      if (range) line->setSelection(range->first, range->second - range->first);
+      else line->deselect();
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(c->widget)) {
-      const std::string text = IsLog(c->kind, c->style) ? c->log : LfToCrLf(ToCp1251(edit->toPlainText()));
+      // An offset past the text is its end to ViewPosition, so the text's length is not needed.
+      const auto range = framework::EditSelectionRange(start, end, std::numeric_limits<int>::max());
+      const QTextDocument& document = *edit->document();
       QTextCursor cursor = edit->textCursor();
-      if (start < 0) {
-        cursor.clearSelection();
+      if (range) {
+        cursor.setPosition(ViewPosition(document, static_cast<std::size_t>(range->first)));
+        cursor.setPosition(ViewPosition(document, static_cast<std::size_t>(range->second)), QTextCursor::KeepAnchor);
       } else {
-        if (end < 0) end = static_cast<int>(text.size());
-        cursor.setPosition(ToWidgetPosition(text, std::min(start, end)));
-        cursor.setPosition(ToWidgetPosition(text, std::max(start, end)), QTextCursor::KeepAnchor);
+        cursor.clearSelection();
       }
       edit->setTextCursor(cursor);
       edit->ensureCursorVisible();
@@ -632,15 +510,16 @@ void QtDialogWindow::SetEditSelection(int id, int start, int end) {
 std::pair<int, int> QtDialogWindow::EditSelection(int id) const {
   std::pair<int, int> out{0, 0};
   AsProgram([&] {
-    const Control* c = Find(id);
+    const QtDialogControl* c = controls_.Find(id);
     if (!c) return;
     if (auto* line = qobject_cast<QLineEdit*>(c->widget)) {
       out = line->hasSelectedText() ? std::pair{line->selectionStart(), line->selectionEnd()}
                                     : std::pair{line->cursorPosition(), line->cursorPosition()};
     } else if (auto* edit = qobject_cast<QPlainTextEdit*>(c->widget)) {
-      const std::string text = IsLog(c->kind, c->style) ? c->log : LfToCrLf(ToCp1251(edit->toPlainText()));
+      const QTextDocument& document = *edit->document();
       const QTextCursor cursor = edit->textCursor();
-      out = {FromWidgetPosition(text, cursor.selectionStart()), FromWidgetPosition(text, cursor.selectionEnd())};
+      out = {static_cast<int>(DocumentOffset(document, cursor.selectionStart())),
+             static_cast<int>(DocumentOffset(document, cursor.selectionEnd()))};
     }
   });
   return out;
@@ -650,24 +529,23 @@ void QtDialogWindow::SetProgressRange(int id, int low, int high) {
   AsProgram([&] {
     if (auto* bar = qobject_cast<QProgressBar*>(Widget(id))) {
       const int value = bar->value();
-      bar->setRange(low, std::max(low, high));
-      bar->setValue(std::clamp(value, bar->minimum(), bar->maximum()));
+      bar->setRange(low, framework::ProgressTop(low, high));
+      bar->setValue(framework::ClampProgress(value, low, high));
     }
   });
 }
 
 void QtDialogWindow::SetProgressPosition(int id, int position) {
   AsProgram([&] {
-    // A progress bar keeps its position inside its range.
     if (auto* bar = qobject_cast<QProgressBar*>(Widget(id)))
-      bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+      bar->setValue(framework::ClampProgress(position, bar->minimum(), bar->maximum()));
   });
 }
 
 void QtDialogWindow::SetPicture(int id, int width, int height, std::span<const std::uint8_t> bits) {
   if (width <= 0 || height <= 0) return;
   AsProgram([&] {
-    Control* c = Find(id);
+    QtDialogControl* c = controls_.Find(id);
     if (!c || c->kind != ControlKind::kPicture) return;
     static_cast<QLabel*>(c->widget)->setPixmap(CrispPixmap(MonoImage(width, height, bits), devicePixelRatioF()));
   });
@@ -691,7 +569,7 @@ bool QtDialogWindow::SetTimer(int timerId, int periodMs) {
 void QtDialogWindow::KillTimer(int timerId) {
   AsProgram([&] {
     if (auto it = timers_.find(timerId); it != timers_.end()) it->second->stop();
-    std::erase(pendingTicks_, timerId);
+    scheduler_.DropTicks(timerId);
   });
 }
 
@@ -720,10 +598,7 @@ void QtDialogWindow::EndDialog(int result) {
       return;
     }
     ended_ = true;
-    for (auto& [id, timer] : timers_) timer->stop();
-    queue_.clear();
-    pendingTicks_.clear();
-    hide();
+    Close();
     emit Ended();
   });
 }
@@ -740,10 +615,7 @@ void QtDialogWindow::Detach() {
   AsProgram([&] {
     const bool wasEnded = ended_;
     ended_ = true;
-    for (auto& [id, timer] : timers_) timer->stop();
-    queue_.clear();
-    pendingTicks_.clear();
-    hide();
+    Close();
     if (!wasEnded) emit Ended();
   });
 }
