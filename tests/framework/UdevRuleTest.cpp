@@ -1,8 +1,10 @@
-// The udev rule file covers exactly the adapters of the table zq ports judges by; then what zq ports says of a device
+// The udev rule file (and the AppStream file of its package) covers exactly the adapters of
+// the table zq ports judges by; then what zq ports says of a device
 // from a fixture of /sys and of the system's root folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -59,6 +61,19 @@ TEST(UdevRule, CoversExactlyTheAdaptersZqPortsKnows) {
     EXPECT_TRUE(table.insert({std::string(a.vendor), std::string(a.product)}).second) << a.chip << " twice";
   }
   EXPECT_EQ(rule.ids, table);
+  // The package's AppStream file names the same adapters, so that a software centre offers zq
+  // for a plugged-in one.
+  std::set<std::pair<std::string, std::string>> modaliases;
+  const std::string metainfo = ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/data/org.zq_companion.zq.metainfo.xml");
+  static const std::regex modalias("<modalias>usb:v([0-9A-F]{4})p([0-9A-F]{4})d\\*</modalias>");
+  for (auto it = std::sregex_iterator(metainfo.begin(), metainfo.end(), modalias); it != std::sregex_iterator();
+       ++it) {
+    std::string vendor = (*it)[1], product = (*it)[2];
+    for (std::string* id : {&vendor, &product})
+      std::transform(id->begin(), id->end(), id->begin(), [](unsigned char c) { return std::tolower(c); });
+    modaliases.insert({vendor, product});
+  }
+  EXPECT_EQ(modaliases, table);
   for (const char* chip : {"FTDI", "Prolific", "Silicon Labs", "WCH CH340", "WCH CH341"}) {
     const auto adapters = UdevRuleAdapters();
     EXPECT_TRUE(std::any_of(adapters.begin(), adapters.end(), [&](const UsbSerialAdapter& a) {
