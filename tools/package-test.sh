@@ -64,8 +64,6 @@ in_root apt-get update -qq
 # What a desktop has before our packages come: the manual, completion, the file types' tools.
 in_root apt-get install -y -qq --no-install-recommends man-db bash-completion shared-mime-info \
   desktop-file-utils xvfb procps >"$RESULTS/apt-desktop.log" 2>&1
-in_root find / -xdev \( -path /proc -o -path /tmp -o -path /var/cache -o -path /var/lib/apt -o -path /var/log \) -prune \
-  -o -print | sort >"$RESULTS/files-before.txt"
 (cd "$root/tmp/debs" && chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 \
   DEBIAN_FRONTEND=noninteractive sh -c 'cd /tmp/debs && apt-get install -y -qq ./zq_*.deb ./zq-gui_*.deb') \
   >"$RESULTS/apt-install.log" 2>&1 || { tail -n 20 "$RESULTS/apt-install.log"; exit 1; }
@@ -94,13 +92,19 @@ as_user sh -c 'cd && mkdir -p fb && (Xvfb :7 -screen 0 1024x768x24 -fbdir "$HOME
   { cat "$root/home/ann/gui.log"; echo "package-test: FAILED: zq-gui under Xvfb" >&2; exit 1; }
 convert "xwd:$root/home/ann/screen.xwd" "$RESULTS/zq-gui.png"
 check "zq-gui drew its window (screenshot $RESULTS/zq-gui.png)" bash -c "[ \"\$(identify -format %k '$RESULTS/zq-gui.png')\" -gt 8 ]"
+# The entry zq-gui writes for its user at start-up hides the package's: it must still take the types.
+check "after zq-gui's first start a .zqd still opens in it" \
+  grep -q '^MimeType=.*application/x-zq-decimal;' "$root/home/ann/.local/share/applications/zq-gui.desktop"
 echo "== package-test: checks done in $((SECONDS - start)) s"
 
-# Purge: every file of ours gone, and the caches no longer name us.
+# Purge: every file the packages held gone, nothing else named after us left (the MIME database's
+# files for our types), and the caches no longer name us. Their dependencies stay, as apt leaves them.
 in_root apt-get purge -y -qq zq zq-gui >"$RESULTS/apt-purge.log" 2>&1
-in_root find / -xdev \( -path /proc -o -path /tmp -o -path /var/cache -o -path /var/lib/apt -o -path /var/log \) -prune \
-  -o -print | sort >"$RESULTS/files-after.txt"
-left=$(comm -13 "$RESULTS/files-before.txt" "$RESULTS/files-after.txt" | grep -v '^/home/ann\|^/var/lib/dpkg/' || true)
+for deb in "${debs[@]}"; do dpkg-deb -c "$deb"; done | awk '$1 !~ /^d/ {sub(/^\./, "", $6); print $6}' >"$RESULTS/package-files.txt"
+left=$(while read -r f; do if [ -e "$root$f" ] || [ -L "$root$f" ]; then echo "$f"; fi; done <"$RESULTS/package-files.txt")
+left+=$(in_root find / -xdev \( -path /proc -o -path /tmp -o -path /home -o -path /var/cache -o -path /var/log \) -prune \
+  -o \( -iname '*zq*' -o -name '60-zq.rules' \) -print)
+printf '%s\n' "$left" >"$RESULTS/left-after-purge.txt"
 check "apt-get purge leaves no file of ours" test -z "$left"
 check "the caches no longer name zq-gui" bash -c "! grep -rqs 'zq-gui\|x-zq-' '$root/usr/share/applications/mimeinfo.cache' '$root/usr/share/mime/mime.cache'"
 echo "== package-test: passed in $((SECONDS - start)) s"

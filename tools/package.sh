@@ -45,7 +45,7 @@ ls -l "${debs[@]}"
 # The checks, on the files as the packages hold them.
 unpacked="$OUT/unpacked"
 for deb in "${debs[@]}"; do dpkg-deb -x "$deb" "$unpacked"; done
-lintian --fail-on error --display-info --suppress-tags-from-file debian/lintian-reviewed "${debs[@]}"
+lintian --fail-on error --display-info "${debs[@]}"
 desktop-file-validate "$unpacked/usr/share/applications/zq-gui.desktop"
 appstreamcli validate --no-net "$unpacked"/usr/share/metainfo/*.metainfo.xml
 rule="$unpacked/lib/udev/rules.d/60-zq.rules"

@@ -3,12 +3,15 @@
 // by the desktop entry, so a double-click opens the same files either way.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "app/FileTypeRegistration.h"
+#include "framework/XdgShellRegistry.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/WholeFile.h"
 
 namespace zq {
@@ -40,6 +43,24 @@ TEST(PackagedFileTypes, AreTheSixMappedKindsAndTheDesktopEntryNamesThem) {
   const std::string metainfo = ReadWholeFile(data + "org.zq_companion.zq_gui.metainfo.xml");
   for (const Type& t : expected)
     EXPECT_NE(metainfo.find("<mediatype>" + std::get<0>(t) + "</mediatype>"), std::string::npos) << std::get<0>(t);
+}
+
+// The start-up writes the user's own entry, which hides the package's entry of the same name:
+// it must name the package's types too, or a double-click on a .zqd stops opening the window
+// after its first start.
+TEST(PackagedFileTypes, TheUsersEntryWrittenAtStartUpKeepsThePackagesTypes) {
+  ScratchFolder folder("zq-packaged-types");
+  std::filesystem::create_directories(folder.Dir() / "system" / "mime" / "packages");
+  folder.Put("system/mime/packages/zq-gui.xml", ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/data/zq-gui.xml"));
+  framework::XdgShellRegistry registry(folder.Path("home"), false,
+                                       {folder.Path("no-such-folder"), folder.Path("system")});
+  RegisterDocumentTypeSilently(registry, "/usr/bin/zq-gui");
+  const std::string entry = ReadWholeFile(folder.Path("home/applications/zq-gui.desktop"));
+  EXPECT_NE(entry.find("\nMimeType=text/x-zq-source;application/x-zq-decimal;application/x-zq-binary;"
+                       "application/x-zq-text;application/x-zq-notepad;application/x-zq-screen;\n"),
+            std::string::npos)
+      << entry;
+  EXPECT_FALSE(std::filesystem::exists(folder.Path("home/mime")));  // the start-up maps no extension itself
 }
 
 }  // namespace
