@@ -187,3 +187,17 @@ PREFIX ?= /usr/local
 .PHONY: install
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Debian packages zq and zq-gui from this tree (make package: dpkg-buildpackage in a copy under
+# build-package/, then lintian, desktop-file-validate, appstreamcli and the udev rule's check), and
+# both installed by apt on a fresh Debian 12 made by debootstrap (make package-test, as root).
+PACKAGE_PACKAGES      := $(RUN_PACKAGES) qt6-base-dev debhelper dpkg-dev lintian desktop-file-utils appstream
+PACKAGE_TEST_PACKAGES := debootstrap imagemagick
+.PHONY: package package-test
+package:
+	$(call install-missing,$(PACKAGE_PACKAGES))
+	JOBS=$(JOBS) tools/package.sh build-package
+
+package-test: package
+	$(call install-missing,$(PACKAGE_TEST_PACKAGES))
+	$(SUDO) tools/package-test.sh build-package

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>  // AT_EACCESS
+
 #include <cerrno>
 #include <cstring>
 #else
@@ -96,7 +98,11 @@ AccessVerdict JudgeDeviceAccess(const std::string& path) {
     for (int i = 0; i < got; ++i) f.userGroups.push_back(groups[static_cast<std::size_t>(i)]);
   }
   if (const passwd* p = ::getpwuid(f.userUid); p != nullptr && p->pw_name != nullptr) f.userName = p->pw_name;
-  return JudgeAccess(f);
+  AccessVerdict verdict = JudgeAccess(f);
+  // The mode is not all: udev's "uaccess" tag has logind give the user at the seat an ACL
+  // entry on the device, which the kernel honours and the bits above do not show.
+  if (!verdict.canOpen && ::faccessat(AT_FDCWD, path.c_str(), R_OK | W_OK, AT_EACCESS) == 0) verdict = {true, {}, {}};
+  return verdict;
 #endif
 }
 

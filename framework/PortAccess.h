@@ -1,5 +1,5 @@
 // Whether a user may open a device, and if not, why and how to get access:
-// decided from the device's owner, group and mode as the kernel would.
+// decided from the device's owner, group and mode as the kernel would, and from its ACL.
 #pragma once
 
 #include <string>

@@ -32,6 +32,8 @@ std::string DescribePortKind(const std::string& devicePath, std::string_view) {
                                                                                                  : "not a device";
 }
 
+std::optional<UsbIds> UsbIdsOf(const std::string&, std::string_view) { return std::nullopt; }
+
 #else
 
 namespace {
@@ -49,23 +51,40 @@ std::string FirstLine(const fs::path& file) {
   return line;
 }
 
+// The folder of the USB device (the one with the ids) above the tty `real`, if there is one.
+std::optional<fs::path> UsbDeviceFolder(const fs::path& real, std::string_view sysRoot) {
+  std::error_code ec;
+  fs::path at = fs::canonical(fs::path(sysRoot) / real.filename() / "device", ec);
+  if (ec) return std::nullopt;
+  for (int level = 0; level < kUsbLevels && at.has_relative_path(); ++level, at = at.parent_path())
+    if (fs::exists(at / "idVendor", ec) && fs::exists(at / "idProduct", ec)) return at;
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<UsbIds> UsbIdsOf(const std::string& devicePath, std::string_view sysRoot) {
+  std::error_code ec;
+  const fs::path real = fs::canonical(devicePath, ec);
+  if (ec) return std::nullopt;
+  const std::optional<fs::path> usb = UsbDeviceFolder(real, sysRoot);
+  if (!usb) return std::nullopt;
+  return UsbIds{FirstLine(*usb / "idVendor"), FirstLine(*usb / "idProduct")};
+}
 
 std::string DescribePortKind(const std::string& devicePath, std::string_view sysRoot) {
   std::error_code ec;
   fs::path real = fs::canonical(devicePath, ec);
   if (ec) return "not a device";
   if (real.parent_path() == "/dev/pts") return "pseudo-terminal";
+  if (const std::optional<fs::path> usb = UsbDeviceFolder(real, sysRoot)) {
+    std::string text = "USB adapter " + FirstLine(*usb / "idVendor") + ":" + FirstLine(*usb / "idProduct");
+    for (const char* name : {"manufacturer", "product"})
+      if (std::string value = FirstLine(*usb / name); !value.empty()) text += " " + value;
+    return text;
+  }
   const fs::path device = fs::path(sysRoot) / real.filename() / "device";
-  fs::path at = fs::canonical(device, ec);
-  if (!ec) {
-    for (int level = 0; level < kUsbLevels && at.has_relative_path(); ++level, at = at.parent_path()) {
-      if (!fs::exists(at / "idVendor", ec) || !fs::exists(at / "idProduct", ec)) continue;
-      std::string text = "USB adapter " + FirstLine(at / "idVendor") + ":" + FirstLine(at / "idProduct");
-      for (const char* name : {"manufacturer", "product"})
-        if (std::string value = FirstLine(at / name); !value.empty()) text += " " + value;
-      return text;
-    }
+  if (fs::exists(device, ec)) {
     if (real.filename().string().rfind("ttyS", 0) == 0) return "on-board";
     return "serial device";
   }

@@ -16,7 +16,8 @@ std::unique_ptr<ShellRegistry> MakeSystemShellRegistry() {
 #ifdef _WIN32
   return std::make_unique<Win32ShellRegistry>();
 #else
-  return std::make_unique<XdgShellRegistry>(XdgShellRegistry::DefaultDataHome());
+  return std::make_unique<XdgShellRegistry>(XdgShellRegistry::DefaultDataHome(), true,
+                                            XdgShellRegistry::DefaultSystemDataDirs());
 #endif
 }
 

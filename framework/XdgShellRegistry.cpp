@@ -1,5 +1,6 @@
 #include "framework/XdgShellRegistry.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
@@ -115,8 +116,33 @@ std::string DesktopExecLine(std::string_view program, std::string_view arguments
   return line;
 }
 
-XdgShellRegistry::XdgShellRegistry(std::string dataHome, bool runTools)
-    : dataHome_(std::move(dataHome)), runTools_(runTools) {}
+XdgShellRegistry::XdgShellRegistry(std::string dataHome, bool runTools, std::vector<std::string> systemDataDirs)
+    : dataHome_(std::move(dataHome)), runTools_(runTools), systemDataDirs_(std::move(systemDataDirs)) {}
+
+std::vector<std::string> XdgShellRegistry::DefaultSystemDataDirs() {
+  std::vector<std::string> dirs;
+  const char* xdg = std::getenv("XDG_DATA_DIRS");
+  const std::string list = xdg && xdg[0] ? xdg : "/usr/local/share:/usr/share";
+  for (std::size_t start = 0; start <= list.size();) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    if (end > start && list[start] == '/') dirs.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return dirs;
+}
+
+std::vector<std::string> XdgShellRegistry::EntryTypes() const {
+  std::vector<std::string> types;
+  auto add = [&types](const std::string& type) {
+    if (!type.empty() && std::find(types.begin(), types.end(), type) == types.end()) types.push_back(type);
+  };
+  for (const Mapped& m : mapped_) add(m.mimeType);
+  for (const std::string& dir : systemDataDirs_)
+    if (auto xml = ReadFilePrefix(dir + "/" + kMimePackage, kMaxOwnFile))
+      for (const std::string& type : AttributeValues(*xml, "mime-type", "type")) add(type);
+  return types;
+}
 
 std::string XdgShellRegistry::DefaultDataHome() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -175,10 +201,8 @@ bool XdgShellRegistry::WriteIcons() {
 
 bool XdgShellRegistry::RegisterDocumentType(const DocumentType& type) {
   ReadPackage();
-  std::vector<std::string> types;
-  for (const Mapped& m : mapped_) types.push_back(m.mimeType);
   const bool icons = WriteIcons();
-  return WriteDesktopEntry(type, types) && icons;
+  return WriteDesktopEntry(type, EntryTypes()) && icons;
 }
 
 bool XdgShellRegistry::MapExtension(const DocumentType& type, const ExtensionType& extension) {
@@ -197,9 +221,7 @@ bool XdgShellRegistry::MapExtension(const DocumentType& type, const ExtensionTyp
   std::string xml =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
-  std::vector<std::string> types;
   for (const Mapped& m : mapped_) {
-    types.push_back(m.mimeType);
     xml += "  <mime-type type=\"" + XmlEscaped(m.mimeType) + "\">\n";
     if (!m.comment.empty()) xml += "    <comment>" + XmlEscaped(m.comment) + "</comment>\n";
     xml += "    <icon name=\"" + std::string(kDocumentIcon) + "\"/>\n";
@@ -209,7 +231,7 @@ bool XdgShellRegistry::MapExtension(const DocumentType& type, const ExtensionTyp
   xml += "</mime-info>\n";
   bool written = WriteIfChanged(dataHome_ + "/" + kMimePackage, xml);
   const bool icons = WriteIcons();
-  return WriteDesktopEntry(type, types) && written && icons;
+  return WriteDesktopEntry(type, EntryTypes()) && written && icons;
 }
 
 void XdgShellRegistry::Refresh() {

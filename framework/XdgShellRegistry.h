@@ -21,11 +21,14 @@ class XdgShellRegistry final : public ShellRegistry {
   static constexpr const char* kDocumentIcon = "zq-gui-document";
 
   /// `dataHome` is the user's data folder; `runTools` runs update-mime-database and
-  /// update-desktop-database (where installed) after a registration.
-  explicit XdgShellRegistry(std::string dataHome, bool runTools = true);
+  /// update-desktop-database (where installed) after a registration. `systemDataDirs` are the
+  /// system's data folders, where a package may have installed the program's own types.
+  explicit XdgShellRegistry(std::string dataHome, bool runTools = true, std::vector<std::string> systemDataDirs = {});
 
   /// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share; empty when no home is known.
   static std::string DefaultDataHome();
+  /// The absolute folders of $XDG_DATA_DIRS, else /usr/local/share and /usr/share.
+  static std::vector<std::string> DefaultSystemDataDirs();
 
   bool RegisterDocumentType(const DocumentType& type) override;
   bool MapExtension(const DocumentType& type, const ExtensionType& extension) override;
@@ -39,6 +42,10 @@ class XdgShellRegistry final : public ShellRegistry {
   bool WriteIcons();
   /// The types and globs of the package now on disk, so a later run adds to them.
   void ReadPackage();
+  /// The types the entry names: the user's mapped ones, then those of a package of the same
+  /// name in a system folder. The user's entry hides the system's entry of the same name from
+  /// the desktop, so it must name the system's types too, or their files would no longer open.
+  std::vector<std::string> EntryTypes() const;
 
   struct Mapped {
     std::string mimeType;
@@ -48,6 +55,7 @@ class XdgShellRegistry final : public ShellRegistry {
   std::string dataHome_;
   bool runTools_;
   std::vector<Mapped> mapped_;
+  std::vector<std::string> systemDataDirs_;
 };
 
 /// The Exec value of a desktop entry for `program` followed by `arguments` (field codes such

@@ -9,8 +9,13 @@
 #include <grp.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 #endif
 
 #include <string>
@@ -113,6 +118,49 @@ TEST(PortsCommand, ProfilePortsWithKindAccessReasonAndFix) {
     EXPECT_NE(r.out.find("mode 0000"), std::string::npos) << r.out;
   }
   EXPECT_EQ(r.out.find("COM3 "), std::string::npos) << r.out;  // no such entry, and no system device under it
+#endif
+}
+
+#ifndef _WIN32
+// An access ACL as the kernel stores it: owner rw, `user` rw, group and others nothing.
+bool GrantUserByAcl(const std::string& path, uid_t user) {
+  struct Entry {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  };
+  constexpr std::uint32_t kNoId = 0xffffffffu;
+  const Entry entries[] = {{0x01, 6, kNoId}, {0x02, 6, user}, {0x04, 0, kNoId}, {0x10, 6, kNoId}, {0x20, 0, kNoId}};
+  std::string bytes(4, '\0');
+  bytes[0] = 2;  // the format's version, little-endian
+  for (const Entry& e : entries) {
+    char raw[8];
+    for (int i = 0; i < 2; ++i) raw[i] = static_cast<char>(e.tag >> (8 * i));
+    for (int i = 0; i < 2; ++i) raw[2 + i] = static_cast<char>(e.perm >> (8 * i));
+    for (int i = 0; i < 4; ++i) raw[4 + i] = static_cast<char>(e.id >> (8 * i));
+    bytes.append(raw, sizeof raw);
+  }
+  return ::setxattr(path.c_str(), "system.posix_acl_access", bytes.data(), bytes.size(), 0) == 0;
+}
+#endif
+
+// A device tagged "uaccess" stays root's 0660 while logind adds the user at the seat to its
+// ACL: zq ports must say that it opens, not send the user to a group.
+TEST(PortsCommand, ADeviceTheUsersAclEntryOpensCanBeOpened) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
+#ifndef _WIN32
+  if (::geteuid() != 0) GTEST_SKIP() << "making a device node and giving it an ACL needs root";
+  ScratchFolder folder("zq-ports-acl");
+  Pty pty;
+  struct stat info {};
+  ASSERT_EQ(::stat(pty.Path().c_str(), &info), 0);
+  const std::string node = folder.Path("ttyUSB0");
+  ASSERT_EQ(::mknod(node.c_str(), S_IFCHR | 0600, info.st_rdev), 0) << std::strerror(errno);
+  if (!GrantUserByAcl(node, kNobody)) GTEST_SKIP() << "this file system keeps no ACL: " << std::strerror(errno);
+  const std::string profile = folder.Put("zq.ini", "[Devices]\r\nCOM1=" + node + "\r\n");
+  ::chmod(profile.c_str(), 0644);
+  ZqRun r = RunPortsAsUser(profile, folder.Path("out.txt"));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("COM1 " + node + " (profile): character device; can be opened\n"), std::string::npos) << r.out;
 #endif
 }
 
