@@ -116,6 +116,7 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   document_->stores.notepad.lastGroup = NotepadStore::kGroups - 1;
   LoadSharedSettings(shared_, p.profile);
   extras_ = LoadExtras(p.profile);
+  document_->exactDecompile = extras_.exactDecompile;
   if (extras_.exchangeLog) extras_.exchangeLog = OpenExchangeLog(/*tell=*/false);
   Changed();
   return StartResult::kRun;
@@ -150,6 +151,7 @@ CommandState CTarnApp::UpdateCommand(int id) const {
   switch (id) {
     case command::kVerifyWrites: return {true, extras_.verifyWrites};
     case command::kExchangeLog: return {true, extras_.exchangeLog};
+    case command::kExactDecompile: return {true, extras_.exactDecompile};
     case command::kRegisterFileTypes:
     case command::kFilePrintSetup:
     case command::kAppExit:
@@ -212,6 +214,7 @@ bool CTarnApp::ApplicationCommand(int id) {
     case command::kFilePrintSetup: p.frame.PrinterSetup(); return true;
     case command::kVerifyWrites: OnVerifyWrites(); return true;
     case command::kExchangeLog: OnExchangeLog(); return true;
+    case command::kExactDecompile: OnExactDecompile(); return true;
     case command::kAppExit:
       if (document_->CanCloseFrame()) p.frame.CloseWindow();
       return true;
@@ -353,6 +356,12 @@ void CTarnApp::VerifyWrite() {
 void CTarnApp::OnVerifyWrites() {
   extras_.verifyWrites = !extras_.verifyWrites;
   platform_->profile.WriteInt(kExtrasSection, kVerifyWritesKey, extras_.verifyWrites ? 1 : 0);
+}
+
+void CTarnApp::OnExactDecompile() {
+  extras_.exactDecompile = !extras_.exactDecompile;
+  document_->exactDecompile = extras_.exactDecompile;
+  platform_->profile.WriteInt(kExtrasSection, kExactDecompileKey, extras_.exactDecompile ? 1 : 0);
 }
 
 void CTarnApp::OnExchangeLog() {

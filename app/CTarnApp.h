@@ -138,6 +138,7 @@ class CTarnApp final : public DocumentShell {
   /// "Проверять запись" and "Журнал обмена": switched, stored in the profile.
   void OnVerifyWrites();
   void OnExchangeLog();
+  void OnExactDecompile();
   /// Opens the exchange log (its folder made first); false, with why in the status bar when
   /// `tell`, when it cannot be opened.
   bool OpenExchangeLog(bool tell);

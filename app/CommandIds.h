@@ -52,6 +52,8 @@ inline constexpr int kConvert = 32774;
 /// The window's extras after "Преобразовать файл": checked writes and the exchange log.
 inline constexpr int kVerifyWrites = 32790;
 inline constexpr int kExchangeLog = 32791;
+/// Decompilation into the exact text, which compiles back into the same program.
+inline constexpr int kExactDecompile = 32800;
 
 // "Помощь"
 inline constexpr int kAppAbout = 57664;

@@ -13,17 +13,21 @@ inline constexpr std::string_view kExtrasSection = "Extras";
 inline constexpr std::string_view kVerifyWritesKey = "VerifyWrites";
 /// 1: every exchange of the window's link dialogs goes to the exchange log.
 inline constexpr std::string_view kExchangeLogKey = "ExchangeLog";
+/// 1: a program is decompiled into the exact text, which compiles back into it.
+inline constexpr std::string_view kExactDecompileKey = "ExactDecompile";
 /// The exchange log's name in the user's data folder.
 inline constexpr std::string_view kExchangeLogFile = "exchange.log";
 
 struct ExtrasSettings {
   bool verifyWrites = false;
   bool exchangeLog = false;
+  bool exactDecompile = false;
 };
 
 inline ExtrasSettings LoadExtras(const framework::Profile& profile) {
   return {profile.ReadInt(kExtrasSection, kVerifyWritesKey, 0) != 0,
-          profile.ReadInt(kExtrasSection, kExchangeLogKey, 0) != 0};
+          profile.ReadInt(kExtrasSection, kExchangeLogKey, 0) != 0,
+          profile.ReadInt(kExtrasSection, kExactDecompileKey, 0) != 0};
 }
 
 }  // namespace zq

@@ -80,6 +80,7 @@ constexpr std::array kLinkMenu{
     kSeparator,
     MenuItem{K::kCheck, c::kVerifyWrites, "Проверять запись"_cp, {}},
     MenuItem{K::kCheck, c::kExchangeLog, "Журнал обмена"_cp, {}},
+    MenuItem{K::kCheck, c::kExactDecompile, "Точная декомпиляция"_cp, {}},
 };
 
 constexpr std::array kHelpMenu{
@@ -127,6 +128,7 @@ constexpr std::array kPrompts{
     StatusPrompt{c::kAppAbout, "Информация о программе"_cp, "About"},
     StatusPrompt{c::kVerifyWrites, "Считывать записанное обратно и сравнивать"_cp, {}},
     StatusPrompt{c::kExchangeLog, "Записывать обмен с ZQ в журнал"_cp, {}},
+    StatusPrompt{c::kExactDecompile, "Декомпилировать в текст, который компилируется в ту же программу"_cp, {}},
     StatusPrompt{c::kFileNew, "Create a new document", "New"},
     StatusPrompt{c::kFileOpen, "Open an existing document", "Open"},
     StatusPrompt{c::kFileSave, "Save the active document", "Save"},

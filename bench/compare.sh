@@ -1,7 +1,8 @@
 #!/bin/bash
 # Whole processes, as users run them, against their peers: zq compile against
 # GNU as on sources of the same line count, zq show against xxd -c 1, zq
-# decompile against zq show of the same program, zq convert of a full notepad
+# decompile against zq show of the same program, zq decompile --exact against
+# the ordinary decompilation plus one compilation, zq convert of a full notepad
 # listing against zq show --raw of the notepad file; and the peak memory of
 # every zq run against twice its largest input plus 8 MB.
 #
@@ -111,6 +112,11 @@ row "show --html vs xxd -c 1" 0.80 -- "$zq" show "$w/prog.zqp" --html -- xxd -c 
 row "show --html --raw vs xxd -c 1" 0.80 -- "$zq" show "$w/prog.zqp" --html --raw -- xxd -c 1 "$w/prog.zqp"
 row "decompile (UTF-8) vs show (UTF-8)" 1.20 -- "$zq" decompile "$w/prog.zqp" -- "$zq" show "$w/prog.zqp"
 row "decompile --raw vs show --raw" 1.20 -- "$zq" decompile "$w/prog.zqp" --raw -- "$zq" show "$w/prog.zqp" --raw
+# The exact text is the ordinary one checked by one compilation: its peer is
+# the ordinary decompilation followed by a compilation of the exact text.
+"$zq" decompile "$w/prog.zqp" --exact --raw >"$w/exact.zql" 2>/dev/null || true
+row "decompile --exact vs decompile + compile" 1.10 -- "$zq" decompile "$w/prog.zqp" --exact --raw -- \
+  bash -c '"$1" decompile "$2" --raw && "$1" compile "$3" -o -' - "$zq" "$w/prog.zqp" "$w/exact.zql"
 row "convert N (UTF-8 listing) vs show --raw" 1.50 -- "$zq" convert "$w/note.txt" --kind N -o - -- \
   "$zq" show "$w/note.zqn" --raw
 row "convert N (raw listing) vs show --raw" 1.50 -- "$zq" convert "$w/note.raw" --kind N -o - -- \

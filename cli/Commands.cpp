@@ -13,7 +13,7 @@ std::span<const CommandEntry> Commands() {
       {"compile", "zq compile SOURCE [-o PROGRAM] [--report 0..5 | --format gnu] [--force]\n"
        "          [--raw]",
        "a source text into a program", CompileCommand},
-      {"decompile", "zq decompile PROGRAM [-o SOURCE] [--utf8] [--raw]", "a program back into source text",
+      {"decompile", "zq decompile PROGRAM [-o SOURCE] [--utf8] [--exact] [--raw]", "a program back into source text",
        DecompileCommand},
       {"convert", "zq convert LISTING --kind D|B|T|N -o FILE", "an edited listing back into a data file",
        ConvertCommand},

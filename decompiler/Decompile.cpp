@@ -1,7 +1,6 @@
 #include "decompiler/Decompile.h"
 
 #include <array>
-#include <charconv>  // std::to_chars
 #include <cstdint>
 #include <optional>
 
@@ -9,33 +8,17 @@
 #include "core/FunctionRegisterReference.h"
 #include "core/InstructionTable.h"
 #include "decompiler/ReferenceTable.h"
+#include "decompiler/SourceFormat.h"
 
 namespace zq {
 namespace {
+
+using namespace source_format;
 
 constexpr int kHexBytesPerLine = 11;
 constexpr std::int32_t kHexDataFirst = 256;    // mark 1
 constexpr std::int32_t kTextDataFirst = 512;   // mark 2
 constexpr std::int32_t kUndefinedFirst = 768;  // marks 3 and above
-
-void AppendDecimal(std::string& out, std::int64_t n) {
-  char buffer[24];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, n);
-  out.append(buffer, result.ptr);
-}
-
-void AppendHexDigits(std::string& out, std::uint32_t n) {
-  char buffer[12];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, n, 16);
-  for (char* c = buffer; c != result.ptr; ++c) out.push_back(*c >= 'a' ? static_cast<char>(*c - 'a' + 'A') : *c);
-}
-
-// A byte as the source language reads a hex number: a leading 0 where the
-// number would be one digit or would begin with a letter (5 gives 05, A0 0A0).
-void AppendByteHex(std::string& out, std::uint8_t b) {
-  if ((b >= 0x01 && b <= 0x0F) || b >= 0xA0) out.push_back('0');
-  AppendHexDigits(out, b);
-}
 
 // The Latin spellings with their lengths, so that writing one costs no scan.
 std::array<std::string_view, 256> Mnemonics(const InstructionTable& table) {
@@ -49,25 +32,6 @@ std::array<std::string_view, 256> Mnemonics(const InstructionTable& table) {
 void AppendOperand(std::string& out, const Reference& entry) {
   if (entry.kind == ReferenceKind::Address) out.push_back('A');
   AppendDecimal(out, entry.target);
-}
-
-// The comment that ends the line of a long-register command naming a function
-// register with a group; nothing for any other register.
-void AppendRegisterComment(std::string& out, const FunctionRegisterReference& registers, std::int32_t reg) {
-  if (reg < FunctionRegisterReference::kFirstRegister || reg > FunctionRegisterReference::kLastRegister) return;
-  const FunctionRegister entry = registers.Lookup(reg);
-  if (entry.group < 0) return;
-  out.append("\t; ");
-  out.append(entry.description);
-  out.append(" (");
-  out.append(registers.GroupName(entry.group));
-  out.push_back(')');
-}
-
-// A title on the comment line of the header; a line break in it would turn the
-// rest of the name into source statements, so breaks become blanks.
-void AppendTitle(std::string& out, std::string_view title) {
-  for (char c : title) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
 }
 
 }  // namespace

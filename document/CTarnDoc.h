@@ -82,6 +82,8 @@ class CTarnDoc {
   std::string text;      // at most kDocumentTextCapacity bytes
   std::string savePath;  // where "Сохранить..." writes; empty: ask as "Сохранить как..." does
   bool typedChange = false;
+  /// Decompile writes the exact text, checked by compiling it (the window's "exact" extra).
+  bool exactDecompile = false;
   std::string viewText;  // scratch copy of the view's text
   std::string title;
   /// The title as the system names files (the path without its extension, not converted), so

@@ -1,8 +1,10 @@
 // "Преобразовать файл": the view's text back into the image, compiled or decompiled, by kind.
 #include "compiler/CompileDocument.h"
+#include "core/Cp1251.h"
 #include "decompiler/Decompile.h"
 #include "document/CTarnDoc.h"
 #include "document/ConvertListing.h"
+#include "document/ExactDecompilation.h"
 
 namespace zq {
 
@@ -41,7 +43,22 @@ void CTarnDoc::CompileDocument() {
 
 void CTarnDoc::Decompile() {
   savePath.clear();
-  text = zq::Decompile(stores.cells, title, registers);
+  if (exactDecompile) {
+    ExactDecompilation result = DecompileExactChecked(stores.cells, title, registers);
+    if (result.mismatch) {
+      // The ordinary text, and a word that the exact one was wrong: never a
+      // text that would silently compile into another program.
+      std::string box(std::string("Точный текст не компилируется в ту же программу (ошибка программы): "_cp));
+      box += DescribeMismatch(*result.mismatch);
+      box += ". Показан обычный текст."_cp;
+      prompts_.Message({box, {}, framework::Buttons::Ok, framework::Icon::Error});
+      text = zq::Decompile(stores.cells, title, registers);
+    } else {
+      text = std::move(result.source.text);
+    }
+  } else {
+    text = zq::Decompile(stores.cells, title, registers);
+  }
   if (text.size() > kDocumentTextCapacity) text.resize(kDocumentTextCapacity);
   kind = kKindSource;
   viewMode = kViewText;

@@ -6,6 +6,7 @@
 #include "app/DecompileDlgResource.h"
 #include "core/Cp1251.h"
 #include "decompiler/Decompile.h"
+#include "decompiler/DecompileExact.h"
 #include "document/Render.h"
 #include "tests/app/ConvertDialogsFixture.h"
 
@@ -105,6 +106,22 @@ TEST_F(DecompileDlgTest, AMarkReplacesTheOldOneAndCodeTakesItBack) {
   w.Click(kDecompileCodeButton);
   EXPECT_EQ(doc->stores.cells.cells, original.cells);
   EXPECT_EQ(view.Text(), SourceOf(original));
+}
+
+// With the exact decompilation, a marking shows the exact text of the re-marked
+// cells: text cells as .TEXT, so that compiling it keeps the marks.
+TEST_F(DecompileDlgTest, MarkingWithTheExactSettingShowsTheExactText) {
+  doc->exactDecompile = true;
+  HeadlessWindow& w = OpenAndDecompile();
+  EXPECT_EQ(view.Text(), DecompileExact(original, doc->title, doc->registers).text);
+  const std::string& listing = w.Text(kDecompileListing);
+  w.SetEditSelection(kDecompileListing, LineStart(listing, 4), LineStart(listing, 4));
+  ASSERT_TRUE(w.Click(kDecompileTextButton));
+  CellStore expected = original;
+  expected.cells[204] = 512 + 0x41;
+  EXPECT_EQ(doc->stores.cells.cells, expected.cells);
+  EXPECT_EQ(view.Text(), DecompileExact(expected, doc->title, doc->registers).text);
+  EXPECT_NE(view.Text().find("\t.TEXT \"A\"\r\n"), std::string::npos);
 }
 
 TEST_F(DecompileDlgTest, TheFirstMarkingReplacesAnHtmlFormByTheListing) {

@@ -75,6 +75,7 @@ TEST(CommandRoutingTest, EveryMenuItemReachesItsHandler) {
          EXPECT_TRUE(h.app->Window().decompileDialogCreated);
        }},
       {c::kVerifyWrites, [](AppHarness& h) { EXPECT_TRUE(h.app->UpdateCommand(c::kVerifyWrites).checked); }},
+      {c::kExactDecompile, [](AppHarness& h) { EXPECT_TRUE(h.app->Document().exactDecompile); }},
       {c::kExchangeLog,
        [](AppHarness& h) {
          EXPECT_EQ(h.frame.status.back(), std::string("Журнал обмена: "_cp) + h.app->ExchangeLogPath());

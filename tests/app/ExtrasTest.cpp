@@ -50,7 +50,11 @@ struct ExtrasBench {
       w.Tick(kReadBackStartTimerId);
       while (w.IsOpen() && w.IsTimerSet(kReadTimerId)) w.Tick(kReadTimerId);
     } else if (dynamic_cast<CReadDlg*>(w.Owner())) {
-      w.Choose(kReadKindList, 1);  // decimal registers
+      w.Choose(kReadKindList, readKind);
+      if (readKind == 0) {  // the program's first page
+        w.Type(kReadStartPageEdit, "0");
+        w.Type(kReadPageCountEdit, "1");
+      }
       w.Click(kReadStartButton);
       while (w.IsTimerSet(kReadTimerId)) w.Tick(kReadTimerId);
       w.Click(kReadExitButton);
@@ -65,9 +69,10 @@ struct ExtrasBench {
   sim::SimCalculator& calculator = line.Add(kNet);
   AppHarness h;
   int readBacks = 0;
+  int readKind = 1;  // decimal registers; 0 the program
 };
 
-TEST(ExtrasMenuTest, TheTwoItemsFollowConvertAfterASeparator) {
+TEST(ExtrasMenuTest, TheItemsFollowConvertAfterASeparator) {
   const MenuPopup& zq = MainMenu()[3];
   ASSERT_EQ(zq.caption, "&ZQ"_cp);
   struct Row {
@@ -87,6 +92,7 @@ TEST(ExtrasMenuTest, TheTwoItemsFollowConvertAfterASeparator) {
       {K::kSeparator, 0, ""},
       {K::kCheck, c::kVerifyWrites, Cp("Проверять запись"_cp)},
       {K::kCheck, c::kExchangeLog, Cp("Журнал обмена"_cp)},
+      {K::kCheck, c::kExactDecompile, Cp("Точная декомпиляция"_cp)},
   };
   ASSERT_EQ(zq.items.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -288,6 +294,52 @@ TEST(ExchangeLogTest, AReadFromTheWindowIsLoggedDecoded) {
   ASSERT_TRUE(b.h.app->OnCommand(c::kExchangeLog));
   ASSERT_TRUE(b.h.app->OnCommand(c::kLinkRead));
   EXPECT_EQ(ReadWholeFile(b.h.app->ExchangeLogPath()), log);
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// A program read from the calculator, decompiled with "Точная декомпиляция", one
+// command changed, compiled and written back: a second read differs from the
+// first in that command's cell alone, though the page holds what the ordinary
+// text does not give back (a jump beyond the program, one into its own
+// operand, an offset into the next page, codes that no command has).
+TEST(ExactDecompileTest, OnlyTheChangedCellDiffersAfterTheWayBackToTheCalculator) {
+  ExtrasBench b("exact-window");
+  b.readKind = 0;
+  auto& program = b.calculator.Memory().program;
+  const std::uint8_t cells[] = {0xF1, 0x12, 0x34, 0x51, 0x04, 0x5E, 0xB0, 0x45, 0x1F, 0xF0, 0xFF, 0x2B};
+  for (std::size_t i = 0; i < 100; ++i) program[i] = i < sizeof cells ? cells[i] : static_cast<std::uint8_t>(i * 37);
+  ASSERT_EQ(b.Start(), StartResult::kRun);
+  ASSERT_TRUE(b.h.app->OnCommand(c::kExactDecompile));
+  EXPECT_TRUE(b.h.app->UpdateCommand(c::kExactDecompile).checked);
+  EXPECT_EQ(b.h.profile.ReadInt("Extras", "ExactDecompile", -1), 1);
+
+  ASSERT_TRUE(b.h.app->OnCommand(c::kLinkRead));
+  ASSERT_EQ(b.h.app->Document().kind, kKindProgram);
+  const std::string first(b.h.app->Document().image.View());
+  ASSERT_EQ(first.size(), 201u);
+
+  ASSERT_TRUE(b.h.app->OnCommand(c::kConvert));  // decompiled
+  std::string text = b.h.view.Text();
+  const std::size_t m5 = text.find("\tM 5\r\n");  // the command in cell 7
+  ASSERT_NE(m5, std::string::npos) << text;
+  text.replace(m5, 6, "\tM 6\r\n");
+  b.h.view.Type(text);
+  ASSERT_TRUE(b.h.app->OnCommand(c::kConvert));  // compiled
+  ASSERT_TRUE(b.h.app->Document().compileContext.succeeded) << text;
+  ASSERT_TRUE(b.h.app->OnCommand(c::kLinkWrite));
+
+  ASSERT_TRUE(b.h.app->OnCommand(c::kLinkRead));
+  const std::string second(b.h.app->Document().image.View());
+  ASSERT_EQ(second.size(), first.size());
+  for (std::size_t at = 0; at < first.size(); ++at) {
+    if (at == 1 + 2 * 7) EXPECT_EQ(second[at], '\x46');
+    else EXPECT_EQ(second[at], first[at]) << "file byte " << at;
+  }
 }
 
 }  // namespace
