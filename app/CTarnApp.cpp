@@ -302,7 +302,7 @@ void CTarnApp::ShowPortRefusal(const std::string& reason) {
 }
 
 void CTarnApp::ShowOpenHint(const CSerialLink& link) {
-  const std::string hint = Utf8ToCp1251(link.openHint);
+  const std::string hint = Utf8ToCp1251(link.OpenHint());
   if (!hint.empty() && hint != shownRefusal_) platform_->frame.SetStatusText(hint);
   shownRefusal_.clear();
 }
@@ -393,10 +393,10 @@ bool CTarnApp::OpenExchangeLog(bool tell) {
 
 void CTarnApp::ObserveExchanges(CSerialLink& link, UnitRecorder* recorder) {
   // Read when each exchange ends, so a log switched on or off takes effect at the next dialog.
-  link.observer = [this, recorder](const ExchangeRecord& record) {
+  link.SetObserver([this, recorder](const ExchangeRecord& record) {
     if (recorder) recorder->Observe(record);
     if (exchangeLog_) exchangeLog_(record);
-  };
+  });
 }
 
 void CTarnApp::OnLinkConnect() {
