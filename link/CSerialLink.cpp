@@ -34,7 +34,14 @@ framework::SerialTimeouts EffectiveTimeouts(framework::SerialTimeouts t) {
   return t;
 }
 
-std::string NoDeviceReason(int port) { return "COM" + std::to_string(port) + ": no serial device for this port"; }
+// An opening or a lock of a port number that names no device.
+template <typename Result>
+Result NoDevice(int port) {
+  Result missing;
+  missing.error = framework::SerialOpenError::kNotFound;
+  missing.reason = "COM" + std::to_string(port) + ": no serial device for this port";
+  return missing;
+}
 
 // Puts words together in `out`, in the room of the last ones.
 void Say(std::string& out, std::initializer_list<std::string_view> parts) {
@@ -52,22 +59,12 @@ std::string Hex(int byte) {
 PortOpener SystemPortOpener(const framework::Profile* profile) {
   auto open = [profile](int port, framework::SerialLocking locking) {
     std::string path = framework::PortDevicePath(port, profile);
-    if (path.empty()) {
-      framework::SerialOpenResult missing;
-      missing.error = framework::SerialOpenError::kNotFound;
-      missing.reason = NoDeviceReason(port);
-      return missing;
-    }
+    if (path.empty()) return NoDevice<framework::SerialOpenResult>(port);
     return framework::OpenSerialDevice(path, locking);
   };
   auto lock = [profile](int port) {
     std::string path = framework::PortDevicePath(port, profile);
-    if (path.empty()) {
-      framework::DeviceLockResult missing;
-      missing.error = framework::SerialOpenError::kNotFound;
-      missing.reason = NoDeviceReason(port);
-      return missing;
-    }
+    if (path.empty()) return NoDevice<framework::DeviceLockResult>(port);
     return framework::LockDevice(path);
   };
   return {open, lock};
