@@ -112,65 +112,65 @@ int CSerialLink::Transact(int address, int command, int b, int c, int payloadLen
 
 ExchangeOutcome CSerialLink::Exchange(int address, int command, int b, int c, int payloadLength,
                                       std::size_t& received) {
-  using Kind = ExchangeResult::Kind;
   const int n = std::max(payloadLength, 0);
   requestLength_ = 0;
-  if (n > kMaxPayload) return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kPayload, n};
+  if (n > kMaxPayload) return {ExchangeResult::Failed(ExchangeResult::Kind::kPortFailed), LinkFault::kPayload, n};
   requestLength_ = BuildRequest(request_, address, command, b, c,
                                 std::span(payload_).first(static_cast<std::size_t>(n)));
 
-  framework::SerialOpenResult opened = OpenPort();
-  if (!opened.device) {
-    state_.portInUse = 0;
-    if (opened.reason.empty()) Say(openHint_, {"COM", std::to_string(port_), ": cannot be opened"});
-    else openHint_ = opened.reason;
-    openPermission_ = std::move(opened.permission);
-    return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kOpen};
-  }
-  openHint_.clear();
-  openPermission_.reset();
-  state_.handle = std::move(opened.device);
-  state_.portInUse = port_;
-  framework::SerialDevice& device = *state_.handle;
-
+  if (ExchangeOutcome refused = OpenExchangePort(); refused.fault != LinkFault::kNone) return refused;
   // A reply body is read only when its length is below the limit.
   const int limit = BodyLimit(replyLimit_);
   // Only what the last exchange read into the buffer can be other than zero.
   std::fill_n(reply_.begin(), replyExtent_, 0);
   replyExtent_ = 0;
   replyLength_ = 0;
-  auto closePort = [this] {
-    state_.handle->Close();
-    state_.handle.reset();
-    state_.portInUse = 0;
-  };
-  // A port whose speed or time-outs cannot be set would send at a wrong speed, or wait for ever:
-  // the exchange fails before anything is sent. (The queue sizes are only advice to the driver.)
-  const int baud = BaudForLineSpeed(state_.lineSpeed);
-  if (!device.SetLine(baud)) {
-    closePort();
-    return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kLine, port_, baud};
-  }
-  if (!device.SetTimeouts(
-          EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600 : state_.timeoutsGeneral))) {
-    closePort();
-    return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kTimeouts, port_};
-  }
-  device.SetQueues(limit + 8, limit + 8);
-
-  const std::size_t written = device.Write(request_.data(), static_cast<std::size_t>(requestLength_));
-  if (written != static_cast<std::size_t>(requestLength_)) {
-    // The calculator cannot answer a request it did not get whole; no reply is waited for.
-    closePort();
-    return {ExchangeResult::Failed(Kind::kNoReply), LinkFault::kShortWrite, static_cast<long long>(written),
-            requestLength_};
-  }
-  received = ReadReply(device, limit);
-  closePort();
+  framework::SerialDevice& device = *state_.handle;
+  const ExchangeOutcome sent = SetLineAndSend(device, limit);
+  if (sent.fault == LinkFault::kNone) received = ReadReply(device, limit);
+  state_.handle->Close();
+  state_.handle.reset();
+  state_.portInUse = 0;
+  if (sent.fault != LinkFault::kNone) return sent;
 
   const ReplyVerdict verdict = JudgeReply(reply_, received, address, b, c, limit);
   replyLength_ = verdict.replyLength;
   return verdict.outcome;
+}
+
+ExchangeOutcome CSerialLink::OpenExchangePort() {
+  framework::SerialOpenResult opened = OpenPort();
+  if (!opened.device) {
+    state_.portInUse = 0;
+    if (opened.reason.empty()) Say(openHint_, {"COM", std::to_string(port_), ": cannot be opened"});
+    else openHint_ = opened.reason;
+    openPermission_ = std::move(opened.permission);
+    return {ExchangeResult::Failed(ExchangeResult::Kind::kPortFailed), LinkFault::kOpen};
+  }
+  openHint_.clear();
+  openPermission_.reset();
+  state_.handle = std::move(opened.device);
+  state_.portInUse = port_;
+  return {};
+}
+
+ExchangeOutcome CSerialLink::SetLineAndSend(framework::SerialDevice& device, int limit) {
+  using Kind = ExchangeResult::Kind;
+  // A port whose speed or time-outs cannot be set would send at a wrong speed, or wait for ever:
+  // the exchange fails before anything is sent. (The queue sizes are only advice to the driver.)
+  const int baud = BaudForLineSpeed(state_.lineSpeed);
+  if (!device.SetLine(baud)) return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kLine, port_, baud};
+  if (!device.SetTimeouts(
+          EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600 : state_.timeoutsGeneral)))
+    return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kTimeouts, port_};
+  device.SetQueues(limit + 8, limit + 8);
+
+  const std::size_t written = device.Write(request_.data(), static_cast<std::size_t>(requestLength_));
+  // The calculator cannot answer a request it did not get whole; no reply is waited for.
+  if (written != static_cast<std::size_t>(requestLength_))
+    return {ExchangeResult::Failed(Kind::kNoReply), LinkFault::kShortWrite, static_cast<long long>(written),
+            requestLength_};
+  return {};
 }
 
 std::size_t CSerialLink::ReadReply(framework::SerialDevice& device, int limit) {

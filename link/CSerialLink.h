@@ -109,17 +109,17 @@ class CSerialLink {
 
   /// One exchange with the calculator `address`: 0, the error code 1..255 of an
   /// error reply, kNoReply, kBadReply or kPortFailed. The `payloadLength` bytes
-  /// of `payload` are sent (negative counts as 0, more than kMaxPayload is
+  /// of Payload() are sent (negative counts as 0, more than kMaxPayload is
   /// refused with kPortFailed before the port is opened). The reply stays in
-  /// `reply`, `replyLength` bytes of it valid. An error reply without an error
+  /// ReplyBuffer(), ReplyLength() bytes of it valid. An error reply without an error
   /// code is a bad reply; a time-out set without a total read time-out reads
   /// for at most 10 s instead of waiting for ever, and a negative time-out
   /// counts as 0.
   int Transact(int address, int command, int b, int c, int payloadLength);
 
   /// The identification sequence on `portNumber` for `address` at 9600: 0 for a
-  /// ZQ calculator, kNotZq, or the failing Transact result. Fills the texts (Text)
-  /// (zero bytes dropped; texts 1, 3 and 5 converted from the calculator's
+  /// ZQ calculator, kNotZq, or the failing Transact result. Fills the texts
+  /// (Text; zero bytes dropped; texts 1, 3 and 5 converted from the calculator's
   /// code page, every byte of them).
   int Identify(int portNumber, int address);
 
@@ -192,6 +192,11 @@ class CSerialLink {
   /// Opens the port of this exchange (a refused port fails at once).
   framework::SerialOpenResult OpenPort();
   ExchangeOutcome Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received);
+  /// Opens the port and marks it in use, or says why it did not open (the hint kept).
+  ExchangeOutcome OpenExchangePort();
+  /// Sets the line, its time-outs and queues, and writes the request: a fault when one of
+  /// them failed.
+  ExchangeOutcome SetLineAndSend(framework::SerialDevice& device, int limit);
   /// Reads the reply into `reply_`: its header, and its body when the length field allows;
   /// returns the bytes that arrived as they lie in the buffer.
   std::size_t ReadReply(framework::SerialDevice& device, int limit);
