@@ -69,7 +69,7 @@ void SwitchBackFrom(Unlocking& u, int speed) {
 }
 
 // An error code is an answer: the calculator listens at that speed.
-bool Answered(int result) { return result >= 0 && result < kNoReply; }
+bool Answered(int result) { return ExchangeResult::FromValue(result).Answered(); }
 
 }  // namespace
 

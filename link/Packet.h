@@ -43,8 +43,18 @@ class ExchangeResult {
     return code == 0 ? ExchangeResult() : ExchangeResult(Kind::kErrorReply, code);
   }
 
+  /// The result a number as Transact returns it stands for (anything outside them: a bad reply).
+  static constexpr ExchangeResult FromValue(int value) {
+    if (value == kNoReply) return Failed(Kind::kNoReply);
+    if (value == kPortFailed) return Failed(Kind::kPortFailed);
+    if (value < 0 || value > 0xFF) return Failed(Kind::kBadReply);
+    return ErrorCode(static_cast<std::uint8_t>(value));
+  }
+
   constexpr Kind kind() const { return kind_; }
   constexpr bool Good() const { return kind_ == Kind::kReply; }
+  /// The calculator answered, with a valid reply or an error code: it listens at this speed.
+  constexpr bool Answered() const { return kind_ == Kind::kReply || kind_ == Kind::kErrorReply; }
   /// The calculator's code of an error reply, 0 for anything else.
   constexpr int Code() const { return code_; }
   /// The number Transact returns and the logs show.

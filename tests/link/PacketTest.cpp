@@ -89,6 +89,8 @@ TEST(PacketTest, RequestsAreFramedAndRepliesJudged) {
     EXPECT_EQ(v.outcome.result.kind(), c.kind);
     EXPECT_EQ(v.outcome.result.Value(), c.value);
     EXPECT_EQ(v.outcome.result.Code(), c.kind == Kind::kErrorReply ? c.value : 0);
+    // The number alone says which it was.
+    EXPECT_EQ(ExchangeResult::FromValue(c.value), v.outcome.result);
     EXPECT_EQ(v.outcome.fault, c.fault);
     EXPECT_EQ(v.replyLength, c.replyLength);
   }
