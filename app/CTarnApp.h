@@ -1,6 +1,7 @@
 // The application: start-up and shut-down, the routing of every command (view, document, main
 // frame, application) with its update handlers, the recent files, dropped files, the About and
-// registration commands, and the global dialog objects.
+// registration commands, and the global dialog objects. Checked writes and the exchange log are
+// ExchangeExtras'.
 #pragma once
 
 #include <functional>
