@@ -1,18 +1,12 @@
 #include "app/CTarnApp.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "app/CAboutDlg.h"
 #include "app/CommandIds.h"
 #include "app/CommandLine.h"
 #include "app/FileTypeRegistration.h"
-#include "app/VerifyMessages.h"
 #include "app/PortRefusalNotice.h"
 #include "core/Cp1251.h"
-#include "framework/DataFolder.h"
 #include "framework/NativePath.h"
-#include "link/ExchangeTrace.h"
 #include "link/ReadWriteCommands.h"
 
 namespace zq {
@@ -50,6 +44,22 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, FrameWi
 StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const AppPlatform& platform) {
   platformStorage_ = std::make_unique<AppPlatform>(platform);
   platform_ = platformStorage_.get();
+  // The objects stand before the start-up proper: the window asks the view for the command
+  // states as soon as the recent files change.
+  MakeDocumentAndDialogs();
+  LoadRecentFiles();
+  RegisterDocumentType();
+  const CommandLine line = ParseStartCommandLine(args);
+  SetKindFromCommandLine(line);
+  if (const StartResult shell = RunShellCommand(line); shell != StartResult::kRun) return shell;
+  ShowMainWindow();
+  ResetState();
+  ReadSettings();
+  Changed();
+  return StartResult::kRun;
+}
+
+void CTarnApp::MakeDocumentAndDialogs() {
   const AppPlatform& p = *platform_;
   // A refused port is told in the status bar as soon as an exchange meets it; the exchange runs
   // off the window's thread in the window, so the host carries the status text over.
@@ -64,21 +74,25 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   connectDlg_ = std::make_unique<CConnectDlg>(shared_, p.profile, opener);
   writeDlg_ = std::make_unique<CWriteDlg>(shared_, document_->stores, opener);
   readDlg_ = std::make_unique<CReadDlg>(shared_, document_->image, document_->stores.notepad, opener);
-  readBackDlg_ = std::make_unique<CReadBackDlg>(shared_, opener);
-  ObserveExchanges(connectDlg_->link, nullptr);
-  ObserveExchanges(readDlg_->link, nullptr);
-  ObserveExchanges(writeDlg_->link, &sentUnits_);
-  ObserveExchanges(readBackDlg_->link, &readBackUnits_);
+  extras_ = std::make_unique<ExchangeExtras>(shared_, opener,
+                                             ExtrasWindow{p.frame, p.prompts, p.host, p.profile, p.dataFolder});
+  extras_->Observe(connectDlg_->link);
+  extras_->Observe(readDlg_->link);
+  extras_->ObserveWrites(writeDlg_->link);
   compileDlg_ = std::make_unique<CCompileDlg>(*document_, p.view, p.prompts,
                                               [this] { platform_->frame.ActivateWindow(); });
   decompileDlg_ = std::make_unique<CDecompileDlg>(*document_, p.view);
   imageDlg_ = std::make_unique<CImageDlg>(*document_);
+}
 
-  // The profile's recent-file list.
-  recent_.Load(p.profile);
-  p.frame.RecentFilesChanged();
+void CTarnApp::LoadRecentFiles() {
+  recent_.Load(platform_->profile);
+  platform_->frame.RecentFilesChanged();
+}
 
-  // The document type with the desktop, silently.
+void CTarnApp::RegisterDocumentType() {
+  // Silently: the desktop learns of the document type at every start.
+  const AppPlatform& p = *platform_;
   registry_ = p.registry;
   if (!registry_) {
     systemRegistry_ = framework::MakeSystemShellRegistry();
@@ -86,16 +100,22 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
   }
   executable_ = p.executable.empty() ? framework::RunningExecutable("zq-gui") : p.executable;
   RegisterDocumentTypeSilently(*registry_, executable_);
+}
 
-  // The command line, and the shared current kind from the file's name.
+CommandLine CTarnApp::ParseStartCommandLine(const std::vector<std::string>& args) {
   CommandLine line = ParseCommandLine(args);
   // A name given relative to the folder zq-gui was started in: the title, the recent files and
   // a later save name the file itself, wherever the process's folder is then.
   if (line.action != CommandLine::Action::kNew) line.file = framework::AbsolutePath(line.file);
+  return line;
+}
+
+void CTarnApp::SetKindFromCommandLine(const CommandLine& line) {
   shared_.currentKind = kKindNone;
   if (line.action != CommandLine::Action::kNew) shared_.currentKind = CurrentKindFromName(line.file);
+}
 
-  // The shell command.
+StartResult CTarnApp::RunShellCommand(const CommandLine& line) {
   if (line.action == CommandLine::Action::kNew) {
     document_->OnNewDocument();
     view_->OnInitialUpdate();
@@ -103,23 +123,28 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
     return StartResult::kFailed;
   }
   if (line.action == CommandLine::Action::kPrint || line.action == CommandLine::Action::kPrintTo) {
-    p.frame.PrintView(PrintTarget::kPrinter, line.printer);
+    platform_->frame.PrintView(PrintTarget::kPrinter, line.printer);
     return StartResult::kDone;
   }
+  return StartResult::kRun;
+}
 
+void CTarnApp::ShowMainWindow() {
   frame_->SetIdle();
-  p.frame.ShowWindow();
+  platform_->frame.ShowWindow();
+}
 
+void CTarnApp::ResetState() {
   ResetSharedState(shared_);
   ResetWindowState(window_);
   document_->stores.notepad.firstGroup = 0;
   document_->stores.notepad.lastGroup = NotepadStore::kGroups - 1;
-  LoadSharedSettings(shared_, p.profile);
-  extras_ = LoadExtras(p.profile);
-  document_->exactDecompile = extras_.exactDecompile;
-  if (extras_.exchangeLog) extras_.exchangeLog = OpenExchangeLog(/*tell=*/false);
-  Changed();
-  return StartResult::kRun;
+}
+
+void CTarnApp::ReadSettings() {
+  LoadSharedSettings(shared_, platform_->profile);
+  extras_->Load();
+  document_->exactDecompile = extras_->Settings().exactDecompile;
 }
 
 int CTarnApp::ExitInstance() {
@@ -149,9 +174,9 @@ CommandState CTarnApp::UpdateCommand(int id) const {
   if (id >= command::kRecentFile1 && id < command::kRecentFile1 + command::kRecentFileCount)
     return {id - command::kRecentFile1 < static_cast<int>(recent_.Paths().size()), false};
   switch (id) {
-    case command::kVerifyWrites: return {true, extras_.verifyWrites};
-    case command::kExchangeLog: return {true, extras_.exchangeLog};
-    case command::kExactDecompile: return {true, extras_.exactDecompile};
+    case command::kVerifyWrites: return {true, extras_->Settings().verifyWrites};
+    case command::kExchangeLog: return {true, extras_->Settings().exchangeLog};
+    case command::kExactDecompile: return {true, extras_->Settings().exactDecompile};
     case command::kRegisterFileTypes:
     case command::kFilePrintSetup:
     case command::kAppExit:
@@ -212,8 +237,8 @@ bool CTarnApp::ApplicationCommand(int id) {
   switch (id) {
     case command::kRegisterFileTypes: RegisterFileTypes(*registry_, p.prompts, executable_); return true;
     case command::kFilePrintSetup: p.frame.PrinterSetup(); return true;
-    case command::kVerifyWrites: OnVerifyWrites(); return true;
-    case command::kExchangeLog: OnExchangeLog(); return true;
+    case command::kVerifyWrites: extras_->ToggleVerifyWrites(); return true;
+    case command::kExchangeLog: extras_->ToggleExchangeLog(); return true;
     case command::kExactDecompile: OnExactDecompile(); return true;
     case command::kAppExit:
       if (document_->CanCloseFrame()) p.frame.CloseWindow();
@@ -305,7 +330,7 @@ void CTarnApp::ShowPortRefusal(const std::string& reason) {
 }
 
 void CTarnApp::ShowOpenHint(const CSerialLink& link) {
-  const std::string hint = Utf8ToCp1251(link.openHint);
+  const std::string hint = Utf8ToCp1251(link.OpenHint());
   if (!hint.empty() && hint != shownRefusal_) platform_->frame.SetStatusText(hint);
   shownRefusal_.clear();
 }
@@ -319,94 +344,29 @@ void CTarnApp::OnLinkRead() {
 }
 
 void CTarnApp::OnLinkWrite() {
-  sentUnits_ = {};
+  extras_->StartWrite();
   shownRefusal_.clear();
   const bool ran = WriteFileCommand(*document_, DocumentPathName(), shared_, *writeDlg_, platform_->host,
                                     platform_->prompts);
   ShowOpenHint(writeDlg_->link);
-  if (ran && extras_.verifyWrites && writeDlg_->log.ends_with("Передача завершена\r\n"_cp)) VerifyWrite();
+  if (ran && extras_->ReadBackDue(writeDlg_->log)) VerifyWrite();
 }
 
 void CTarnApp::VerifyWrite() {
-  if (sentUnits_.written.empty()) return;
-  readBackUnits_ = {};
-  readBackDlg_->range = ReadBackRange(sentUnits_);
-  // The read-back reads into its own image; the kind the exchanges share stays the document's.
-  const FileKind kind = shared_.currentKind;
   shownRefusal_.clear();
-  platform_->host.RunModal(*readBackDlg_);
-  shared_.currentKind = kind;
-  ShowOpenHint(readBackDlg_->link);
-
-  framework::MessageRequest box;
-  box.caption = std::string(kAppTitle);
-  box.icon = framework::Icon::Warning;
-  if (!readBackDlg_->Completed()) {
-    box.text = VerifyNotReadText();
-  } else if (UnitDifference difference = FirstDifference(sentUnits_, readBackUnits_)) {
-    box.text = VerifyDifferenceText(difference);
-  } else {
-    platform_->frame.SetStatusText(VerifiedText(sentUnits_.written.size()));
-    return;
-  }
-  platform_->prompts.Beep(framework::Sound::Exclamation);
-  platform_->prompts.Message(box);
+  if (!extras_->ReadBack()) return;
+  ShowOpenHint(extras_->ReadBackLink());
+  extras_->TellReadBack();
 }
 
-void CTarnApp::OnVerifyWrites() {
-  extras_.verifyWrites = !extras_.verifyWrites;
-  platform_->profile.WriteInt(kExtrasSection, kVerifyWritesKey, extras_.verifyWrites ? 1 : 0);
-}
+ExtrasSettings CTarnApp::Extras() const { return extras_ ? extras_->Settings() : ExtrasSettings{}; }
 
 void CTarnApp::OnExactDecompile() {
-  extras_.exactDecompile = !extras_.exactDecompile;
-  document_->exactDecompile = extras_.exactDecompile;
-  platform_->profile.WriteInt(kExtrasSection, kExactDecompileKey, extras_.exactDecompile ? 1 : 0);
+  extras_->ToggleExactDecompile();
+  document_->exactDecompile = extras_->Settings().exactDecompile;
 }
 
-void CTarnApp::OnExchangeLog() {
-  if (extras_.exchangeLog) {
-    exchangeLog_ = {};
-    extras_.exchangeLog = false;
-  } else {
-    extras_.exchangeLog = OpenExchangeLog(/*tell=*/true);
-    if (!extras_.exchangeLog) return;  // the status bar says why; the profile keeps what it had
-  }
-  platform_->profile.WriteInt(kExtrasSection, kExchangeLogKey, extras_.exchangeLog ? 1 : 0);
-}
-
-std::string CTarnApp::ExchangeLogPath() const {
-  std::string folder = platform_ && !platform_->dataFolder.empty() ? platform_->dataFolder
-                                                                   : framework::UserDataFolder();
-  if (folder.empty()) return {};
-  return framework::PathBytes(framework::NativePath(folder) / framework::NativePath(kExchangeLogFile));
-}
-
-bool CTarnApp::OpenExchangeLog(bool tell) {
-  const std::string path = ExchangeLogPath();
-  std::string error;
-  if (!path.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(framework::NativePath(path).parent_path(), ec);
-    exchangeLog_ = OpenTrace(path, error);
-  }
-  if (!exchangeLog_) {
-    if (tell)
-      platform_->frame.SetStatusText(std::string("Не удалось открыть журнал обмена "_cp) +
-                                     (path.empty() ? std::string("(нет домашней папки)"_cp) : Utf8ToCp1251(path)));
-    return false;
-  }
-  if (tell) platform_->frame.SetStatusText(std::string("Журнал обмена: "_cp) + Utf8ToCp1251(path));
-  return true;
-}
-
-void CTarnApp::ObserveExchanges(CSerialLink& link, UnitRecorder* recorder) {
-  // Read when each exchange ends, so a log switched on or off takes effect at the next dialog.
-  link.observer = [this, recorder](const ExchangeRecord& record) {
-    if (recorder) recorder->Observe(record);
-    if (exchangeLog_) exchangeLog_(record);
-  };
-}
+std::string CTarnApp::ExchangeLogPath() const { return zq::ExchangeLogPath(platform_ ? platform_->dataFolder : ""); }
 
 void CTarnApp::OnLinkConnect() {
   shownRefusal_.clear();

@@ -1,6 +1,7 @@
 // The application: start-up and shut-down, the routing of every command (view, document, main
 // frame, application) with its update handlers, the recent files, dropped files, the About and
-// registration commands, and the global dialog objects.
+// registration commands, and the global dialog objects. Checked writes and the exchange log are
+// ExchangeExtras'.
 #pragma once
 
 #include <functional>
@@ -13,8 +14,9 @@
 #include "app/CDecompileDlg.h"
 #include "app/CImageDlg.h"
 #include "app/CMainFrame.h"
+#include "app/CommandLine.h"
 #include "app/CommandState.h"
-#include "app/ExtrasProfile.h"
+#include "app/ExchangeExtras.h"
 #include "app/CTarnView.h"
 #include "app/FrameWindow.h"
 #include "app/RecentFileList.h"
@@ -28,12 +30,10 @@
 #include "framework/TextView.h"
 #include "link/CConnectDlg.h"
 #include "link/CExchangeParamsDlg.h"
-#include "link/CReadBackDlg.h"
 #include "link/CReadDlg.h"
 #include "link/CSerialLink.h"
 #include "link/CWriteDlg.h"
 #include "link/SharedState.h"
-#include "link/WriteCheck.h"
 
 namespace zq {
 
@@ -110,13 +110,34 @@ class CTarnApp final : public DocumentShell {
   const CTarnDoc& Document() const { return *document_; }
   SharedState& Shared() { return shared_; }
   const WindowState& Window() const { return window_; }
-  const ExtrasSettings& Extras() const { return extras_; }
+  /// "Проверять запись" and "Журнал обмена" as they are now (both off before the start-up).
+  ExtrasSettings Extras() const;
   /// The exchange log's path (in the data folder), whether it is on or not.
   std::string ExchangeLogPath() const;
   CTarnView& View() { return *view_; }
   CMainFrame& MainFrame() { return *frame_; }
 
  private:
+  // The start-up's steps, in their order.
+  /// The document, the view, the frame's logic and the global dialogs with their ports.
+  void MakeDocumentAndDialogs();
+  /// The profile's recent files.
+  void LoadRecentFiles();
+  /// The document type with the desktop, silently.
+  void RegisterDocumentType();
+  /// The command line, a file named in it made absolute.
+  CommandLine ParseStartCommandLine(const std::vector<std::string>& args);
+  /// The shared current kind from the file's name.
+  void SetKindFromCommandLine(const CommandLine& line);
+  /// The file opened or a new document made, and printed for /p and /pt: kRun, or how the
+  /// program ends.
+  StartResult RunShellCommand(const CommandLine& line);
+  void ShowMainWindow();
+  /// The shared and window state, and the notepad's groups, as at a fresh start.
+  void ResetState();
+  /// The exchange settings and the extras from the profile.
+  void ReadSettings();
+
   bool DocumentCommand(int id);
   bool ApplicationCommand(int id);
   std::optional<CommandState> DocumentUpdate(int id) const;
@@ -135,15 +156,8 @@ class CTarnApp final : public DocumentShell {
   void ShowOpenHint(const CSerialLink& link);
   /// After a write that ended with its end line: reads the units sent back and compares them.
   void VerifyWrite();
-  /// "Проверять запись" and "Журнал обмена": switched, stored in the profile.
-  void OnVerifyWrites();
-  void OnExchangeLog();
+  /// "Точная декомпиляция": switched, stored in the profile, told to the document.
   void OnExactDecompile();
-  /// Opens the exchange log (its folder made first); false, with why in the status bar when
-  /// `tell`, when it cannot be opened.
-  bool OpenExchangeLog(bool tell);
-  /// Every exchange of the link dialogs: into the recorders of a checked write, into the log.
-  void ObserveExchanges(CSerialLink& link, UnitRecorder* recorder);
   /// A port refused during an exchange (permission, another program), in the status bar at once.
   void ShowPortRefusal(const std::string& reason);
   /// The window title, the recent files and the command states after anything changed.
@@ -168,18 +182,12 @@ class CTarnApp final : public DocumentShell {
   std::unique_ptr<CConnectDlg> connectDlg_;
   std::unique_ptr<CWriteDlg> writeDlg_;
   std::unique_ptr<CReadDlg> readDlg_;
-  std::unique_ptr<CReadBackDlg> readBackDlg_;  // the read after a checked write
   // The window-only dialogs: the two modeless ones made on first use, the image dialog modal.
   std::unique_ptr<CCompileDlg> compileDlg_;
   std::unique_ptr<CDecompileDlg> decompileDlg_;
   std::unique_ptr<CImageDlg> imageDlg_;
-
-  ExtrasSettings extras_;
-  /// The open exchange log; empty while "Журнал обмена" is off.
-  std::function<void(const ExchangeRecord&)> exchangeLog_;
-  /// The units the last write sent and its read-back got.
-  UnitRecorder sentUnits_;
-  UnitRecorder readBackUnits_;
+  /// Checked writes (with their read-back dialog) and the exchange log.
+  std::unique_ptr<ExchangeExtras> extras_;
 };
 
 }  // namespace zq

@@ -55,11 +55,11 @@ PortOpener SimPath(const std::string& path) {
 // the speed the exchange went at (the line speed changes only after the
 // exchange that switched it has ended).
 void CountLineTime(CSerialLink& link, const LinkLineState& line, LineTime& time) {
-  link.observer = [&line, &time](const ExchangeRecord& r) {
-    if (r.result == kPortFailed) return;  // nothing went on the line
+  link.SetObserver([&line, &time](const ExchangeRecord& r) {
+    if (r.result.kind() == ExchangeResult::Kind::kPortFailed) return;  // nothing went on the line
     time.seconds += 10.0 * static_cast<double>(r.request.size() + r.received.size()) /
                     BaudForLineSpeed(line.lineSpeed);
-  };
+  });
 }
 
 // Settings of the benchmark: 57600 bit/s, the periods at their minimum.

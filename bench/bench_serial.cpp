@@ -83,7 +83,7 @@ void BM_StatusPollExchange(benchmark::State& state) {
   });
   zq::LinkLineState line;
   zq::CSerialLink link(line, zq::DevicePathOpener(pty.path));
-  link.port = 1;
+  link.SetPort(1);
   for (auto _ : state) {
     if (zq::RequestStatus(link, 3) != 0) {
       state.SkipWithError("no reply");

@@ -66,7 +66,7 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
   image->MakeRoom(room);
   auto notepad = std::make_unique<NotepadStore>();
   CReadDlg dialog(shared, *image, *notepad, opener);
-  dialog.link.observer = options.observer;
+  dialog.link.SetObserver(options.observer);
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
   ProgressBar progress(err, !options.quiet && StderrIsTerminal(), UnitBytes(range.kind));
@@ -103,7 +103,7 @@ AreaRead ReadArea(const ReadRange& range, SharedState& shared, const PortOpener&
   // Whole when its own log says so, also when a stop came after the last unit
   // (a log that failed at the end line): a stopped read ends otherwise.
   result.completed = dialog.log.ends_with("Считывание завершено\r\n"_cp);
-  result.calculator = dialog.link.texts[0];
+  result.calculator = dialog.link.Text(0);
   return result;
 }
 
@@ -138,10 +138,10 @@ int SendFile(FileKind kind, const std::string& path, std::string bytes, std::opt
 
   UnitRecorder sent;
   auto dialog = std::make_unique<CWriteDlg>(shared, doc->stores, opener);
-  dialog->link.observer = [&sent, &options](const ExchangeRecord& r) {
+  dialog->link.SetObserver([&sent, &options](const ExchangeRecord& r) {
     sent.Observe(r);
     if (options.observer) options.observer(r);
-  };
+  });
   TakeWriteSnapshot(*doc, path, shared, *dialog);
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(*dialog);

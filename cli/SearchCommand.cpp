@@ -84,7 +84,7 @@ int SearchCommand(std::span<const std::string_view> args, Streams io) {
   files.devices = LinkDevices(options, &profile, options.port);
   std::shared_ptr<TraceFile> trace;
   if (!OpenTraceOption(options, files, trace, io)) return kUsageError;
-  if (trace) dialog.link.observer = TraceObserver(trace);
+  if (trace) dialog.link.SetObserver(TraceObserver(trace));
   framework::HeadlessDialogHost host;
   framework::HeadlessWindow& window = host.Open(dialog);
 

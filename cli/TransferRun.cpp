@@ -131,8 +131,8 @@ void ReportLinkTrouble(const TransferDialog& dialog, const SharedState& shared, 
   if (!IsValidNetworkNumber(shared.exchange.network))
     err << "zq: no network number: give --net M, or run zq search to find the calculator\n";
   if (!dialog.trouble.empty()) err << "zq: " << dialog.trouble << "\n";
-  if (!dialog.link.openHint.empty() && dialog.link.openHint != dialog.trouble)
-    err << "zq: " << dialog.link.openHint << "\n";
+  if (!dialog.link.OpenHint().empty() && dialog.link.OpenHint() != dialog.trouble)
+    err << "zq: " << dialog.link.OpenHint() << "\n";
 }
 
 }  // namespace zq::cli

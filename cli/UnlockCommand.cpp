@@ -69,7 +69,7 @@ void SwitchBackFrom(Unlocking& u, int speed) {
 }
 
 // An error code is an answer: the calculator listens at that speed.
-bool Answered(int result) { return result >= 0 && result < kNoReply; }
+bool Answered(int result) { return ExchangeResult::FromValue(result).Answered(); }
 
 }  // namespace
 
@@ -91,7 +91,7 @@ int UnlockCommand(std::span<const std::string_view> args, Streams io) {
   CSerialLink link(run.shared.line, run.opener);
   std::shared_ptr<TraceFile> trace;
   if (!OpenTraceOption(options, TransferFiles(options, run), trace, io)) return kUsageError;
-  if (trace) link.observer = TraceObserver(trace);
+  if (trace) link.SetObserver(TraceObserver(trace));
   // A trace that could not take every exchange says so, over the status.
   auto finish = [&trace, io](int status) { return TraceStatus(trace.get(), status, io); };
   const Streams said = LogStreams(options, io);  // stdout, or stderr when the trace takes stdout
@@ -100,7 +100,7 @@ int UnlockCommand(std::span<const std::string_view> args, Streams io) {
   // disturbed: a port another program holds fails the first request at once,
   // with nothing sent, and says who holds it.
   link.HoldPort(settings.port);
-  link.port = settings.port;
+  link.SetPort(settings.port);
   Unlocking u{link, run.shared.line, settings.network, said.out, {}};
 
   // At 9600 first: there a calculator left locked answers, and one left at the
@@ -125,7 +125,7 @@ int UnlockCommand(std::span<const std::string_view> args, Streams io) {
     io.err << "zq: the calculator took the unlock but does not identify at 9600: " << link.Failure() << "\n";
     return finish(1);
   }
-  said.out << Cp1251ToUtf8(link.texts[0]) << " answers at 9600 baud with its keyboard unlocked\n";
+  said.out << Cp1251ToUtf8(link.Text(0)) << " answers at 9600 baud with its keyboard unlocked\n";
   return finish(0);
 }
 

@@ -14,15 +14,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zq::sim::SimScript script(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   zq::LinkLineState state;
   zq::CSerialLink link(state, script.Opener());
-  link.port = 1;
+  link.SetPort(1);
   const int choice = data[0];
   auto check = [&link] {
-    if (link.replyLength < 0 || link.replyLength > zq::kPacketBufferSize) __builtin_trap();
+    if (link.ReplyLength() < 0 || link.ReplyLength() > zq::kPacketBufferSize) __builtin_trap();
     if (link.ReplyPayloadSize() > zq::kPacketBufferSize - zq::kReplyPayloadOffset) __builtin_trap();
   };
   switch (choice & 3) {
     case 0:
-      link.replyLimit = (choice >> 2) * 17;  // 0 .. 1071, beyond the buffer too
+      link.SetReplyLimit((choice >> 2) * 17);  // 0 .. 1071, beyond the buffer too
       (void)link.Transact(1, 'R', 0x80, 0, choice & 0x3C);
       break;
     case 1: (void)link.Identify(1 + (choice >> 7), 1); break;
@@ -31,12 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A search's steps: the ports, then who answers, then whether it is ready.
       if (choice & 4) (void)link.ScanPorts();
       if (link.Identify(1, choice >> 3) == 0) (void)link.WaitReady(choice >> 3);
-      link.replyLimit = zq::kPacketBufferSize;
+      link.SetReplyLimit(zq::kPacketBufferSize);
       (void)link.Transact(choice >> 3, 'S', 1, 2, 0);
       break;
   }
   check();
-  for (const auto& text : link.texts)
+  for (const auto& text : link.Texts())
     if (text.size() > zq::kPacketBufferSize) __builtin_trap();
   return 0;
 }

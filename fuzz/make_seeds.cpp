@@ -149,13 +149,13 @@ std::string LinkSeed(int choice, zq::sim::SimFaults faults = {}) {
   zq::sim::SimPortLog log;
   zq::LinkLineState state;
   zq::CSerialLink link(state, zq::sim::SimPortOpener(line, {1}, &log));
-  link.port = 1;
+  link.SetPort(1);
   switch (choice & 3) {
     case 1: link.Identify(1 + (choice >> 7), 1); break;
     case 2: link.WaitReady(1); break;
     default:
       if (link.Identify(1, choice >> 3) == 0) link.WaitReady(choice >> 3);
-      link.replyLimit = zq::kPacketBufferSize;
+      link.SetReplyLimit(zq::kPacketBufferSize);
       link.Transact(choice >> 3, 'S', 1, 2, 0);
       break;
   }

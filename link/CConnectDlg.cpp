@@ -38,7 +38,7 @@ bool CConnectDlg::OnInitDialog() {
     AddListItem(kConnectPortListId, "COM" + std::to_string(port));
 
   const int current = shared_.exchange.port;
-  if (IsValidPort(current) && link.portTable[static_cast<std::size_t>(current)] != 0) {
+  if (IsValidPort(current) && link.PortFound(current)) {
     SelectListItem(kConnectPortListId, current);
     chosenPort = current;
   } else {
@@ -57,7 +57,7 @@ bool CConnectDlg::OnInitDialog() {
   SetItemText(kConnectNumberId, numberText);
   SetItemText(kConnectLogId, log);  // the members outlive the window: the last log shows again
 
-  SetProgressRange(kConnectProgressId, 0, kNetworkNumbers * link.portsFound);
+  SetProgressRange(kConnectProgressId, 0, kNetworkNumbers * link.PortsFound());
   SetProgressPosition(kConnectProgressId, 0);
 
   RestoreIdle();  // the controls of a dialog not searching, the focus on "Проверить"
@@ -117,7 +117,7 @@ void CConnectDlg::StartSearch() {
   link.ScanPorts();
 
   currentPort = 0;
-  portsToSearch = link.portsFound;
+  portsToSearch = link.PortsFound();
   portsDone = 0;
   currentNumber = -1;
   foundCount = 0;
@@ -151,15 +151,14 @@ void CConnectDlg::OnTimer(int timerId) {
     if (chosenPort == 0) {
       do {
         currentPort = currentPort < 1 ? 1 : currentPort + 1;
-      } while (currentPort <= framework::kMaxPortNumber &&
-               link.portTable[static_cast<std::size_t>(currentPort)] == 0);
+      } while (currentPort <= framework::kMaxPortNumber && !link.PortFound(currentPort));
       if (currentPort > framework::kMaxPortNumber) {
         currentPort = kNoPortLeft;
         portLeft = false;
       }
     } else {
       currentPort = chosenPort;
-      if (link.portTable[static_cast<std::size_t>(currentPort)] == 0) {
+      if (!link.PortFound(currentPort)) {
         std::string line;
         line += "Порт COM"_cp;
         line += std::to_string(currentPort);
@@ -191,15 +190,15 @@ void CConnectDlg::OnTimer(int timerId) {
         }
       }
       ++foundCount;
-      std::string line = link.texts[0];
+      std::string line = link.Text(0);
       line += " - порт "_cp;
       line += std::to_string(currentPort);
       line += " номер "_cp;
       line += std::to_string(currentNumber);
       line += "\r\n\t";
-      line += link.texts[1];
+      line += link.Text(1);
       line += "\r\n\t";
-      line += link.texts[3];
+      line += link.Text(3);
       line += "\r\n";
       Append(line);
       Refresh();

@@ -34,16 +34,14 @@ framework::SerialTimeouts EffectiveTimeouts(framework::SerialTimeouts t) {
   return t;
 }
 
-// The reply limit in use: kept within the reply buffer whatever a caller set.
-int BodyLimit(int replyLimit) { return std::clamp(replyLimit, 0, kPacketBufferSize - 4); }
-
-std::uint8_t Checksum(const std::uint8_t* bytes, int count) {
-  unsigned sum = 0;
-  for (int i = 0; i < count; ++i) sum += bytes[i];
-  return static_cast<std::uint8_t>(sum);
+// An opening or a lock of a port number that names no device.
+template <typename Result>
+Result NoDevice(int port) {
+  Result missing;
+  missing.error = framework::SerialOpenError::kNotFound;
+  missing.reason = "COM" + std::to_string(port) + ": no serial device for this port";
+  return missing;
 }
-
-std::string NoDeviceReason(int port) { return "COM" + std::to_string(port) + ": no serial device for this port"; }
 
 // Puts words together in `out`, in the room of the last ones.
 void Say(std::string& out, std::initializer_list<std::string_view> parts) {
@@ -61,22 +59,12 @@ std::string Hex(int byte) {
 PortOpener SystemPortOpener(const framework::Profile* profile) {
   auto open = [profile](int port, framework::SerialLocking locking) {
     std::string path = framework::PortDevicePath(port, profile);
-    if (path.empty()) {
-      framework::SerialOpenResult missing;
-      missing.error = framework::SerialOpenError::kNotFound;
-      missing.reason = NoDeviceReason(port);
-      return missing;
-    }
+    if (path.empty()) return NoDevice<framework::SerialOpenResult>(port);
     return framework::OpenSerialDevice(path, locking);
   };
   auto lock = [profile](int port) {
     std::string path = framework::PortDevicePath(port, profile);
-    if (path.empty()) {
-      framework::DeviceLockResult missing;
-      missing.error = framework::SerialOpenError::kNotFound;
-      missing.reason = NoDeviceReason(port);
-      return missing;
-    }
+    if (path.empty()) return NoDevice<framework::DeviceLockResult>(port);
     return framework::LockDevice(path);
   };
   return {open, lock};
@@ -114,137 +102,102 @@ CSerialLink::CSerialLink(LinkLineState& state, PortOpener opener) : state_(state
 
 int CSerialLink::Transact(int address, int command, int b, int c, int payloadLength) {
   std::size_t received = 0;
-  const int result = Exchange(address, command, b, c, payloadLength, received);
-  if (observer)
-    observer(ExchangeRecord{std::span<const std::uint8_t>(request.data(), static_cast<std::size_t>(requestLength)),
-                            std::span<const std::uint8_t>(reply.data(), received), result, port,
-                            BaudForLineSpeed(state_.lineSpeed), BodyLimit(replyLimit)});
+  const ExchangeOutcome outcome = Exchange(address, command, b, c, payloadLength, received);
+  const int result = Outcome(outcome);
+  if (observer_)
+    observer_(ExchangeRecord{Request(), std::span<const std::uint8_t>(reply_.data(), received), outcome.result, port_,
+                             BaudForLineSpeed(state_.lineSpeed), BodyLimit(replyLimit_)});
   return result;
 }
 
-int CSerialLink::Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received) {
+ExchangeOutcome CSerialLink::Exchange(int address, int command, int b, int c, int payloadLength,
+                                      std::size_t& received) {
   const int n = std::max(payloadLength, 0);
-  requestLength = 0;
-  if (n > kMaxPayload) return Outcome(kPortFailed, Why::kPayload, n);
+  requestLength_ = 0;
+  if (n > kMaxPayload) return {ExchangeResult::Failed(ExchangeResult::Kind::kPortFailed), LinkFault::kPayload, n};
+  requestLength_ = BuildRequest(request_, address, command, b, c,
+                                std::span(payload_).first(static_cast<std::size_t>(n)));
 
-  // The request packet.
-  const int length = n + 4;
-  request[0] = 0;
-  request[1] = static_cast<std::uint8_t>(address);
-  request[2] = static_cast<std::uint8_t>(length & 0xFF);
-  request[3] = static_cast<std::uint8_t>(length >> 8);
-  request[4] = static_cast<std::uint8_t>(command);
-  request[5] = static_cast<std::uint8_t>(b);
-  request[6] = static_cast<std::uint8_t>(c);
-  std::copy_n(payload.begin(), n, request.begin() + 7);
-  request[7 + n] = Checksum(request.data(), 7 + n);
-  requestLength = n + 8;
+  if (ExchangeOutcome refused = OpenExchangePort(); refused.fault != LinkFault::kNone) return refused;
+  // A reply body is read only when its length is below the limit.
+  const int limit = BodyLimit(replyLimit_);
+  // Only what the last exchange read into the buffer can be other than zero.
+  std::fill_n(reply_.begin(), replyExtent_, 0);
+  replyExtent_ = 0;
+  replyLength_ = 0;
+  framework::SerialDevice& device = *state_.handle;
+  const ExchangeOutcome sent = SetLineAndSend(device, limit);
+  if (sent.fault == LinkFault::kNone) received = ReadReply(device, limit);
+  state_.handle->Close();
+  state_.handle.reset();
+  state_.portInUse = 0;
+  if (sent.fault != LinkFault::kNone) return sent;
 
+  const ReplyVerdict verdict = JudgeReply(reply_, received, address, b, c, limit);
+  replyLength_ = verdict.replyLength;
+  return verdict.outcome;
+}
+
+ExchangeOutcome CSerialLink::OpenExchangePort() {
   framework::SerialOpenResult opened = OpenPort();
   if (!opened.device) {
     state_.portInUse = 0;
-    if (opened.reason.empty()) Say(openHint, {"COM", std::to_string(port), ": cannot be opened"});
-    else openHint = opened.reason;
-    openPermission = std::move(opened.permission);
-    return Outcome(kPortFailed, Why::kOpen);
+    if (opened.reason.empty()) Say(openHint_, {"COM", std::to_string(port_), ": cannot be opened"});
+    else openHint_ = opened.reason;
+    openPermission_ = std::move(opened.permission);
+    return {ExchangeResult::Failed(ExchangeResult::Kind::kPortFailed), LinkFault::kOpen};
   }
-  openHint.clear();
-  openPermission.reset();
+  openHint_.clear();
+  openPermission_.reset();
   state_.handle = std::move(opened.device);
-  state_.portInUse = port;
-  framework::SerialDevice& device = *state_.handle;
+  state_.portInUse = port_;
+  return {};
+}
 
-  // A reply body is read only when its length is below the limit.
-  const int limit = BodyLimit(replyLimit);
-  // Only what the last exchange read into the buffer can be other than zero.
-  std::fill_n(reply.begin(), replyExtent_, 0);
-  replyExtent_ = 0;
-  replyLength = 0;
-  auto closePort = [this] {
-    state_.handle->Close();
-    state_.handle.reset();
-    state_.portInUse = 0;
-  };
+ExchangeOutcome CSerialLink::SetLineAndSend(framework::SerialDevice& device, int limit) {
+  using Kind = ExchangeResult::Kind;
   // A port whose speed or time-outs cannot be set would send at a wrong speed, or wait for ever:
   // the exchange fails before anything is sent. (The queue sizes are only advice to the driver.)
   const int baud = BaudForLineSpeed(state_.lineSpeed);
-  if (!device.SetLine(baud)) {
-    closePort();
-    return Outcome(kPortFailed, Why::kLine, port, baud);
-  }
+  if (!device.SetLine(baud)) return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kLine, port_, baud};
   if (!device.SetTimeouts(
-          EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600 : state_.timeoutsGeneral))) {
-    closePort();
-    return Outcome(kPortFailed, Why::kTimeouts, port);
-  }
+          EffectiveTimeouts(state_.lineSpeed == kBaseLineSpeed ? state_.timeouts9600 : state_.timeoutsGeneral)))
+    return {ExchangeResult::Failed(Kind::kPortFailed), LinkFault::kTimeouts, port_};
   device.SetQueues(limit + 8, limit + 8);
 
-  const std::size_t written = device.Write(request.data(), static_cast<std::size_t>(requestLength));
-  if (written != static_cast<std::size_t>(requestLength)) {
-    // The calculator cannot answer a request it did not get whole; no reply is waited for.
-    closePort();
-    return Outcome(kNoReply, Why::kShortWrite, static_cast<long long>(written), requestLength);
-  }
-  received = device.Read(reply.data(), 4);
-  replyExtent_ = 4;
-  const int replyBody = reply[2] | (reply[3] << 8);
-  if (replyBody > 0 && replyBody < limit) {
-    const std::size_t body = device.Read(reply.data() + 4, static_cast<std::size_t>(replyBody));
-    replyExtent_ = 4 + static_cast<std::size_t>(replyBody);
-    if (received == 4) received += body;  // the bytes as they lie in `reply`
-  }
-
-  device.Close();
-  state_.handle.reset();
-  state_.portInUse = 0;
-
-  // Judging the reply; Failure() says in words why it did not pass.
-  const int number = address & 0xFF;
-  if (replyBody == 0) {
-    if (received == 0) return Outcome(kNoReply, Why::kSilent, number);
-    return Outcome(kNoReply, Why::kCutHead, static_cast<long long>(received));
-  }
-  if (replyBody >= limit) return Outcome(kBadReply, Why::kTooLong, replyBody, limit - 1);
-  if (replyBody < 4) return Outcome(kBadReply, Why::kTooShort, replyBody);
-  replyLength = replyBody + 4;
-  const std::size_t expected = static_cast<std::size_t>(replyBody) + 4;
-  // A reply that broke off fails the checks below for want of its end; the
-  // break is the reason to give.
-  auto failOrCut = [&](int result, Why why, long long a = 0, long long b = 0) {
-    if (received < expected)
-      return Outcome(result, Why::kCut, static_cast<long long>(received), static_cast<long long>(expected));
-    return Outcome(result, why, a, b);
-  };
-  const std::uint8_t sum = Checksum(reply.data(), replyBody + 3);
-  if (sum != reply[replyBody + 3]) return failOrCut(kBadReply, Why::kChecksum, reply[replyBody + 3], sum);
-  if (reply[0] != 0) return failOrCut(kBadReply, Why::kStart);
-  if (reply[1] != static_cast<std::uint8_t>(address))
-    return failOrCut(kBadReply, Why::kOtherNumber, reply[1], number);
-  if (reply[5] != static_cast<std::uint8_t>(b) || reply[6] != static_cast<std::uint8_t>(c))
-    return failOrCut(kBadReply, Why::kOtherRequest);
-  if (reply[4] == static_cast<std::uint8_t>(kErrorReplyKind)) {
-    // Without a payload there is no error code: byte 7 would be the checksum,
-    // which may even be 0 and pass for success.
-    if (replyBody == 4) return Outcome(kBadReply, Why::kErrorNoCode, number);
-    if (reply[7] != 0) return Outcome(reply[7], Why::kErrorCode, number, reply[7]);
-  }
-  return Outcome(0, Why::kNone);
+  const std::size_t written = device.Write(request_.data(), static_cast<std::size_t>(requestLength_));
+  // The calculator cannot answer a request it did not get whole; no reply is waited for.
+  if (written != static_cast<std::size_t>(requestLength_))
+    return {ExchangeResult::Failed(Kind::kNoReply), LinkFault::kShortWrite, static_cast<long long>(written),
+            requestLength_};
+  return {};
 }
 
-bool IsUnitReply(std::span<const std::uint8_t> reply, int unitBytes) {
-  return reply.size() >= 8 && reply[4] != static_cast<std::uint8_t>(kErrorReplyKind) &&
-         reply.size() - 8 == static_cast<std::size_t>(unitBytes);
+std::size_t CSerialLink::ReadReply(framework::SerialDevice& device, int limit) {
+  std::size_t received = device.Read(reply_.data(), 4);
+  replyExtent_ = 4;
+  const int replyBody = ReplyLengthField(reply_);
+  if (BodyIsRead(replyBody, limit)) {
+    const std::size_t body = device.Read(reply_.data() + 4, static_cast<std::size_t>(replyBody));
+    replyExtent_ = 4 + static_cast<std::size_t>(replyBody);
+    if (received == 4) received += body;  // the bytes as they lie in the reply buffer
+  }
+  return received;
 }
 
 int CSerialLink::JudgeUnitReply(int unitBytes) {
-  const auto frame = std::span<const std::uint8_t>(reply.data(), static_cast<std::size_t>(replyLength));
+  const auto frame = std::span<const std::uint8_t>(reply_.data(), static_cast<std::size_t>(replyLength_));
   if (IsUnitReply(frame, unitBytes)) return 0;
-  if (replyLength >= 8 && reply[4] == static_cast<std::uint8_t>(kErrorReplyKind))
-    return Outcome(kBadReply, Why::kNoUnit, reply[1]);
-  return Outcome(kBadReply, Why::kUnitSize, ReplyPayloadSize(), unitBytes);
+  if (replyLength_ >= 8 && reply_[4] == static_cast<std::uint8_t>(kErrorReplyKind))
+    return Outcome(kBadReply, LinkFault::kNoUnit, reply_[1]);
+  return Outcome(kBadReply, LinkFault::kUnitSize, ReplyPayloadSize(), unitBytes);
 }
 
-int CSerialLink::Outcome(int result, Why why, long long a, long long b) {
+int CSerialLink::Outcome(const ExchangeOutcome& outcome) {
+  return Outcome(outcome.result.Value(), outcome.fault, outcome.a, outcome.b);
+}
+
+int CSerialLink::Outcome(int result, LinkFault why, long long a, long long b) {
   why_ = why;
   whyA_ = a;
   whyB_ = b;
@@ -259,50 +212,52 @@ const std::string& CSerialLink::Failure() const {
   const std::string b = std::to_string(whyB_);
   std::string& out = failureWords_;
   switch (why_) {
-    case Why::kNone: out.clear(); break;
-    case Why::kPayload:
+    case LinkFault::kNone: out.clear(); break;
+    case LinkFault::kPayload:
       Say(out, {"a request payload of ", Counted(whyA_, "byte"), " is more than a packet holds"});
       break;
-    case Why::kOpen: out = openHint; break;
-    case Why::kLine: Say(out, {"COM", a, ": the line cannot be set to ", b, " bit/s"}); break;
-    case Why::kTimeouts: Say(out, {"COM", a, ": the port's time-outs cannot be set"}); break;
-    case Why::kShortWrite:
+    case LinkFault::kOpen: out = openHint_; break;
+    case LinkFault::kLine: Say(out, {"COM", a, ": the line cannot be set to ", b, " bit/s"}); break;
+    case LinkFault::kTimeouts: Say(out, {"COM", a, ": the port's time-outs cannot be set"}); break;
+    case LinkFault::kShortWrite:
       Say(out, {"only ", a, " of the request's ", Counted(whyB_, "byte"), " could be sent"});
       break;
-    case Why::kSilent:
+    case LinkFault::kSilent:
       Say(out, {"no reply from the calculator (network number ", a, ") within the time-outs"});
       break;
-    case Why::kCutHead:
+    case LinkFault::kCutHead:
       Say(out, {"the reply broke off after ", Counted(whyA_, "byte"), ", before its length"});
       break;
-    case Why::kTooLong:
+    case LinkFault::kTooLong:
       Say(out,
           {"the reply is too long: its length field says ", Counted(whyA_, "byte"), ", at most ", b, " are read"});
       break;
-    case Why::kTooShort:
+    case LinkFault::kTooShort:
       Say(out, {"the reply's length field says ", Counted(whyA_, "byte"), ", too few for a reply"});
       break;
-    case Why::kCut: Say(out, {"the reply broke off after ", a, " of ", Counted(whyB_, "byte")}); break;
-    case Why::kChecksum:
+    case LinkFault::kCut: Say(out, {"the reply broke off after ", a, " of ", Counted(whyB_, "byte")}); break;
+    case LinkFault::kChecksum:
       Say(out, {"the reply's checksum is wrong: ", Hex(static_cast<int>(whyA_)), ", its bytes add up to ",
                 Hex(static_cast<int>(whyB_))});
       break;
-    case Why::kStart: Say(out, {"the reply does not start with 00h"}); break;
-    case Why::kOtherNumber: Say(out, {"the reply comes from network number ", a, ", not ", b}); break;
-    case Why::kOtherRequest: Say(out, {"the reply answers another request"}); break;
-    case Why::kErrorNoCode: Say(out, {"an error reply without an error code (network number ", a, ")"}); break;
-    case Why::kErrorCode: Say(out, {"the calculator (network number ", a, ") answered with error code ", b}); break;
-    case Why::kNotZq: Say(out, {"the device on port ", a, " answered, but not as a ZQ calculator"}); break;
-    case Why::kNoUnit:
+    case LinkFault::kStart: Say(out, {"the reply does not start with 00h"}); break;
+    case LinkFault::kOtherNumber: Say(out, {"the reply comes from network number ", a, ", not ", b}); break;
+    case LinkFault::kOtherRequest: Say(out, {"the reply answers another request"}); break;
+    case LinkFault::kErrorNoCode: Say(out, {"an error reply without an error code (network number ", a, ")"}); break;
+    case LinkFault::kErrorCode:
+      Say(out, {"the calculator (network number ", a, ") answered with error code ", b});
+      break;
+    case LinkFault::kNotZq: Say(out, {"the device on port ", a, " answered, but not as a ZQ calculator"}); break;
+    case LinkFault::kNoUnit:
       Say(out, {"the calculator (network number ", a, ") answered with error code 0, not with the unit"});
       break;
-    case Why::kUnitSize: Say(out, {"the reply carries ", a, " bytes, not the ", b, " of a unit"}); break;
+    case LinkFault::kUnitSize: Say(out, {"the reply carries ", a, " bytes, not the ", b, " of a unit"}); break;
   }
   return out;
 }
 
 framework::SerialOpenResult CSerialLink::OpenPort() {
-  if (refusedPort_ != 0 && refusedPort_ == port) {
+  if (refusedPort_ != 0 && refusedPort_ == port_) {
     framework::SerialOpenResult refused;
     refused.error = framework::SerialOpenError::kBusy;
     refused.reason = refusal_;
@@ -311,8 +266,8 @@ framework::SerialOpenResult CSerialLink::OpenPort() {
   }
   if (!opener_) return {};
   // While the port is held, its advisory lock is this link's already.
-  return opener_.open(port, held_ && heldPort_ == port ? framework::SerialLocking::kLockHeld
-                                                       : framework::SerialLocking::kTakeLock);
+  return opener_.open(port_, held_ && heldPort_ == port_ ? framework::SerialLocking::kLockHeld
+                                                         : framework::SerialLocking::kTakeLock);
 }
 
 bool CSerialLink::HoldPort(int portNumber) {
@@ -340,13 +295,13 @@ void CSerialLink::ReleasePort() {
 }
 
 int CSerialLink::Identify(int portNumber, int address) {
-  port = portNumber;
+  port_ = portNumber;
   state_.lineSpeed = kBaseLineSpeed;
   // Text i of the reply payload without its zero bytes; texts 1, 3 and 5 come
   // in the calculator's code page.
   // (Written over the text of the last identification, in its room.)
   auto take = [this](int index) {
-    std::string& text = texts[static_cast<std::size_t>(index)];
+    std::string& text = texts_[static_cast<std::size_t>(index)];
     text.clear();
     const int size = ReplyPayloadSize();
     text.reserve(static_cast<std::size_t>(size));
@@ -360,7 +315,7 @@ int CSerialLink::Identify(int portNumber, int address) {
   if (result != 0) return result;
   take(0);
   if (ReplyPayloadSize() < 2 || ReplyPayload()[0] != 'Z' || ReplyPayload()[1] != 'Q')
-    return Outcome(kNotZq, Why::kNotZq, portNumber);
+    return Outcome(kNotZq, LinkFault::kNotZq, portNumber);
   for (int index = 1; index <= 4; ++index)
     if (RequestIdentityText(*this, address, index) == 0) take(index);
   result = RequestIdentityText(*this, address, 5);
@@ -376,22 +331,22 @@ int CSerialLink::WaitReady(int address) {
 }
 
 int CSerialLink::ScanPorts() {
-  portTable.fill(0);
-  portsFound = 0;
+  portTable_.fill(0);
+  portsFound_ = 0;
   if (!opener_) return 0;
   for (int p = kFirstPort; p <= kLastPort; ++p) {
     if (held_ && heldPort_ == p) {  // ours for now: it opens
-      portTable[p] = 1;
-      ++portsFound;
+      portTable_[p] = 1;
+      ++portsFound_;
       continue;
     }
     framework::SerialOpenResult opened = opener_(p);
     if (!opened.device) continue;
     opened.device->Close();
-    portTable[p] = 1;
-    ++portsFound;
+    portTable_[p] = 1;
+    ++portsFound_;
   }
-  return portsFound;
+  return portsFound_;
 }
 
 }  // namespace zq

@@ -1,12 +1,8 @@
 // One request/reply exchange with a calculator on a serial port, and the
 // operations built directly on it: identification, status poll, port scan.
-//
-// Frame of a request and of its reply (multi-byte numbers low byte first):
-//   00, network number, length L (2 bytes, counts the bytes from offset 4 to the
-//   end), command (reply: kind, '@' for an error), b, c, payload, checksum
-//   (sum of all bytes before it, modulo 256).
-// The port is opened and configured at the start of every exchange and closed at
-// its end, so no port stays held between two exchanges.
+// The frames are built and judged in link/Packet; here the port is opened and
+// configured at the start of every exchange and closed at its end, so no port
+// stays held between two exchanges.
 #pragma once
 
 #include <array>
@@ -21,21 +17,13 @@
 #include "framework/DeviceLock.h"
 #include "framework/Profile.h"
 #include "framework/SerialDevice.h"
+#include "link/Packet.h"
 
 namespace zq {
 
-/// Results of Transact besides 0 (valid reply) and 1..255 (the calculator's error code).
-inline constexpr int kNoReply = 256;
-inline constexpr int kBadReply = 257;
-inline constexpr int kPortFailed = 258;
 /// Identify: something answered, but not as a ZQ calculator.
 inline constexpr int kNotZq = -1;
 
-inline constexpr int kPacketBufferSize = 1024;
-inline constexpr int kMaxPayload = kPacketBufferSize - 8;  // 1016
-inline constexpr int kDefaultReplyLimit = 256;
-inline constexpr int kReplyPayloadOffset = 7;
-inline constexpr char kErrorReplyKind = '@';
 inline constexpr int kIdentityTexts = 6;
 inline constexpr int kFirstPort = 1;
 inline constexpr int kLastPort = 20;
@@ -107,16 +95,11 @@ int BaudForLineSpeed(int lineSpeed);
 struct ExchangeRecord {
   std::span<const std::uint8_t> request;
   std::span<const std::uint8_t> received;  // every byte that arrived (none: a time-out)
-  int result;                              // as Transact returns it
+  ExchangeResult result;                   // Value(): as Transact returns it
   int port;
   int lineSpeed = kBaseLineSpeed;       // the baud rate the port was set to
   int replyLimit = kDefaultReplyLimit;  // a reply body was read only when its length field was below this
 };
-
-/// Whether `reply` (a whole reply frame, checksum included) is one unit of
-/// `unitBytes`: a normal reply whose payload is exactly that long. An error
-/// reply's payload is its code, even when the code 0 lets it pass for success.
-bool IsUnitReply(std::span<const std::uint8_t> reply, int unitBytes);
 
 /// The serial link of one exchange dialog.
 class CSerialLink {
@@ -126,17 +109,17 @@ class CSerialLink {
 
   /// One exchange with the calculator `address`: 0, the error code 1..255 of an
   /// error reply, kNoReply, kBadReply or kPortFailed. The `payloadLength` bytes
-  /// of `payload` are sent (negative counts as 0, more than kMaxPayload is
+  /// of Payload() are sent (negative counts as 0, more than kMaxPayload is
   /// refused with kPortFailed before the port is opened). The reply stays in
-  /// `reply`, `replyLength` bytes of it valid. An error reply without an error
+  /// ReplyBuffer(), ReplyLength() bytes of it valid. An error reply without an error
   /// code is a bad reply; a time-out set without a total read time-out reads
   /// for at most 10 s instead of waiting for ever, and a negative time-out
   /// counts as 0.
   int Transact(int address, int command, int b, int c, int payloadLength);
 
   /// The identification sequence on `portNumber` for `address` at 9600: 0 for a
-  /// ZQ calculator, kNotZq, or the failing Transact result. Fills `texts`
-  /// (zero bytes dropped; texts 1, 3 and 5 converted from the calculator's
+  /// ZQ calculator, kNotZq, or the failing Transact result. Fills the texts
+  /// (Text; zero bytes dropped; texts 1, 3 and 5 converted from the calculator's
   /// code page, every byte of them).
   int Identify(int portNumber, int address);
 
@@ -144,7 +127,7 @@ class CSerialLink {
   /// requests; the last result.
   int WaitReady(int address);
 
-  /// Tries to open ports 1..20, closing each at once; marks `portTable` and
+  /// Tries to open ports 1..20, closing each at once; marks them (PortFound) and
   /// returns the count found. Nothing is sent.
   int ScanPorts();
 
@@ -152,7 +135,7 @@ class CSerialLink {
   /// or connect to its last closing step, so that no other program exchanges
   /// in between. False when another program holds it or it cannot be opened:
   /// then every exchange on port n fails at once (kPortFailed, nothing sent,
-  /// the reason in `openHint`) until ReleasePort. A link whose opener has no
+  /// the reason in OpenHint()) until ReleasePort. A link whose opener has no
   /// lock holds nothing and always succeeds.
   bool HoldPort(int portNumber);
   /// Lets the port go (also done when the link is destroyed).
@@ -161,67 +144,79 @@ class CSerialLink {
   int HeldPort() const { return heldPort_; }
 
   /// The reply payload (offset 7 onward) and its size (L − 4, 0 without a reply).
-  const std::uint8_t* ReplyPayload() const { return reply.data() + kReplyPayloadOffset; }
-  int ReplyPayloadSize() const { return replyLength >= 8 ? replyLength - 8 : 0; }
+  const std::uint8_t* ReplyPayload() const { return reply_.data() + kReplyPayloadOffset; }
+  int ReplyPayloadSize() const { return replyLength_ >= 8 ? replyLength_ - 8 : 0; }
   /// The last reply, which passed, taken as one unit of `unitBytes` (see
   /// IsUnitReply): 0, or kBadReply with why in Failure().
   int JudgeUnitReply(int unitBytes);
 
-  std::array<std::uint8_t, kPacketBufferSize> request{};
-  std::array<std::uint8_t, kPacketBufferSize> payload{};
-  /// The last reply, zero past what it received; written by the exchanges only.
-  std::array<std::uint8_t, kPacketBufferSize> reply{};
-  int replyLimit = kDefaultReplyLimit;
-  int requestLength = 0;
-  int replyLength = 0;
-  int port = 0;
-  int portsFound = 0;
-  std::array<int, kLastPort + 1> portTable{};  // index 1..20
-  std::array<std::string, kIdentityTexts> texts;
+  /// The payload of the next request; the caller fills the bytes it names in Transact.
+  std::span<std::uint8_t, kPacketBufferSize> Payload() { return payload_; }
+  /// The last request frame as sent (empty when it was refused before building).
+  std::span<const std::uint8_t> Request() const {
+    return {request_.data(), static_cast<std::size_t>(requestLength_)};
+  }
+  /// The whole reply buffer: the last reply, zero past what it received.
+  std::span<const std::uint8_t, kPacketBufferSize> ReplyBuffer() const { return reply_; }
+  /// The last reply's length field plus 4; 0 when nothing usable arrived.
+  int ReplyLength() const { return replyLength_; }
+  /// A reply body is read only when its length field is below this (kept within the buffer).
+  int ReplyLimit() const { return replyLimit_; }
+  void SetReplyLimit(int limit) { replyLimit_ = limit; }
+  /// The port of the exchanges (Identify sets it).
+  int Port() const { return port_; }
+  void SetPort(int port) { port_ = port; }
+  /// What the last ScanPorts found: how many ports opened, and whether port n did.
+  int PortsFound() const { return portsFound_; }
+  bool PortFound(int port) const {
+    return port >= kFirstPort && port <= kLastPort && portTable_[static_cast<std::size_t>(port)] != 0;
+  }
+  /// Text i (0..5) of the last identification.
+  const std::string& Text(int index) const { return texts_[static_cast<std::size_t>(index)]; }
+  const std::array<std::string, kIdentityTexts>& Texts() const { return texts_; }
   /// Why the last open failed, with how to mend it (empty after a good open).
   /// Shown beside the log lines: stderr in zq, the status bar in the window.
-  std::string openHint;
+  const std::string& OpenHint() const { return openHint_; }
   /// For a port refused for want of permission: the device, its group and the
   /// command that gives access, in parts.
-  std::optional<framework::PermissionAdvice> openPermission;
+  const std::optional<framework::PermissionAdvice>& OpenPermission() const { return openPermission_; }
   /// Why the last exchange failed, in words (no reply, a bad checksum, another
   /// network number, a cut or overlong reply, an error code, the port); empty
   /// after one that succeeded. Worded when asked: a search over silent numbers
   /// fails thousands of times, and nobody reads why.
   const std::string& Failure() const;
   /// Called at the end of every exchange (a trace, the check of a written area).
-  std::function<void(const ExchangeRecord&)> observer;
+  void SetObserver(std::function<void(const ExchangeRecord&)> observer) { observer_ = std::move(observer); }
 
  private:
-  /// Why an exchange or identification ended as it did, with the numbers its words need.
-  enum class Why {
-    kNone,
-    kPayload,
-    kOpen,
-    kLine,
-    kTimeouts,
-    kShortWrite,
-    kSilent,
-    kCutHead,
-    kTooLong,
-    kTooShort,
-    kCut,
-    kChecksum,
-    kStart,
-    kOtherNumber,
-    kOtherRequest,
-    kErrorNoCode,
-    kErrorCode,
-    kNotZq,
-    kNoUnit,
-    kUnitSize,
-  };
-
   /// Opens the port of this exchange (a refused port fails at once).
   framework::SerialOpenResult OpenPort();
-  int Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received);
-  /// Keeps why for Failure() and returns `result`.
-  int Outcome(int result, Why why, long long a = 0, long long b = 0);
+  ExchangeOutcome Exchange(int address, int command, int b, int c, int payloadLength, std::size_t& received);
+  /// Opens the port and marks it in use, or says why it did not open (the hint kept).
+  ExchangeOutcome OpenExchangePort();
+  /// Sets the line, its time-outs and queues, and writes the request: a fault when one of
+  /// them failed.
+  ExchangeOutcome SetLineAndSend(framework::SerialDevice& device, int limit);
+  /// Reads the reply into `reply_`: its header, and its body when the length field allows;
+  /// returns the bytes that arrived as they lie in the buffer.
+  std::size_t ReadReply(framework::SerialDevice& device, int limit);
+  /// Keeps why for Failure() and returns the result's number.
+  int Outcome(const ExchangeOutcome& outcome);
+  int Outcome(int result, LinkFault why, long long a = 0, long long b = 0);
+
+  std::array<std::uint8_t, kPacketBufferSize> request_{};
+  std::array<std::uint8_t, kPacketBufferSize> payload_{};
+  std::array<std::uint8_t, kPacketBufferSize> reply_{};
+  int replyLimit_ = kDefaultReplyLimit;
+  int requestLength_ = 0;
+  int replyLength_ = 0;
+  int port_ = 0;
+  int portsFound_ = 0;
+  std::array<int, kLastPort + 1> portTable_{};  // index 1..20
+  std::array<std::string, kIdentityTexts> texts_;
+  std::string openHint_;
+  std::optional<framework::PermissionAdvice> openPermission_;
+  std::function<void(const ExchangeRecord&)> observer_;
 
   LinkLineState& state_;
   PortOpener opener_;
@@ -232,7 +227,7 @@ class CSerialLink {
   std::string refusal_;
   std::optional<framework::PermissionAdvice> refusalPermission_;
   std::size_t replyExtent_ = 0;  // how much of `reply` the last exchange read into
-  Why why_ = Why::kNone;
+  LinkFault why_ = LinkFault::kNone;
   long long whyA_ = 0;
   long long whyB_ = 0;
   mutable std::string failureWords_;

@@ -29,9 +29,7 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
 }
 
 bool ChecksumGood(std::span<const std::uint8_t> frame) {
-  unsigned sum = 0;
-  for (std::size_t i = 0; i + 1 < frame.size(); ++i) sum += frame[i];
-  return static_cast<std::uint8_t>(sum) == frame.back();
+  return Checksum(frame.data(), static_cast<int>(frame.size()) - 1) == frame.back();
 }
 
 // What the command, b and c of a request ask for.
@@ -62,13 +60,16 @@ std::string Meaning(int command, int b, int c, std::span<const std::uint8_t> pay
   }
 }
 
-std::string ResultMeaning(int result) {
-  if (result == 0) return "0 good";
-  if (result == kNoReply) return "no reply (time-out)";
-  if (result == kBadReply) return "bad reply";
-  if (result == kPortFailed) return "the port could not be opened";
-  if (result == kBusyCode) return "error 4 (busy)";
-  return "error " + std::to_string(result) + " (the calculator's code)";
+std::string ResultMeaning(ExchangeResult result) {
+  switch (result.kind()) {
+    case ExchangeResult::Kind::kReply: return "0 good";
+    case ExchangeResult::Kind::kNoReply: return "no reply (time-out)";
+    case ExchangeResult::Kind::kBadReply: return "bad reply";
+    case ExchangeResult::Kind::kPortFailed: return "the port could not be opened";
+    case ExchangeResult::Kind::kErrorReply: break;
+  }
+  if (result.Code() == kBusyCode) return "error 4 (busy)";
+  return "error " + std::to_string(result.Code()) + " (the calculator's code)";
 }
 
 std::string Now() {
@@ -98,7 +99,8 @@ std::string DescribeExchange(const ExchangeRecord& r) {
   text += Hex(r.request) + "\n    net " + std::to_string(r.request[1]) + ", " +
           Meaning(r.request[4], r.request[5], r.request[6], payload) + ", " +
           Counted(static_cast<long long>(payload.size()), "payload byte") + "\n";
-  if (r.result == kPortFailed) return text + "  reply none: the port could not be opened\n";
+  if (r.result.kind() == ExchangeResult::Kind::kPortFailed)
+    return text + "  reply none: the port could not be opened\n";
   if (r.received.empty()) return text + "  reply none: time-out\n";
   text += "  reply " + Hex(r.received) + "\n    ";
   // The length field, when the header came whole: what the link read after it.

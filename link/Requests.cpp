@@ -65,7 +65,7 @@ int RequestStatus(CSerialLink& link, int address) {
 }
 
 int RequestLineSpeed(CSerialLink& link, int address, int speedCode) {
-  link.payload[0] = static_cast<std::uint8_t>(speedCode);
+  link.Payload()[0] = static_cast<std::uint8_t>(speedCode);
   return link.Transact(address, kCommandSet, kAreaCalculator, kSubSpeed, 1);
 }
 
@@ -78,9 +78,9 @@ int RequestUnlockKeyboard(CSerialLink& link, int address) {
 }
 
 int RequestSelect(CSerialLink& link, int address, int area, int unit) {
-  link.payload[0] = static_cast<std::uint8_t>(unit & 0xFF);
+  link.Payload()[0] = static_cast<std::uint8_t>(unit & 0xFF);
   if (area == kAreaNotepad) {
-    link.payload[1] = static_cast<std::uint8_t>((unit >> 8) & 0xFF);
+    link.Payload()[1] = static_cast<std::uint8_t>((unit >> 8) & 0xFF);
     return link.Transact(address, kCommandSet, area, kSubSelect, 2);
   }
   return link.Transact(address, kCommandSet, area, kSubSelect, 1);
@@ -96,7 +96,7 @@ int RequestReadMainScreenLine(CSerialLink& link, int address) {
 
 int RequestWriteUnit(CSerialLink& link, int address, int area, const std::uint8_t* data, std::size_t size) {
   if (size > static_cast<std::size_t>(kMaxPayload)) return kPortFailed;
-  if (size > 0) std::copy_n(data, size, link.payload.begin());
+  if (size > 0) std::copy_n(data, size, link.Payload().begin());
   return link.Transact(address, kCommandSet, area, kSubUnit, static_cast<int>(size));
 }
 

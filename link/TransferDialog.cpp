@@ -108,7 +108,7 @@ bool TransferDialog::IdentifyCalculator() {
     ShowLog();
     return false;
   }
-  log += link.texts[0];
+  log += link.Text(0);
   log += "\r\n";
   return true;
 }

@@ -17,7 +17,7 @@ std::string AreaName(int area) {
 }
 
 void UnitRecorder::Observe(const ExchangeRecord& r) {
-  if (r.request.size() < 8 || r.result != 0) return;
+  if (r.request.size() < 8 || !r.result.Good()) return;
   const int command = r.request[4], b = r.request[5], c = r.request[6];
   const auto payload = r.request.subspan(7, r.request.size() - 8);
   if (command == kCommandSet && c == kSubSelect && b != kAreaCalculator && !payload.empty()) {

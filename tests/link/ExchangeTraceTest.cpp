@@ -66,8 +66,8 @@ TEST(ExchangeTrace, SaysTheSpeedOfEachExchangeAndWhatTheReplyWas) {
     sim::SimResponder answer = [&c](std::string_view, int, std::string& reply) { reply += c.reply; };
     CSerialLink link(state, sim::SimPortOpener(answer, std::set<int>{1}));
     std::vector<std::string> traced;
-    link.observer = [&traced](const ExchangeRecord& r) { traced.push_back(DescribeExchange(r)); };
-    link.port = 1;
+    link.SetObserver([&traced](const ExchangeRecord& r) { traced.push_back(DescribeExchange(r)); });
+    link.SetPort(1);
     state.lineSpeed = c.lineSpeed;
     link.Transact(0, kCommandAsk, 0, 0, 0);
     ASSERT_EQ(traced.size(), 1u);

@@ -49,7 +49,7 @@ TEST(SerialLinkFailure, EachFailedExchangeSaysWhy) {
     LinkLineState state;
     state.timeouts9600 = {10, 0, 20, 0, 20};
     CSerialLink link(state, sim::SimPortOpener(line, {1}));
-    link.port = 1;
+    link.SetPort(1);
     EXPECT_EQ(RequestStatus(link, 5), r.result);
     EXPECT_EQ(link.Failure(), r.saying);
     line.Calculators().front()->Faults() = {};
@@ -66,8 +66,8 @@ TEST(SerialLinkFailure, IdentificationAndPortFailuresSayWhy) {
   EXPECT_EQ(link.Identify(1, 5), kNotZq);
   EXPECT_EQ(link.Failure(), "the device on port 1 answered, but not as a ZQ calculator");
   EXPECT_EQ(link.Identify(2, 5), kPortFailed);
-  EXPECT_FALSE(link.openHint.empty());
-  EXPECT_EQ(link.Failure(), link.openHint);
+  EXPECT_FALSE(link.OpenHint().empty());
+  EXPECT_EQ(link.Failure(), link.OpenHint());
 }
 
 // A port whose lock another program holds: the refusal stands for every
@@ -88,10 +88,10 @@ TEST(SerialLinkFailure, ARefusedLockSendsNothingUntilReleased) {
   EXPECT_FALSE(link.HoldPort(1));
   EXPECT_EQ(locks, 1);
   EXPECT_EQ(link.Identify(1, 5), kPortFailed);
-  EXPECT_EQ(link.openHint, "COM1: in use by zq (pid 42)");
-  EXPECT_EQ(link.Failure(), link.openHint);
+  EXPECT_EQ(link.OpenHint(), "COM1: in use by zq (pid 42)");
+  EXPECT_EQ(link.Failure(), link.OpenHint());
   EXPECT_TRUE(line.Requests().empty());
-  link.port = 2;  // another port is not refused
+  link.SetPort(2);  // another port is not refused
   EXPECT_EQ(RequestStatus(link, 5), 0);
   link.ReleasePort();
   EXPECT_EQ(link.Identify(1, 5), 0);

@@ -13,7 +13,7 @@ namespace {
 
 class RequestsTest : public ::testing::Test {
  protected:
-  RequestsTest() : calculator(line.Add(5)), link(state, sim::SimPortOpener(line, {1, 3}, &log)) { link.port = 1; }
+  RequestsTest() : calculator(line.Add(5)), link(state, sim::SimPortOpener(line, {1, 3}, &log)) { link.SetPort(1); }
 
   const sim::SimRequest& Last() { return line.Requests().back(); }
 
@@ -80,11 +80,11 @@ TEST_F(RequestsTest, ReadReplyCarriesTheUnitAtOffsetSeven) {
     ASSERT_EQ(RequestSelect(link, 5, r.area, r.unit), 0);
     ASSERT_EQ(RequestReadUnit(link, 5, r.area), 0);
     ASSERT_EQ(link.ReplyPayloadSize(), r.bytes);
-    EXPECT_TRUE(std::equal(r.memory, r.memory + r.bytes, link.reply.begin() + 7));
+    EXPECT_TRUE(std::equal(r.memory, r.memory + r.bytes, link.ReplyBuffer().begin() + 7));
   }
   ASSERT_EQ(RequestSelect(link, 5, kAreaScreen, 2), 0);
   ASSERT_EQ(RequestReadMainScreenLine(link, 5), 0);
-  EXPECT_TRUE(std::equal(m.mainScreen.begin() + 256, m.mainScreen.begin() + 384, link.reply.begin() + 7));
+  EXPECT_TRUE(std::equal(m.mainScreen.begin() + 256, m.mainScreen.begin() + 384, link.ReplyBuffer().begin() + 7));
 }
 
 TEST_F(RequestsTest, WriteReachesTheCalculatorsMemory) {
@@ -160,7 +160,7 @@ TEST_F(RequestsTest, WaitReadyPollsWhileBusy) {
 
 TEST_F(RequestsTest, IdentifyTheSimulatedCalculator) {
   EXPECT_EQ(link.Identify(3, 5), 0);
-  EXPECT_EQ(link.texts[0], "ZQ-SIM 5");
+  EXPECT_EQ(link.Text(0), "ZQ-SIM 5");
   EXPECT_EQ(line.Requests().size(), 6u);
   EXPECT_EQ(link.Identify(3, 6), kNoReply);  // nobody has number 6
   EXPECT_EQ(link.Identify(2, 5), kPortFailed);
@@ -171,11 +171,16 @@ TEST_F(RequestsTest, IdentifyTheSimulatedCalculator) {
 }
 
 TEST_F(RequestsTest, ScanPortsMarksThePortsThatOpen) {
-  CSerialLink scanner(state, sim::SimPortOpener(line, {1, 3, 20}, &log, {3}));
-  scanner.portTable[5] = 1;  // left from an earlier scan
+  // Port 5 opens in an earlier scan only: the second one does not keep it.
+  const PortOpener ports = sim::SimPortOpener(line, {1, 3, 20}, &log, {3});
+  bool earlier = true;
+  CSerialLink scanner(state, PortOpener([&](int p) { return ports(earlier && p == 5 ? 1 : p); }));
+  ASSERT_EQ(scanner.ScanPorts(), 3);
+  earlier = false;
+  log = sim::SimPortLog{};
   EXPECT_EQ(scanner.ScanPorts(), 2);
-  EXPECT_EQ(scanner.portsFound, 2);
-  for (int p = 1; p <= 20; ++p) EXPECT_EQ(scanner.portTable[static_cast<std::size_t>(p)], p == 1 || p == 20) << p;
+  EXPECT_EQ(scanner.PortsFound(), 2);
+  for (int p = 1; p <= 20; ++p) EXPECT_EQ(scanner.PortFound(p), p == 1 || p == 20) << p;
   EXPECT_TRUE(log.written.empty());
   EXPECT_EQ(log.opens, log.closes);
   CSerialLink none(state, sim::SimPortOpener(line, {}));

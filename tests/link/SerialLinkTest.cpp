@@ -73,7 +73,7 @@ TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExcha
     record.faults.failSetTimeouts = c.failSetTimeouts;
     record.faults.writeLimit = c.writeLimit;
     CSerialLink link = MakeLink();
-    link.port = 1;
+    link.SetPort(1);
     EXPECT_EQ(link.Transact(0, 16, 0, 0, 0), c.result);
     EXPECT_EQ(record.writes.size(), c.written ? 1u : 0u);
     EXPECT_EQ(link.Failure(), c.why);
@@ -85,9 +85,9 @@ TEST_F(SerialLinkTest, APortThatRefusesItsSettingsOrTheWholeRequestFailsTheExcha
 
 TEST_F(SerialLinkTest, RequestFramesCarryLengthAndChecksum) {
   CSerialLink link = MakeLink();
-  link.port = 1;
+  link.SetPort(1);
   link.Transact(5, 16, 0, 0, 0);
-  link.payload[0] = 0x0B;
+  link.Payload()[0] = 0x0B;
   link.Transact(0, 48, 160, 1, 1);
   // Arguments are sent as their low 8 bits.
   link.Transact(0x105, 0x130, 0x1A0, 0x101, 0);
@@ -95,13 +95,13 @@ TEST_F(SerialLinkTest, RequestFramesCarryLengthAndChecksum) {
   EXPECT_EQ(record.writes[0], Bytes({0x00, 0x05, 0x04, 0x00, 0x10, 0x00, 0x00, 0x19}));
   EXPECT_EQ(record.writes[1], Bytes({0x00, 0x00, 0x05, 0x00, 0x30, 0xA0, 0x01, 0x0B, 0xE1}));
   EXPECT_EQ(record.writes[2], Bytes({0x00, 0x05, 0x04, 0x00, 0x30, 0xA0, 0x01, 0xDA}));
-  EXPECT_EQ(link.requestLength, 8);
+  EXPECT_EQ(link.Request().size(), 8);
 }
 
 TEST_F(SerialLinkTest, LongestPayloadFramesWithTwoByteLength) {
   CSerialLink link = MakeLink();
-  link.port = 1;
-  for (int i = 0; i < kMaxPayload; ++i) link.payload[static_cast<std::size_t>(i)] = 1;
+  link.SetPort(1);
+  for (int i = 0; i < kMaxPayload; ++i) link.Payload()[static_cast<std::size_t>(i)] = 1;
   link.Transact(1, 48, 128, 17, kMaxPayload);
   ASSERT_EQ(record.writes.size(), 1u);
   const std::string& w = record.writes[0];
@@ -158,9 +158,9 @@ TEST_F(SerialLinkTest, ResultOfEveryKindOfReply) {
     SCOPED_TRACE(c.name);
     respond = [&c](const std::string&) { return c.reply; };
     CSerialLink link = MakeLink();
-    link.port = 1;
+    link.SetPort(1);
     EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), c.result);
-    EXPECT_EQ(link.replyLength, c.replyLength);
+    EXPECT_EQ(link.ReplyLength(), c.replyLength);
     EXPECT_EQ(link.Failure(), c.failure);
   }
 }
@@ -172,21 +172,21 @@ TEST_F(SerialLinkTest, AReplyLeavesOnlyZerosPastItsEnd) {
   std::size_t next = 0;
   respond = [&](const std::string&) { return replies[next++]; };
   CSerialLink link = MakeLink();
-  link.port = 1;
+  link.SetPort(1);
   for (const std::string& r : replies) {
     SCOPED_TRACE(next);
     link.Transact(5, 16, 0, 0, 0);
-    EXPECT_TRUE(std::equal(r.begin(), r.end(), link.reply.begin(),
+    EXPECT_TRUE(std::equal(r.begin(), r.end(), link.ReplyBuffer().begin(),
                            [](char sent, std::uint8_t got) { return static_cast<std::uint8_t>(sent) == got; }));
-    EXPECT_TRUE(std::all_of(link.reply.begin() + static_cast<std::ptrdiff_t>(r.size()), link.reply.end(),
-                            [](std::uint8_t byte) { return byte == 0; }));
+    EXPECT_TRUE(std::all_of(link.ReplyBuffer().begin() + static_cast<std::ptrdiff_t>(r.size()),
+                            link.ReplyBuffer().end(), [](std::uint8_t byte) { return byte == 0; }));
   }
 }
 
 TEST_F(SerialLinkTest, BodyOfAnOversizedReplyIsNotRead) {
   respond = [](const std::string&) { return Bytes({0, 5, 0, 1}) + std::string(300, 'x'); };
   CSerialLink link = MakeLink();
-  link.port = 1;
+  link.SetPort(1);
   EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), kBadReply);
   ASSERT_EQ(record.readSizes.size(), 1u);
   EXPECT_EQ(record.readSizes[0], 4u);
@@ -202,27 +202,27 @@ TEST_F(SerialLinkTest, BodyOfAnOversizedReplyIsNotRead) {
 TEST_F(SerialLinkTest, ReplyLimitIsKeptWithinTheReplyBuffer) {
   respond = [](const std::string&) { return Reply(5, 0x10, 0, 0, std::string(1100, 'z')); };
   CSerialLink link = MakeLink();
-  link.port = 1;
-  link.replyLimit = 100000;
+  link.SetPort(1);
+  link.SetReplyLimit(100000);
   EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), kBadReply);
   for (std::size_t n : record.readSizes) EXPECT_LE(n, 1020u);
 }
 
 TEST_F(SerialLinkTest, MissingPortFailsWithoutWriting) {
   CSerialLink link = MakeLink({1, 2});
-  link.port = 20;
+  link.SetPort(20);
   state.portInUse = 7;  // left over: a failed open clears it
   EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), kPortFailed);
   EXPECT_EQ(record.opens, 0);
   EXPECT_TRUE(record.writes.empty());
   EXPECT_EQ(state.portInUse, 0);
-  EXPECT_NE(link.openHint.find("COM20"), std::string::npos);
+  EXPECT_NE(link.OpenHint().find("COM20"), std::string::npos);
 }
 
 TEST_F(SerialLinkTest, PortIsOpenedMarkedAndClosedInEveryExchange) {
   respond = [](const std::string&) { return Reply(5, 0x10, 0, 0, ""); };
   CSerialLink link = MakeLink({3});
-  link.port = 3;
+  link.SetPort(3);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(link.Transact(5, 16, 0, 0, 0), 0);
   EXPECT_EQ(record.opens, 3);
   EXPECT_EQ(record.closes, 3);
@@ -253,7 +253,7 @@ TEST_F(SerialLinkTest, LineSpeedChoosesBaudAndTimeoutSet) {
   const Row rows[] = {{9600, 9600, true}, {56000, 56000, false}, {14400, 14400, false}, {57600, 57600, false},
                       {600, 600, false},  {12345, 9600, false},  {115200, 9600, false}};
   CSerialLink link = MakeLink();
-  link.port = 1;
+  link.SetPort(1);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.lineSpeed);
     state.lineSpeed = r.lineSpeed;
@@ -285,7 +285,7 @@ TEST_F(SerialLinkTest, ReadWithoutTotalTimeoutStillEnds) {
   };
   // clang-format on
   CSerialLink link = MakeLink();
-  link.port = 1;
+  link.SetPort(1);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.set.readTotalConstant);
     state.timeouts9600 = r.set;
@@ -304,14 +304,14 @@ TEST_F(SerialLinkTest, RandomRepliesNeverReadPastTheBuffer) {
   std::string reply;
   respond = [&reply](const std::string&) { return reply; };
   CSerialLink link = MakeLink();
-  link.port = 1;
+  link.SetPort(1);
   for (int round = 0; round < 2000; ++round) {
     reply.resize(next() % 1500);
     for (char& ch : reply) ch = static_cast<char>(next());
     if (round % 3 == 0 && reply.size() > 4) reply[0] = 0, reply[1] = 5;  // plausible heads
     int result = link.Transact(5, 16, 0, 0, 0);
     EXPECT_TRUE(result >= 0 && result <= kBadReply) << result;
-    EXPECT_LE(link.replyLength, 259);
+    EXPECT_LE(link.ReplyLength(), 259);
   }
 }
 
@@ -335,7 +335,7 @@ TEST_F(IdentifyTest, SixRequestsFillTheTexts) {
   CSerialLink link = MakeLink({4});
   state.lineSpeed = 19200;
   EXPECT_EQ(link.Identify(4, 9), 0);
-  EXPECT_EQ(link.port, 4);
+  EXPECT_EQ(link.Port(), 4);
   EXPECT_EQ(state.lineSpeed, 9600);
   EXPECT_EQ(record.lastBaud, 9600);
   ASSERT_EQ(record.writes.size(), 6u);
@@ -344,12 +344,12 @@ TEST_F(IdentifyTest, SixRequestsFillTheTexts) {
     EXPECT_EQ(record.writes[static_cast<std::size_t>(i)][5], i / 2);
     EXPECT_EQ(record.writes[static_cast<std::size_t>(i)][6], i % 2);
   }
-  EXPECT_EQ(link.texts[0], "ZQ-3");
-  EXPECT_EQ(link.texts[1], Bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}));
-  EXPECT_EQ(link.texts[2], "t2");
-  EXPECT_EQ(link.texts[3], Bytes({0xC0, 0xA8}));
-  EXPECT_EQ(link.texts[4], "t4");
-  EXPECT_EQ(link.texts[5], Bytes({0xB8}));
+  EXPECT_EQ(link.Text(0), "ZQ-3");
+  EXPECT_EQ(link.Text(1), Bytes({0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2}));
+  EXPECT_EQ(link.Text(2), "t2");
+  EXPECT_EQ(link.Text(3), Bytes({0xC0, 0xA8}));
+  EXPECT_EQ(link.Text(4), "t4");
+  EXPECT_EQ(link.Text(5), Bytes({0xB8}));
 }
 
 TEST_F(IdentifyTest, OtherLettersStopAfterOneRequest) {
@@ -363,13 +363,15 @@ TEST_F(IdentifyTest, OtherLettersStopAfterOneRequest) {
 
 TEST_F(IdentifyTest, MiddleTextsMayFailTheLastMayNot) {
   CSerialLink link = MakeLink();
-  link.texts = {"", "old1", "old2", "old3", "old4", "old5"};
+  AnswerTexts({"ZQ", "old1", "old2", "old3", "old4", "old5"});
+  ASSERT_EQ(link.Identify(1, 3), 0);
+  record.writes.clear();
   AnswerTexts({"ZQ", "-", "-", "-", "-", "five"});
   EXPECT_EQ(link.Identify(1, 3), 0);
   EXPECT_EQ(record.writes.size(), 6u);
-  EXPECT_EQ(link.texts[1], "old1");
-  EXPECT_EQ(link.texts[4], "old4");
-  EXPECT_EQ(link.texts[5], "five");
+  EXPECT_EQ(link.Text(1), "old1");
+  EXPECT_EQ(link.Text(4), "old4");
+  EXPECT_EQ(link.Text(5), "five");
 
   AnswerTexts({"ZQ", "a", "b", "c", "d", "-"});
   EXPECT_EQ(link.Identify(1, 3), kNoReply);

@@ -27,7 +27,7 @@ Bytes Frame(int kind, int b, int c, const Bytes& payload) {
   return f;
 }
 
-ExchangeRecord Record(const Bytes& request, const Bytes& reply) { return {request, reply, 0, 1}; }
+ExchangeRecord Record(const Bytes& request, const Bytes& reply) { return {request, reply, ExchangeResult(), 1}; }
 
 TEST(UnitRecorderTest, AReadKeepsOnlyAReplyOfExactlyTheUnit) {
   const Bytes unit(24, 'A');  // a line of the text area

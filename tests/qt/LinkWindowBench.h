@@ -199,7 +199,7 @@ struct LinkWindowBench {
 inline void ExpectUnlockedAt9600(LinkWindowBench& bench, bool lockSeen) {
   LinkLineState line;
   CSerialLink link(line, DevicePathOpener(bench.sim->Path()));
-  link.port = 1;
+  link.SetPort(1);
   EXPECT_EQ(RequestStatus(link, kNet), 0);
   const std::vector<std::string> log = bench.SimLog();
   ASSERT_FALSE(log.empty());

@@ -83,7 +83,7 @@ TEST(SimLineTest, OnlyTheAddressedCalculatorAnswersAtItsSpeed) {
 // The calculator through the serial link, for the fault options.
 class SimFaultsTest : public ::testing::Test {
  protected:
-  SimFaultsTest() : calculator(line.Add(7)), link(state, SimPortOpener(line, {1})) { link.port = 1; }
+  SimFaultsTest() : calculator(line.Add(7)), link(state, SimPortOpener(line, {1})) { link.SetPort(1); }
   SimLine line;
   SimCalculator& calculator;
   LinkLineState state;

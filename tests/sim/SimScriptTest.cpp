@@ -95,12 +95,12 @@ Outcome RunLink(PortOpener opener, const std::function<void()>& pad) {
   Outcome o{};
   o.portsFound = link.ScanPorts();
   o.identify = link.Identify(1, 5);
-  o.texts = link.texts;
+  o.texts = link.Texts();
   o.missing = link.Identify(2, 5);
   pad();
-  link.port = 1;
+  link.SetPort(1);
   o.padded = link.Transact(5, kCommandAsk, kAreaCalculator, 0, 0);
-  o.replyLength = link.replyLength;
+  o.replyLength = link.ReplyLength();
   o.ready = link.WaitReady(5);
   return o;
 }

@@ -29,7 +29,7 @@ class ZqsimTest : public ::testing::Test {
   }
   CSerialLink Link(const std::string& path) {
     CSerialLink link(state, DevicePathOpener(path));
-    link.port = 1;
+    link.SetPort(1);
     return link;
   }
   std::string Folder() {
@@ -48,9 +48,9 @@ TEST_F(ZqsimTest, IdentifyReadWriteAndDump) {
   ZqsimProcess sim({"--net", "2,5", "--seed", "3", "--dump", folder, "--log", folder + "/requests.log"});
   ASSERT_FALSE(sim.Path().empty());
   CSerialLink link = Link(sim.Path());
-  ASSERT_EQ(link.Identify(1, 5), 0) << link.openHint;
-  EXPECT_EQ(link.texts[0], "ZQ-SIM 5");
-  EXPECT_FALSE(link.texts[1].empty());
+  ASSERT_EQ(link.Identify(1, 5), 0) << link.OpenHint();
+  EXPECT_EQ(link.Text(0), "ZQ-SIM 5");
+  EXPECT_FALSE(link.Text(1).empty());
 
   const sim::SimCalculator expected(5, 3);  // the same seed gives the same memory
   ASSERT_EQ(RequestSelect(link, 5, kAreaProgram, 7), 0);
@@ -243,21 +243,21 @@ TEST_F(ZqsimTest, AHeldPortKeepsEveryOtherLinkOutUntilItIsLetGo) {
   ZqsimProcess sim({"--net", "2", "--log", folder + "/requests.log", "--link", folder + "/port"});
   CSerialLink first = Link(sim.Path());
   CSerialLink second = Link(folder + "/port");  // another path to the same device
-  ASSERT_TRUE(first.HoldPort(1)) << first.openHint;
+  ASSERT_TRUE(first.HoldPort(1)) << first.OpenHint();
   EXPECT_EQ(first.HeldPort(), 1);
   // Between two exchanges of the holder the other link cannot get in.
   EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.Failure();
   EXPECT_FALSE(second.HoldPort(1));
   EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), kPortFailed);
-  EXPECT_NE(second.openHint.find("in use by"), std::string::npos) << second.openHint;
-  EXPECT_EQ(second.Failure(), second.openHint);
+  EXPECT_NE(second.OpenHint().find("in use by"), std::string::npos) << second.OpenHint();
+  EXPECT_EQ(second.Failure(), second.OpenHint());
   // A scan sees the held port as taken, the holder sees it as its own.
   EXPECT_EQ(second.ScanPorts(), 0);
   EXPECT_EQ(first.ScanPorts(), 1);
   EXPECT_EQ(first.Transact(2, 16, 160, 0, 0), 0) << first.Failure();
 
   first.ReleasePort();
-  EXPECT_TRUE(second.HoldPort(1)) << second.openHint;
+  EXPECT_TRUE(second.HoldPort(1)) << second.OpenHint();
   EXPECT_EQ(second.Transact(2, 16, 160, 0, 0), 0) << second.Failure();
   sim.Stop();
   // The refused link sent nothing: the calculator saw three status polls.
@@ -272,22 +272,22 @@ TEST_F(ZqsimTest, PortsByNumberMissingAndInUse) {
   ZqsimProcess sim({"--net", "4"});
   OneDeviceProfile profile(sim.Path());
   CSerialLink link(state, SystemPortOpener(&profile));
-  ASSERT_EQ(link.Identify(3, 4), 0) << link.openHint;
+  ASSERT_EQ(link.Identify(3, 4), 0) << link.OpenHint();
 
-  link.port = 20;
+  link.SetPort(20);
   EXPECT_EQ(link.Transact(4, 16, 160, 0, 0), kPortFailed);
-  EXPECT_NE(link.openHint.find("/dev/zq-missing-port"), std::string::npos);
+  EXPECT_NE(link.OpenHint().find("/dev/zq-missing-port"), std::string::npos);
 
   // Another program holds the port: nothing is sent, the marker stays clear.
-  link.port = 3;
+  link.SetPort(3);
   auto other = framework::OpenSerialDevice(sim.Path());
   ASSERT_NE(other.device, nullptr);
   EXPECT_EQ(link.Transact(4, 16, 160, 0, 0), kPortFailed);
-  EXPECT_NE(link.openHint.find("in use"), std::string::npos);
+  EXPECT_NE(link.OpenHint().find("in use"), std::string::npos);
   EXPECT_EQ(state.portInUse, 0);
   other.device->Close();
   EXPECT_EQ(link.Transact(4, 16, 160, 0, 0), 0);
-  EXPECT_TRUE(link.openHint.empty());
+  EXPECT_TRUE(link.OpenHint().empty());
 }
 
 }  // namespace
