@@ -150,6 +150,7 @@ CommandState CTarnApp::UpdateCommand(int id) const {
   switch (id) {
     case command::kVerifyWrites: return {true, extras_.verifyWrites};
     case command::kExchangeLog: return {true, extras_.exchangeLog};
+    case command::kViewLineNumbers: return {true, extras_.lineNumbers};
     case command::kRegisterFileTypes:
     case command::kFilePrintSetup:
     case command::kAppExit:
@@ -212,6 +213,10 @@ bool CTarnApp::ApplicationCommand(int id) {
     case command::kFilePrintSetup: p.frame.PrinterSetup(); return true;
     case command::kVerifyWrites: OnVerifyWrites(); return true;
     case command::kExchangeLog: OnExchangeLog(); return true;
+    case command::kViewLineNumbers:
+      extras_.lineNumbers = !extras_.lineNumbers;
+      p.profile.WriteInt(kExtrasSection, kLineNumbersKey, extras_.lineNumbers ? 1 : 0);
+      return true;
     case command::kAppExit:
       if (document_->CanCloseFrame()) p.frame.CloseWindow();
       return true;
@@ -278,7 +283,10 @@ void CTarnApp::SetCurrentFileKind(FileKind kind) { shared_.currentKind = kind; }
 void CTarnApp::ShowCompileDialog() {
   compileDlg_->Show(platform_->host);
   window_.compileDialogCreated = compileDlg_->IsOpen();
+  platform_->frame.SourceCompiled();
 }
+
+void CTarnApp::ShowMessageInCompileDialog(int message) { compileDlg_->ShowMessage(message); }
 
 void CTarnApp::ShowDecompileDialog() {
   decompileDlg_->Show(platform_->host);

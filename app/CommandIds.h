@@ -53,6 +53,13 @@ inline constexpr int kConvert = 32774;
 inline constexpr int kVerifyWrites = 32790;
 inline constexpr int kExchangeLog = 32791;
 
+// The window as a programmer's editor: the view's margin and colours ("Вид"), and the moves
+// between the compile's messages ("Правка").
+inline constexpr int kViewLineNumbers = 32800;
+inline constexpr int kViewColours = 32801;
+inline constexpr int kEditNextMessage = 32802;
+inline constexpr int kEditPreviousMessage = 32803;
+
 // "Помощь"
 inline constexpr int kAppAbout = 57664;
 

@@ -13,17 +13,21 @@ inline constexpr std::string_view kExtrasSection = "Extras";
 inline constexpr std::string_view kVerifyWritesKey = "VerifyWrites";
 /// 1: every exchange of the window's link dialogs goes to the exchange log.
 inline constexpr std::string_view kExchangeLogKey = "ExchangeLog";
+/// 0: the view's margin shows no line numbers.
+inline constexpr std::string_view kLineNumbersKey = "LineNumbers";
 /// The exchange log's name in the user's data folder.
 inline constexpr std::string_view kExchangeLogFile = "exchange.log";
 
 struct ExtrasSettings {
   bool verifyWrites = false;
   bool exchangeLog = false;
+  bool lineNumbers = true;
 };
 
 inline ExtrasSettings LoadExtras(const framework::Profile& profile) {
   return {profile.ReadInt(kExtrasSection, kVerifyWritesKey, 0) != 0,
-          profile.ReadInt(kExtrasSection, kExchangeLogKey, 0) != 0};
+          profile.ReadInt(kExtrasSection, kExchangeLogKey, 0) != 0,
+          profile.ReadInt(kExtrasSection, kLineNumbersKey, 1) != 0};
 }
 
 }  // namespace zq

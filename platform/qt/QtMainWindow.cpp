@@ -24,6 +24,7 @@
 
 #include "app/CTarnApp.h"
 #include "app/CommandIds.h"
+#include "compiler/MessageTable.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/LayoutKeys.h"
 #include "platform/qt/MenuMnemonics.h"
@@ -320,6 +321,12 @@ void QtMainWindow::Edit(EditAction action) {
     case EditAction::kFind: findBar_->OpenFind(); break;
     case EditAction::kFindNext: findBar_->FindNext(); break;
     case EditAction::kReplace: findBar_->OpenReplace(); break;
+    case EditAction::kNextMessage:
+    case EditAction::kPreviousMessage: {
+      const int message = view_->GoToMark(action == EditAction::kNextMessage);
+      if (message >= 0 && app_) app_->ShowMessageInCompileDialog(message);
+      break;
+    }
   }
 }
 
@@ -333,8 +340,30 @@ bool QtMainWindow::CanEdit(EditAction action) const {
     case EditAction::kFind:
     case EditAction::kFindNext:
     case EditAction::kReplace: return true;
+    case EditAction::kNextMessage:
+    case EditAction::kPreviousMessage: return view_->HasMarks();
   }
   return true;
+}
+
+void QtMainWindow::SourceCompiled() {
+  // The document puts the text into the view after the compile has told the dialog: the marks
+  // go on once that is done, on the lines as they then stand.
+  QTimer::singleShot(0, this, [this] { ShowMessageMarks(); });
+}
+
+void QtMainWindow::ShowMessageMarks() {
+  if (!app_) return;
+  std::vector<QtTextView::Mark> marks;
+  const CTarnDoc& doc = app_->Document();
+  marks.reserve(doc.compileContext.messages.size());
+  for (const Message& m : doc.compileContext.messages) {
+    QString text = FromCp1251(MessageText(m.code));
+    if (!m.text.empty()) text += QStringLiteral(" - ") + FromCp1251(m.text);
+    marks.push_back({m.line, m.code < kW001, text});
+  }
+  view_->SetMarks(marks);
+  CommandStatesChanged();
 }
 
 void QtMainWindow::RecentFilesChanged() {
@@ -360,6 +389,7 @@ void QtMainWindow::CommandStatesChanged() {
     if (action->isCheckable()) action->setChecked(state.checked);
   }
   if (kindPane_) ShowKind();
+  if (app_) view_->ShowLineNumbers(app_->UpdateCommand(command::kViewLineNumbers).checked);
 }
 
 bool QtMainWindow::event(QEvent* event) {

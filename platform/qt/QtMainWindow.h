@@ -66,6 +66,7 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   bool CanEdit(EditAction action) const override;
   void RecentFilesChanged() override;
   void CommandStatesChanged() override;
+  void SourceCompiled() override;
 
  protected:
   bool event(QEvent* event) override;
@@ -83,6 +84,8 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   /// The kind pane from the document's kind.
   void ShowKind();
   void OpenDropped(const QStringList& files);
+  /// The last compile's messages as marks at their lines in the view.
+  void ShowMessageMarks();
   void Run(int id);
   void Idle();
   bool Print(QPrinter& printer);

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/ViewMargin.h"
 #include "platform/qt/ViewTextEdge.h"
 
 namespace zq::qt {
@@ -29,6 +30,13 @@ QtTextView::QtTextView(QWidget* parent) : QPlainTextEdit(parent) {
   setAccessibleName(QStringLiteral("Текст документа"));
   setAccessibleDescription(QStringLiteral("Листинг открытого файла"));
   setAcceptDrops(true);
+  margin_ = new ViewMargin(*this);
+  connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateMarginWidth(); });
+  connect(this, &QPlainTextEdit::updateRequest, this, &QtTextView::UpdateMargin);
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &QtTextView::MarkCurrentLine);
+  connect(document(), &QTextDocument::contentsChange, this, &QtTextView::DropChangedMarks);
+  UpdateMarginWidth();
+  MarkCurrentLine();
 }
 
 std::string QtTextView::Text() const { return DocumentTextFromView(*document()); }
@@ -57,6 +65,7 @@ void QtTextView::SetText(std::string_view text) {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
   } else {
+    marked_ = false;  // the new text's lines carry no marks
     setPlainText(ViewTextFromDocument(text));
     shown_.assign(text);
   }

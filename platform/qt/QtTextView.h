@@ -6,10 +6,14 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/TextView.h"
 
 namespace zq::qt {
+
+class MessageMark;
+class ViewMargin;
 
 /// A QPlainTextEdit that holds megabytes without stalling. Text, caret, selection and lines cross
 /// to the document through ViewTextEdge only. Lines are not wrapped, so a line of the text is a
@@ -36,6 +40,32 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   using TypedGuard = std::function<bool()>;
   void SetTypedGuard(TypedGuard guard) { guard_ = std::move(guard); }
 
+  /// The margin's line numbers, on or off; the current line is lightly marked either way.
+  void ShowLineNumbers(bool show);
+  bool LineNumbersShown() const { return lineNumbers_; }
+  ViewMargin& Margin() const { return *margin_; }
+
+  /// A compile's message at a line (counted from 1), in the compile's order.
+  struct Mark {
+    int line = 0;
+    bool error = false;
+    QString text;
+  };
+  /// Puts the marks of the last compile at their lines, in place of any before.
+  void SetMarks(const std::vector<Mark>& marks);
+  /// The mark on block `block` (counted from 0), or nullptr.
+  const MessageMark* MarkAt(int block) const;
+  /// Whether the last compile's marks were put on this text.
+  bool HasMarks() const { return marked_; }
+  /// The caret to the start of the next (or previous) marked line after the caret's, round the
+  /// end of the text; the number of that line's first message, or -1 when no line is marked.
+  int GoToMark(bool forward);
+
+  /// The margin's width in pixels, its painting and what its tool tip says at `y`.
+  int MarginWidth() const;
+  void PaintMargin(QPaintEvent& event);
+  QString MarginTip(int y) const;
+
  signals:
   /// Files dropped on the view: the window opens them, the text does not take them.
   void filesDropped(const QStringList& paths);
@@ -46,9 +76,20 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
+  void UpdateMarginWidth();
+  void UpdateMargin(const QRect& rect, int dy);
+  void MarkCurrentLine();
+  void DropChangedMarks(int position, int removed, int added);
+
   TypedGuard guard_;
+  ViewMargin* margin_;
+  bool lineNumbers_ = true;
+  bool marked_ = false;  // marks were set since the text was last set
+  int marginDigits_ = 0;
   // The text last set, and the document's revision then: while they hold, the widget still
   // shows exactly that text.
   std::string shown_;

@@ -80,6 +80,10 @@ TEST(CommandRoutingTest, EveryMenuItemReachesItsHandler) {
          EXPECT_EQ(h.frame.status.back(), std::string("Журнал обмена: "_cp) + h.app->ExchangeLogPath());
        }},
       {c::kAppAbout, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
+      {c::kEditNextMessage, [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kNextMessage}); }},
+      {c::kEditPreviousMessage,
+       [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kPreviousMessage}); }},
+      {c::kViewLineNumbers, [](AppHarness& h) { EXPECT_FALSE(h.app->UpdateCommand(c::kViewLineNumbers).checked); }},
   };
   for (int id : MenuCommands()) {
     SCOPED_TRACE(id);

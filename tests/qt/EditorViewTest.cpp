@@ -1,0 +1,210 @@
+// The view as a programmer's editor, through the real window: the margin's line numbers and
+// the current line, and the compile's messages as marks at their lines with F4 between them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/CTarnApp.h"
+#include "app/CommandIds.h"
+#include "app/CompileDlgResource.h"
+#include "app/ExtrasProfile.h"
+#include "compiler/MessageTable.h"
+#include "core/Cp1251.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtTextView.h"
+#include "platform/qt/ViewMargin.h"
+#include "tests/qt/MainWindowBench.h"
+
+namespace zq::qt {
+namespace {
+
+namespace c = command;
+using testing::Window;
+
+/// Writes `text` into the window's scratch folder as `name`; its path.
+std::string Put(const Window& w, const char* name, const std::string& text) {
+  const std::string path = w.dir.filePath(QString::fromLatin1(name)).toStdString();
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+/// How many pixels of the margin differ from its top left corner's: what it shows on it.
+int DrawnPixels(ViewMargin& margin) {
+  const QImage image = margin.grab().toImage();
+  int drawn = 0;
+  const QRgb background = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) drawn += image.pixel(x, y) != background;
+  return drawn;
+}
+
+/// The blocks that carry the current line's full-width mark.
+std::vector<int> MarkedLines(const QtTextView& view) {
+  std::vector<int> lines;
+  for (const QTextEdit::ExtraSelection& s : view.extraSelections())
+    if (s.format.property(QTextFormat::FullWidthSelection).toBool()) lines.push_back(s.cursor.blockNumber());
+  return lines;
+}
+
+TEST(EditorMargin, NumbersTheLinesAndTheMenuItemTurnsThemOffForGood) {
+  {
+    Window w;
+    ASSERT_EQ(w.Start({w.Example("demo.zql")}), StartResult::kRun);
+    w.window.show();
+    QtTextView& view = w.window.View();
+    EXPECT_TRUE(w.Checked(c::kViewLineNumbers));
+    ASSERT_TRUE(view.Margin().isVisible());
+    // Room for the widest number, left of the text.
+    const int digits = QString::number(view.blockCount()).size();
+    EXPECT_GE(view.Margin().width(), digits * view.fontMetrics().horizontalAdvance(u'9'));
+    EXPECT_EQ(view.viewport()->geometry().left(), view.Margin().geometry().right() + 1);
+    EXPECT_GT(DrawnPixels(view.Margin()), 0);
+
+    // The current line is lightly marked, and the mark follows the caret.
+    EXPECT_EQ(MarkedLines(view), std::vector<int>{0});
+    QTextCursor cursor(view.document()->findBlockByNumber(4));
+    view.setTextCursor(cursor);
+    EXPECT_EQ(MarkedLines(view), std::vector<int>{4});
+
+    w.Action(c::kViewLineNumbers).trigger();
+    EXPECT_FALSE(w.Checked(c::kViewLineNumbers));
+    EXPECT_FALSE(view.Margin().isVisible());
+    EXPECT_EQ(view.viewport()->geometry().left(), view.contentsRect().left());
+    EXPECT_EQ(MarkedLines(view), std::vector<int>{4});  // the current line stays marked
+    EXPECT_EQ(w.profile.ReadInt(kExtrasSection, kLineNumbersKey, 1), 0);
+  }
+  // A start with the choice in the profile keeps it.
+  Window again;
+  again.profile.WriteInt(kExtrasSection, kLineNumbersKey, 0);
+  ASSERT_EQ(again.Start({again.Example("demo.zql")}), StartResult::kRun);
+  EXPECT_FALSE(again.Checked(c::kViewLineNumbers));
+  EXPECT_FALSE(again.window.View().LineNumbersShown());
+  EXPECT_EQ(again.window.View().MarginWidth(), 0);
+}
+
+// Three messages on three lines: an unknown command (an error), a text without text (a
+// warning) and a jump to a label nowhere defined (an error).
+const std::string kFaulty =
+    "; test\r\nSTART:  Q\r\n        CX\r\n        .TEXT\r\n        GOTO NOWHERE\r\n        R/S\r\n";
+
+struct Compiled {
+  Window w;
+  QtTextView& view = w.window.View();
+
+  Compiled() {
+    EXPECT_EQ(w.Start({Put(w, "faulty.zql", kFaulty)}), StartResult::kRun);
+    Compile();
+  }
+  void Compile() {
+    w.Action(c::kConvert).trigger();
+    QApplication::processEvents();
+  }
+  /// The caret's line in the compile dialog's page.
+  int PageLine() {
+    framework::HeadlessWindow* page = w.host.WindowOf(w.app.CompileDialog());
+    EXPECT_NE(page, nullptr);
+    if (!page) return -1;
+    const std::string text = page->ItemText(kCompilePageText);
+    const auto caret = static_cast<std::size_t>(page->EditSelection(kCompilePageText).first);
+    return static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(caret), '\n'));
+  }
+};
+
+TEST(EditorMarks, ACompileMarksTheLinesOfItsMessagesErrorsApartFromWarnings) {
+  Compiled s;
+  const auto& messages = s.w.app.Document().compileContext.messages;
+  ASSERT_GE(messages.size(), 2u);
+  for (int block = 0; block < s.view.blockCount(); ++block) {
+    const MessageMark* mark = s.view.MarkAt(block);
+    bool expected = false, error = false;
+    QStringList texts;
+    for (const Message& m : messages)
+      if (m.line == block + 1) {
+        expected = true;
+        error = error || m.code < 100;
+      }
+    ASSERT_EQ(mark != nullptr, expected) << "line " << block + 1;
+    if (!mark) continue;
+    EXPECT_EQ(mark->Error(), error) << "line " << block + 1;
+    for (const Message& m : messages) {
+      if (m.line != block + 1) continue;
+      EXPECT_TRUE(mark->Text().contains(FromCp1251(MessageText(m.code)))) << mark->Text().toStdString();
+    }
+  }
+  // The margin makes room for the marks also with the numbers off, and the tool tip tells them.
+  s.w.Action(c::kViewLineNumbers).trigger();
+  EXPECT_TRUE(s.view.Margin().isVisible());
+  const int top = s.view.cursorRect(QTextCursor(s.view.document()->findBlockByNumber(1))).center().y();
+  EXPECT_TRUE(s.view.MarginTip(top).startsWith(QStringLiteral("E009"))) << s.view.MarginTip(top).toStdString();
+  const int clean = s.view.cursorRect(QTextCursor(s.view.document()->findBlockByNumber(2))).center().y();
+  EXPECT_TRUE(s.view.MarginTip(clean).isEmpty());
+}
+
+TEST(EditorMarks, F4AndShiftF4VisitTheMessagesLinesAndTheDialogsPageFollows) {
+  Compiled s;
+  const auto& messages = s.w.app.Document().compileContext.messages;
+  ASSERT_EQ(messages.size(), 3u);
+  ASSERT_EQ(messages[0].line, 2);
+  ASSERT_EQ(messages[1].line, 4);
+  ASSERT_EQ(messages[2].line, 5);
+  s.view.moveCursor(QTextCursor::Start);
+  s.view.setFocus();
+  struct Step {
+    Qt::KeyboardModifiers mods;
+    int line;  // the caret's, counted from 1
+    int page;  // the page's caret line
+  };
+  const Step steps[] = {
+      {Qt::NoModifier, 2, 0},    {Qt::NoModifier, 4, 1},
+      {Qt::NoModifier, 5, 2},    {Qt::NoModifier, 2, 0},  // round the end
+      {Qt::ShiftModifier, 5, 2},                          // and back round the start
+      {Qt::ShiftModifier, 4, 1},
+  };
+  for (const Step& step : steps) {
+    QTest::keyClick(&s.view, Qt::Key_F4, step.mods);
+    EXPECT_EQ(s.view.textCursor().blockNumber() + 1, step.line);
+    EXPECT_EQ(s.view.textCursor().positionInBlock(), 0);
+    EXPECT_EQ(s.PageLine(), step.page);
+  }
+}
+
+TEST(EditorMarks, AMarkGoesWhenItsLineChangesAndComesBackWithTheNextCompile) {
+  Compiled s;
+  ASSERT_NE(s.view.MarkAt(1), nullptr);
+  ASSERT_NE(s.view.MarkAt(3), nullptr);
+  // A line put in above moves the marks with their lines.
+  s.view.setFocus();
+  s.view.moveCursor(QTextCursor::Start);
+  QTest::keyClick(&s.view, Qt::Key_Return);
+  EXPECT_EQ(s.view.MarkAt(1), nullptr);
+  ASSERT_NE(s.view.MarkAt(2), nullptr);
+  ASSERT_NE(s.view.MarkAt(4), nullptr);
+  // Typing in a marked line drops its mark alone.
+  QTextCursor cursor(s.view.document()->findBlockByNumber(2));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  s.view.setTextCursor(cursor);
+  QTest::keyClicks(&s.view, "X");
+  EXPECT_EQ(s.view.MarkAt(2), nullptr);
+  EXPECT_NE(s.view.MarkAt(4), nullptr);
+  EXPECT_NE(s.view.MarkAt(5), nullptr);
+  s.Compile();
+  EXPECT_NE(s.view.MarkAt(2), nullptr);  // QX: still unknown
+  EXPECT_NE(s.view.MarkAt(4), nullptr);
+  // A compile without messages leaves none, and F4 has nowhere to go.
+  s.view.SetText("START:  CX\r\n        R/S\r\n");
+  s.Compile();
+  EXPECT_TRUE(s.w.app.Document().compileContext.messages.empty());
+  for (int block = 0; block < s.view.blockCount(); ++block) EXPECT_EQ(s.view.MarkAt(block), nullptr);
+  EXPECT_FALSE(s.w.Enabled(c::kEditNextMessage));
+}
+
+}  // namespace
+}  // namespace zq::qt
