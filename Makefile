@@ -18,6 +18,9 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
 OPTIONAL_TEST_PACKAGES := imagemagick
 BENCH_PACKAGES := $(TEST_PACKAGES) libbenchmark-dev xxd binutils time
 FUZZ_PACKAGES  := $(RUN_PACKAGES) clang libclang-rt-14-dev
+# PNG pictures of the screen (zq bmp -o NAME.png, the window's Save As) by libpng.
+PICTURE_PACKAGES := libpng-dev
+RUN_PACKAGES += $(PICTURE_PACKAGES)
 
 .PHONY: all deps configure build run test test-all bench sanitize fuzz soak clean format format-check
 
