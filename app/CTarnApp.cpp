@@ -151,6 +151,7 @@ CommandState CTarnApp::UpdateCommand(int id) const {
     case command::kVerifyWrites: return {true, extras_.verifyWrites};
     case command::kExchangeLog: return {true, extras_.exchangeLog};
     case command::kViewLineNumbers: return {true, extras_.lineNumbers};
+    case command::kViewColours: return {true, extras_.colours};
     case command::kRegisterFileTypes:
     case command::kFilePrintSetup:
     case command::kAppExit:
@@ -216,6 +217,10 @@ bool CTarnApp::ApplicationCommand(int id) {
     case command::kViewLineNumbers:
       extras_.lineNumbers = !extras_.lineNumbers;
       p.profile.WriteInt(kExtrasSection, kLineNumbersKey, extras_.lineNumbers ? 1 : 0);
+      return true;
+    case command::kViewColours:
+      extras_.colours = !extras_.colours;
+      p.profile.WriteInt(kExtrasSection, kColoursKey, extras_.colours ? 1 : 0);
       return true;
     case command::kAppExit:
       if (document_->CanCloseFrame()) p.frame.CloseWindow();

@@ -72,6 +72,7 @@ constexpr std::array kViewMenu{
     MenuItem{K::kCommand, c::kViewImage, "Изображение"_cp, {}},
     kSeparator,
     MenuItem{K::kCheck, c::kViewLineNumbers, "Номера строк"_cp, {}},
+    MenuItem{K::kCheck, c::kViewColours, "Цвета"_cp, {}},
 };
 
 constexpr std::array kLinkMenu{
@@ -133,6 +134,7 @@ constexpr std::array kPrompts{
     StatusPrompt{c::kVerifyWrites, "Считывать записанное обратно и сравнивать"_cp, {}},
     StatusPrompt{c::kExchangeLog, "Записывать обмен с ZQ в журнал"_cp, {}},
     StatusPrompt{c::kViewLineNumbers, "Показывать номера строк слева от текста"_cp, {}},
+    StatusPrompt{c::kViewColours, "Выделять цветом слова исходного текста и столбцы листинга"_cp, {}},
     StatusPrompt{c::kEditNextMessage, "Перейти к строке следующего сообщения компилятора"_cp, {}},
     StatusPrompt{c::kEditPreviousMessage, "Перейти к строке предыдущего сообщения компилятора"_cp, {}},
     StatusPrompt{c::kFileNew, "Create a new document", "New"},

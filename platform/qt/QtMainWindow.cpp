@@ -54,6 +54,16 @@ QList<QKeySequence> ShortcutsOf(const MenuItem& item) {
   return keys;
 }
 
+/// How the view colours the document: a source by its words, a program's listing by its
+/// columns, nothing else; nothing while the colours are off.
+Colouring ColouringOf(const CTarnApp& app) {
+  if (!app.UpdateCommand(command::kViewColours).checked) return Colouring::kNone;
+  const CTarnDoc& doc = app.Document();
+  if (doc.kind == kKindSource) return Colouring::kSource;
+  if (doc.kind == kKindProgram && doc.viewMode == kViewText) return Colouring::kListing;
+  return Colouring::kNone;
+}
+
 }  // namespace
 
 QString RecentFileText(int index, const std::string& path) {
@@ -389,7 +399,10 @@ void QtMainWindow::CommandStatesChanged() {
     if (action->isCheckable()) action->setChecked(state.checked);
   }
   if (kindPane_) ShowKind();
-  if (app_) view_->ShowLineNumbers(app_->UpdateCommand(command::kViewLineNumbers).checked);
+  if (app_) {
+    view_->ShowLineNumbers(app_->UpdateCommand(command::kViewLineNumbers).checked);
+    view_->SetColouring(ColouringOf(*app_));
+  }
 }
 
 bool QtMainWindow::event(QEvent* event) {

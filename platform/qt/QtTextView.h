@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/SourceWords.h"
 #include "framework/TextView.h"
+#include "platform/qt/SourceColours.h"
 
 namespace zq::qt {
 
@@ -61,6 +63,11 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   /// end of the text; the number of that line's first message, or -1 when no line is marked.
   int GoToMark(bool forward);
 
+  /// How the lines are coloured: each line as it comes into sight, again when its text
+  /// changes, and all of them anew for another colouring or palette.
+  void SetColouring(Colouring colouring);
+  Colouring ColouringShown() const { return colouring_; }
+
   /// The margin's width in pixels, its painting and what its tool tip says at `y`.
   int MarginWidth() const;
   void PaintMargin(QPaintEvent& event);
@@ -78,18 +85,25 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   void dropEvent(QDropEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   void UpdateMarginWidth();
   void UpdateMargin(const QRect& rect, int dy);
   void MarkCurrentLine();
   void DropChangedMarks(int position, int removed, int added);
+  /// Colours the lines in sight that are not coloured for their text as it stands.
+  void ColourShownLines();
+  /// Forgets every line's colours, so that the lines in sight are coloured anew.
+  void ResetColours();
 
   TypedGuard guard_;
   ViewMargin* margin_;
   bool lineNumbers_ = true;
   bool marked_ = false;  // marks were set since the text was last set
   int marginDigits_ = 0;
+  Colouring colouring_ = Colouring::kNone;
+  std::vector<SourceWord> words_;  // scratch for the colouring of one line
   // The text last set, and the document's revision then: while they hold, the widget still
   // shows exactly that text.
   std::string shown_;

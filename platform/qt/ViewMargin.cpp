@@ -74,7 +74,10 @@ void QtTextView::resizeEvent(QResizeEvent* event) {
 void QtTextView::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
   if (event->type() == QEvent::FontChange) UpdateMarginWidth();
-  if (event->type() == QEvent::PaletteChange) MarkCurrentLine();
+  if (event->type() == QEvent::PaletteChange) {
+    MarkCurrentLine();
+    ResetColours();  // the colours follow the palette, light or dark
+  }
 }
 
 void QtTextView::ShowLineNumbers(bool show) {

@@ -20,6 +20,7 @@
 #include "core/Cp1251.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTextView.h"
+#include "platform/qt/SourceColours.h"
 #include "platform/qt/ViewMargin.h"
 #include "tests/qt/MainWindowBench.h"
 
@@ -204,6 +205,121 @@ TEST(EditorMarks, AMarkGoesWhenItsLineChangesAndComesBackWithTheNextCompile) {
   EXPECT_TRUE(s.w.app.Document().compileContext.messages.empty());
   for (int block = 0; block < s.view.blockCount(); ++block) EXPECT_EQ(s.view.MarkAt(block), nullptr);
   EXPECT_FALSE(s.w.Enabled(c::kEditNextMessage));
+}
+
+}  // namespace
+}  // namespace zq::qt
+
+namespace zq::qt {
+namespace {
+
+/// The colour of the text at `column` of block `block` as its layout has it; invalid when the
+/// layout gives that character no colour.
+QColor ColourAt(const QtTextView& view, int block, int column) {
+  for (const QTextLayout::FormatRange& r : view.document()->findBlockByNumber(block).layout()->formats())
+    if (column >= r.start && column < r.start + r.length) return r.format.foreground().color();
+  return {};
+}
+
+/// Shows the window and lets it paint, which colours the lines in sight.
+void Paint(testing::Window& w) {
+  w.window.show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  w.window.View().viewport()->repaint();
+}
+
+TEST(EditorColours, TheLinesInSightTakeTheCompilersReadingOfTheirWords) {
+  testing::Window w;
+  ASSERT_EQ(w.Start({Put(w, "s.zql", "START:  CX\r\nN .EQU 12 ; c\r\n        FOO\r\n        P M N\r\n")}),
+            StartResult::kRun);
+  Paint(w);
+  QtTextView& view = w.window.View();
+  ASSERT_EQ(view.ColouringShown(), Colouring::kSource);
+  const QPalette& palette = view.palette();
+  struct Case {
+    int block;
+    int column;
+    WordKind kind;
+  };
+  const Case cases[] = {
+      {0, 0, WordKind::kLabel},          {0, 8, WordKind::kCommand}, {1, 0, WordKind::kIdentifier},
+      {1, 2, WordKind::kPseudoOperator}, {1, 7, WordKind::kNumber},  {1, 10, WordKind::kComment},
+      {2, 8, WordKind::kRejected},  // an unknown command, before any compile
+      {3, 12, WordKind::kIdentifier},
+  };
+  for (const Case& c : cases) {
+    // The table agrees with the compiler's own words for the line ...
+    const std::string line = ToCp1251(view.document()->findBlockByNumber(c.block).text());
+    bool found = false;
+    for (const SourceWord& word : LineWords(line))
+      if (c.column >= word.column && c.column < word.column + word.length) found = word.kind == c.kind;
+    EXPECT_TRUE(found) << "line " << c.block << " column " << c.column;
+    // ... and the view shows it in its kind's colour.
+    EXPECT_EQ(ColourAt(view, c.block, c.column), WordColour(c.kind, palette)) << "line " << c.block;
+  }
+  // A keystroke colours its line again: the compiler reads "CXQ" as CX and an unknown Q.
+  QTextCursor cursor(view.document()->findBlockByNumber(0));
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  view.setTextCursor(cursor);
+  view.setFocus();
+  QTest::keyClicks(&view, "Q");
+  view.viewport()->repaint();
+  EXPECT_EQ(ColourAt(view, 0, 10), WordColour(WordKind::kRejected, palette));
+  EXPECT_EQ(ColourAt(view, 0, 8), WordColour(WordKind::kCommand, palette));
+  EXPECT_EQ(ColourAt(view, 1, 2), WordColour(WordKind::kPseudoOperator, palette));
+}
+
+TEST(EditorColours, TheMenuItemTurnsThemOffForGoodAndAListingColoursItsColumns) {
+  testing::Window w;
+  ASSERT_EQ(w.Start({w.Example("demo.zqp")}), StartResult::kRun);
+  Paint(w);
+  QtTextView& view = w.window.View();
+  ASSERT_EQ(view.ColouringShown(), Colouring::kListing);
+  // "0000 \t01h \t1 ... \t; ": address, code, command and comment each in a colour of its own.
+  const QString line = view.document()->firstBlock().text();
+  const QStringList columns = line.split(u'\t');
+  ASSERT_EQ(columns.size(), 4);
+  std::vector<QColor> seen;
+  int at = 0;
+  for (const QString& column : columns) {
+    seen.push_back(ColourAt(view, 0, at));
+    EXPECT_TRUE(seen.back().isValid()) << at;
+    at += static_cast<int>(column.size()) + 1;
+  }
+  for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]);
+
+  w.Action(c::kViewColours).trigger();
+  EXPECT_FALSE(w.Checked(c::kViewColours));
+  EXPECT_EQ(view.ColouringShown(), Colouring::kNone);
+  EXPECT_TRUE(view.document()->firstBlock().layout()->formats().isEmpty());
+  EXPECT_EQ(w.profile.ReadInt(kExtrasSection, kColoursKey, 1), 0);
+
+  testing::Window again;
+  again.profile.WriteInt(kExtrasSection, kColoursKey, 0);
+  ASSERT_EQ(again.Start({again.Example("demo.zql")}), StartResult::kRun);
+  Paint(again);
+  EXPECT_FALSE(again.Checked(c::kViewColours));
+  EXPECT_TRUE(again.window.View().document()->firstBlock().layout()->formats().isEmpty());
+}
+
+TEST(EditorColours, ADarkPaletteGetsLightColours) {
+  testing::Window w;
+  ASSERT_EQ(w.Start({w.Example("demo.zql")}), StartResult::kRun);
+  QtTextView& view = w.window.View();
+  QPalette dark = view.palette();
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Text, QColor(0xd4, 0xd4, 0xd4));
+  view.setPalette(dark);
+  Paint(w);
+  const QColor base = view.palette().color(QPalette::Base);
+  for (WordKind kind : {WordKind::kCommand, WordKind::kPseudoOperator, WordKind::kLabel, WordKind::kIdentifier,
+                        WordKind::kNumber, WordKind::kString, WordKind::kComment, WordKind::kRejected}) {
+    const QColor colour = WordColour(kind, view.palette());
+    EXPECT_GT(colour.lightness() - base.lightness(), 90) << static_cast<int>(kind);
+  }
+  // The lines shown take the dark palette's colours, not the light ones they had.
+  EXPECT_EQ(ColourAt(view, 0, 0), WordColour(WordKind::kComment, view.palette()));
+  EXPECT_NE(ColourAt(view, 0, 0), WordColour(WordKind::kComment, QPalette(Qt::white)));
 }
 
 }  // namespace
