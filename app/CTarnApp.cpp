@@ -58,6 +58,9 @@ StartResult CTarnApp::InitInstance(const std::vector<std::string>& args, const A
 
   // The one document and view, the frame's logic and the global dialogs on them.
   document_ = std::make_unique<CTarnDoc>(p.view, p.prompts, p.profile, this);
+  // The window's compilations keep where names stand and what each line compiled to, for the
+  // editor's go to definition and the caret line's address.
+  document_->compileContext.recordPlaces = true;
   view_ = std::make_unique<CTarnView>(p.view, p.prompts, p.profile, p.frame, *document_, window_);
   frame_ = std::make_unique<CMainFrame>(p.frame);
   exchangeParamsDlg_ = std::make_unique<CExchangeParamsDlg>(shared_, p.profile, p.prompts);

@@ -59,6 +59,8 @@ inline constexpr int kViewLineNumbers = 32800;
 inline constexpr int kViewColours = 32801;
 inline constexpr int kEditNextMessage = 32802;
 inline constexpr int kEditPreviousMessage = 32803;
+inline constexpr int kEditGoToDefinition = 32804;
+inline constexpr int kEditGoBack = 32805;
 
 // "Помощь"
 inline constexpr int kAppAbout = 57664;

@@ -8,7 +8,8 @@ namespace zq {
 
 /// The view's edit commands, which the text control itself carries out.
 /// kNextMessage and kPreviousMessage move the caret between the lines the last compile's
-/// messages are about.
+/// messages are about; kGoToDefinition to the definition of the name under the caret, kGoBack
+/// to where it was before.
 enum class EditAction {
   kUndo,
   kCut,
@@ -19,7 +20,9 @@ enum class EditAction {
   kFindNext,
   kReplace,
   kNextMessage,
-  kPreviousMessage
+  kPreviousMessage,
+  kGoToDefinition,
+  kGoBack
 };
 
 /// Where a print goes: through the print dialog, or straight to a printer (the default one when

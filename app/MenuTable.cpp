@@ -59,6 +59,8 @@ constexpr std::array kEditMenu{
     kSeparator,
     MenuItem{K::kCommand, c::kEditNextMessage, "Следующее сообщение"_cp, "F4"},
     MenuItem{K::kCommand, c::kEditPreviousMessage, "Предыдущее сообщение"_cp, "Shift+F4"},
+    MenuItem{K::kCommand, c::kEditGoToDefinition, "Перейти к определению"_cp, "F12"},
+    MenuItem{K::kCommand, c::kEditGoBack, "Вернуться"_cp, "Alt+Left"},
 };
 
 constexpr std::array kViewMenu{
@@ -137,6 +139,8 @@ constexpr std::array kPrompts{
     StatusPrompt{c::kViewColours, "Выделять цветом слова исходного текста и столбцы листинга"_cp, {}},
     StatusPrompt{c::kEditNextMessage, "Перейти к строке следующего сообщения компилятора"_cp, {}},
     StatusPrompt{c::kEditPreviousMessage, "Перейти к строке предыдущего сообщения компилятора"_cp, {}},
+    StatusPrompt{c::kEditGoToDefinition, "Перейти к определению метки или идентификатора под курсором"_cp, {}},
+    StatusPrompt{c::kEditGoBack, "Вернуться туда, откуда был переход к определению"_cp, {}},
     StatusPrompt{c::kFileNew, "Create a new document", "New"},
     StatusPrompt{c::kFileOpen, "Open an existing document", "Open"},
     StatusPrompt{c::kFileSave, "Save the active document", "Save"},

@@ -18,12 +18,14 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "app/CTarnApp.h"
 #include "app/CommandIds.h"
+#include "app/NameLookup.h"
 #include "compiler/MessageTable.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/LayoutKeys.h"
@@ -95,6 +97,8 @@ QtMainWindow::QtMainWindow() {
 
   view_->SetTypedGuard([this] { return !app_ || app_->OnTypedCharacter(); });
   connect(view_, &QtTextView::filesDropped, this, &QtMainWindow::OpenDropped);
+  connect(view_, &QtTextView::definitionClicked, this, &QtMainWindow::GoToDefinition);
+  connect(view_, &QPlainTextEdit::cursorPositionChanged, this, &QtMainWindow::ShowCaretAddress);
   // The edit commands' enabling follows the text, the selection and the clipboard.
   connect(view_, &QPlainTextEdit::copyAvailable, this, [this] { CommandStatesChanged(); });
   connect(view_, &QPlainTextEdit::undoAvailable, this, [this] { CommandStatesChanged(); });
@@ -224,6 +228,13 @@ void QtMainWindow::CreateStatusBar() {
   kindPane_->setObjectName(QStringLiteral("kindPane"));
   kindPane_->setAccessibleName(QStringLiteral("Тип файла"));
   kindPane_->setContentsMargins(4, 0, 4, 0);
+  // The address the caret's line compiled to, once the source has been compiled.
+  addressPane_ = new QLabel(this);
+  addressPane_->setObjectName(QStringLiteral("addressPane"));
+  addressPane_->setAccessibleName(QStringLiteral("Адрес строки"));
+  addressPane_->setContentsMargins(4, 0, 4, 0);
+  addressPane_->hide();
+  statusBar()->addPermanentWidget(addressPane_);
   statusBar()->addPermanentWidget(kindPane_);
   ShowKind();
 }
@@ -337,6 +348,8 @@ void QtMainWindow::Edit(EditAction action) {
       if (message >= 0 && app_) app_->ShowMessageInCompileDialog(message);
       break;
     }
+    case EditAction::kGoToDefinition: GoToDefinition(); break;
+    case EditAction::kGoBack: GoBack(); break;
   }
 }
 
@@ -352,8 +365,53 @@ bool QtMainWindow::CanEdit(EditAction action) const {
     case EditAction::kReplace: return true;
     case EditAction::kNextMessage:
     case EditAction::kPreviousMessage: return view_->HasMarks();
+    case EditAction::kGoToDefinition: return Compiled() != nullptr;
+    case EditAction::kGoBack: return !back_.empty();
   }
   return true;
+}
+
+const CompileContext* QtMainWindow::Compiled() const {
+  if (!app_ || !view_->ShowsCompiledText() || app_->Document().kind != kKindSource) return nullptr;
+  return &app_->Document().compileContext;
+}
+
+void QtMainWindow::GoToDefinition() {
+  const CompileContext* context = Compiled();
+  const QTextCursor caret = view_->textCursor();
+  // One character a byte: the caret's place in its line is the compiler's byte column.
+  const auto place = context ? DefinitionAt(*context, caret.blockNumber() + 1, caret.positionInBlock())
+                             : std::nullopt;
+  const QTextBlock block = place ? view_->document()->findBlockByNumber(place->line - 1) : QTextBlock();
+  if (!block.isValid()) {
+    QApplication::beep();
+    return;
+  }
+  back_.push_back(caret.position());
+  QTextCursor to(block);
+  to.setPosition(block.position() + std::min(place->column, block.length() - 1));
+  view_->setTextCursor(to);
+  view_->centerCursor();
+  CommandStatesChanged();
+}
+
+void QtMainWindow::GoBack() {
+  if (back_.empty()) return;
+  QTextCursor to(view_->document());
+  to.setPosition(std::min(back_.back(), view_->document()->characterCount() - 1));
+  back_.pop_back();
+  view_->setTextCursor(to);
+  view_->centerCursor();
+  CommandStatesChanged();
+}
+
+void QtMainWindow::ShowCaretAddress() {
+  if (!addressPane_) return;
+  const CompileContext* context = Compiled();
+  const QString text = context ? FromCp1251(LineAddressText(*context, view_->textCursor().blockNumber() + 1))
+                               : QString();
+  if (addressPane_->text() != text) addressPane_->setText(text);
+  addressPane_->setVisible(!text.isEmpty());
 }
 
 void QtMainWindow::SourceCompiled() {
@@ -373,6 +431,8 @@ void QtMainWindow::ShowMessageMarks() {
     marks.push_back({m.line, m.code < kW001, text});
   }
   view_->SetMarks(marks);
+  back_.clear();  // positions in a text gone by
+  ShowCaretAddress();
   CommandStatesChanged();
 }
 

@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -66,6 +67,7 @@ void QtTextView::SetText(std::string_view text) {
     horizontalScrollBar()->setValue(0);
   } else {
     marked_ = false;  // the new text's lines carry no marks
+    compiled_ = false;
     setPlainText(ViewTextFromDocument(text));
     shown_.assign(text);
   }
@@ -180,6 +182,16 @@ void QtTextView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void QtTextView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+    setTextCursor(cursorForPosition(event->position().toPoint()));
+    event->accept();
+    emit definitionClicked();
+    return;
+  }
+  QPlainTextEdit::mousePressEvent(event);
 }
 
 void QtTextView::inputMethodEvent(QInputMethodEvent* event) {

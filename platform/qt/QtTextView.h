@@ -59,6 +59,9 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   const MessageMark* MarkAt(int block) const;
   /// Whether the last compile's marks were put on this text.
   bool HasMarks() const { return marked_; }
+  /// Whether a compile's marks (none, perhaps) were put on this text since it was last set:
+  /// what the compile recorded of its lines is about this text.
+  bool ShowsCompiledText() const { return compiled_; }
   /// The caret to the start of the next (or previous) marked line after the caret's, round the
   /// end of the text; the number of that line's first message, or -1 when no line is marked.
   int GoToMark(bool forward);
@@ -76,9 +79,12 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
  signals:
   /// Files dropped on the view: the window opens them, the text does not take them.
   void filesDropped(const QStringList& paths);
+  /// Ctrl and a click on the text: the caret is on the word clicked, whose definition is asked for.
+  void definitionClicked();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -100,7 +106,8 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   TypedGuard guard_;
   ViewMargin* margin_;
   bool lineNumbers_ = true;
-  bool marked_ = false;  // marks were set since the text was last set
+  bool marked_ = false;    // marks were set since the text was last set
+  bool compiled_ = false;  // a compile's marks, none or more, were set since
   int marginDigits_ = 0;
   Colouring colouring_ = Colouring::kNone;
   std::vector<SourceWord> words_;  // scratch for the colouring of one line

@@ -168,6 +168,7 @@ void QtTextView::SetMarks(const std::vector<Mark>& marks) {
     else block.setUserData(new MessageMark(marks[i].error, marks[i].text, static_cast<int>(i)));
   }
   marked_ = !marks.empty();
+  compiled_ = true;
   UpdateMarginWidth();
   margin_->update();
 }

@@ -84,6 +84,9 @@ TEST(CommandRoutingTest, EveryMenuItemReachesItsHandler) {
       {c::kEditPreviousMessage,
        [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kPreviousMessage}); }},
       {c::kViewLineNumbers, [](AppHarness& h) { EXPECT_FALSE(h.app->UpdateCommand(c::kViewLineNumbers).checked); }},
+      {c::kEditGoToDefinition,
+       [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kGoToDefinition}); }},
+      {c::kEditGoBack, [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kGoBack}); }},
       {c::kViewColours, [](AppHarness& h) { EXPECT_FALSE(h.app->UpdateCommand(c::kViewColours).checked); }},
   };
   for (int id : MenuCommands()) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QTextBlock>
 #include <algorithm>
@@ -320,6 +321,115 @@ TEST(EditorColours, ADarkPaletteGetsLightColours) {
   // The lines shown take the dark palette's colours, not the light ones they had.
   EXPECT_EQ(ColourAt(view, 0, 0), WordColour(WordKind::kComment, view.palette()));
   EXPECT_NE(ColourAt(view, 0, 0), WordColour(WordKind::kComment, QPalette(Qt::white)));
+}
+
+}  // namespace
+}  // namespace zq::qt
+
+namespace zq::qt {
+namespace {
+
+const std::string kNamed =
+    "N .EQU 12\r\nSTART:  CX\r\n        P M N\r\n        GOTO LOOP\r\nLOOP:   R/S\r\n        GOTO START\r\n";
+
+/// Puts the caret at `column` of `line` (both counted from 0).
+void Caret(QtTextView& view, int line, int column) {
+  QTextCursor cursor(view.document()->findBlockByNumber(line));
+  cursor.setPosition(cursor.position() + column);
+  view.setTextCursor(cursor);
+}
+
+std::pair<int, int> CaretAt(const QtTextView& view) {
+  return {view.textCursor().blockNumber(), view.textCursor().positionInBlock()};
+}
+
+TEST(EditorNames, F12GoesToTheDefinitionAndAltLeftBack) {
+  testing::Window w;
+  ASSERT_EQ(w.Start({Put(w, "n.zql", kNamed)}), StartResult::kRun);
+  QtTextView& view = w.window.View();
+  view.setFocus();
+  // Before a compile there is nothing to go by.
+  EXPECT_FALSE(w.Enabled(c::kEditGoToDefinition));
+  w.Action(c::kConvert).trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(w.app.Document().compileContext.messages.empty());
+  EXPECT_TRUE(w.Enabled(c::kEditGoToDefinition));
+  EXPECT_FALSE(w.Enabled(c::kEditGoBack));
+
+  struct Case {
+    std::pair<int, int> from;
+    std::pair<int, int> to;
+  };
+  const Case cases[] = {
+      {{3, 13}, {4, 0}},  // a label used before its definition
+      {{3, 17}, {4, 0}},  // the caret just after the name
+      {{2, 12}, {0, 0}},  // an identifier
+      {{5, 15}, {1, 0}},  // a label used after it
+      {{4, 2}, {4, 0}},   // on a definition: its own start
+  };
+  for (const Case& k : cases) {
+    Caret(view, k.from.first, k.from.second);
+    QTest::keyClick(&view, Qt::Key_F12);
+    EXPECT_EQ(CaretAt(view), k.to) << k.from.first << ":" << k.from.second;
+    EXPECT_TRUE(w.Enabled(c::kEditGoBack));
+    QTest::keyClick(&view, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(CaretAt(view), k.from);
+  }
+  // On a command, no name: the caret stays.
+  Caret(view, 1, 9);
+  QTest::keyClick(&view, Qt::Key_F12);
+  EXPECT_EQ(CaretAt(view), (std::pair{1, 9}));
+  EXPECT_FALSE(w.Enabled(c::kEditGoBack));
+
+  // Two steps, and back through both.
+  Caret(view, 5, 14);
+  QTest::keyClick(&view, Qt::Key_F12);
+  Caret(view, 2, 12);
+  QTest::keyClick(&view, Qt::Key_F12);
+  EXPECT_EQ(CaretAt(view), (std::pair{0, 0}));
+  QTest::keyClick(&view, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(CaretAt(view), (std::pair{2, 12}));
+  QTest::keyClick(&view, Qt::Key_Left, Qt::AltModifier);
+  EXPECT_EQ(CaretAt(view), (std::pair{5, 14}));
+  EXPECT_FALSE(w.Enabled(c::kEditGoBack));
+}
+
+TEST(EditorNames, CtrlClickGoesToTheDefinitionAndTheStatusBarTellsTheLinesAddress) {
+  testing::Window w;
+  ASSERT_EQ(w.Start({Put(w, "n.zql", kNamed)}), StartResult::kRun);
+  w.window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.window));
+  QtTextView& view = w.window.View();
+  EXPECT_TRUE(w.window.AddressPane().isHidden());
+  w.Action(c::kConvert).trigger();
+  QApplication::processEvents();
+
+  struct Row {
+    int line;
+    QString address;
+  };
+  for (const Row& r : {Row{0, {}}, Row{1, QStringLiteral("Адрес 0000")}, Row{2, QStringLiteral("Адрес 0001-0002")},
+                       Row{5, QStringLiteral("Адрес 0006-0007")}}) {
+    Caret(view, r.line, 0);
+    EXPECT_EQ(w.window.AddressPane().text(), r.address) << r.line;
+    EXPECT_EQ(w.window.AddressPane().isHidden(), r.address.isEmpty()) << r.line;
+  }
+
+  Caret(view, 5, 15);  // the middle of START, as a mouse points at it
+  const QPoint onStart = view.cursorRect().center();
+  Caret(view, 0, 0);
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, onStart);
+  EXPECT_EQ(CaretAt(view), (std::pair{1, 0}));
+  EXPECT_EQ(w.window.AddressPane().text(), QStringLiteral("Адрес 0000"));
+  // A plain click only moves the caret.
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, onStart);
+  EXPECT_EQ(CaretAt(view).first, 5);
+
+  // Another file's text: the last compile says nothing of it.
+  w.app.OnDropFiles(w.Example("demo.zql"));
+  Caret(view, 11, 0);
+  EXPECT_TRUE(w.window.AddressPane().isHidden());
+  EXPECT_FALSE(w.Enabled(c::kEditGoToDefinition));
 }
 
 }  // namespace
