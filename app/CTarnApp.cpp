@@ -276,7 +276,10 @@ bool CTarnApp::OpenRecent(int index) {
 bool CTarnApp::OnDropFiles(const std::string& path) {
   if (!platform_) return false;
   platform_->frame.ActivateWindow();
-  bool opened = OpenDocumentFile(path);
+  // A dropped file is opened as Open opens one, after Open's question: a text changed by the
+  // edit commands alone (a paste) is asked about too.
+  if (!document_->MayOpenAnother()) return false;
+  bool opened = OpenInPlace(path);
   Changed();
   return opened;
 }
