@@ -244,7 +244,7 @@ void CTarnDoc::OnViewHtml() {
 }
 
 void CTarnDoc::Render() {
-  RenderInput input{kind, viewMode, image, stores, [this](std::string_view soFar) { view_.SetText(soFar); }};
+  RenderInput input{kind, viewMode, image, stores, [this](std::string_view soFar) { view_.ShowSoFar(soFar); }};
   zq::Render(input, text);
 }
 

@@ -32,6 +32,10 @@ QtTextView::QtTextView(QWidget* parent) : QPlainTextEdit(parent) {
   setAccessibleDescription(QStringLiteral("Листинг открытого файла"));
   setAcceptDrops(true);
   margin_ = new ViewMargin(*this);
+  soFarTimer_ = new QTimer(this);
+  soFarTimer_->setSingleShot(true);
+  soFarTimer_->setInterval(0);
+  connect(soFarTimer_, &QTimer::timeout, this, [this] { TakeSoFar(); });
   connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateMarginWidth(); });
   connect(this, &QPlainTextEdit::updateRequest, this, &QtTextView::UpdateMargin);
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &QtTextView::MarkCurrentLine);
@@ -40,9 +44,29 @@ QtTextView::QtTextView(QWidget* parent) : QPlainTextEdit(parent) {
   MarkCurrentLine();
 }
 
-std::string QtTextView::Text() const { return DocumentTextFromView(*document()); }
+std::string QtTextView::Text() const {
+  TakeSoFar();
+  return DocumentTextFromView(*document());
+}
+
+void QtTextView::ShowSoFar(std::string_view text) {
+  soFar_.assign(text);
+  soFarWaiting_ = true;
+  soFarTimer_->start();
+}
+
+void QtTextView::TakeSoFar() const {
+  if (!soFarWaiting_) return;
+  // The text shown so far is the widget's to show: taking it changes what the widget holds,
+  // not what the view answers.
+  auto* self = const_cast<QtTextView*>(this);
+  self->soFarWaiting_ = false;
+  self->SetText(soFar_);
+}
 
 void QtTextView::SetText(std::string_view text) {
+  soFarWaiting_ = false;  // the whole text comes in its place
+  soFarTimer_->stop();
   const bool modified = Modified();
   QTextDocument& doc = *document();
   const bool untouched = !shownValid_ || doc.revision() == shownRevision_;
@@ -76,30 +100,43 @@ void QtTextView::SetText(std::string_view text) {
   SetModified(modified);
 }
 
-bool QtTextView::Modified() const { return document()->isModified(); }
+bool QtTextView::Modified() const {
+  TakeSoFar();
+  return document()->isModified();
+}
 
-void QtTextView::SetModified(bool modified) { document()->setModified(modified); }
+void QtTextView::SetModified(bool modified) {
+  TakeSoFar();
+  document()->setModified(modified);
+}
 
 framework::TextRange QtTextView::Selection() const {
+  TakeSoFar();
   const QTextCursor cursor = textCursor();
   return {DocumentOffset(*document(), cursor.selectionStart()), DocumentOffset(*document(), cursor.selectionEnd())};
 }
 
 void QtTextView::SetSelection(framework::TextRange range) {
+  TakeSoFar();
   QTextCursor cursor(document());
   cursor.setPosition(ViewPosition(*document(), range.start));
   cursor.setPosition(ViewPosition(*document(), std::max(range.end, range.start)), QTextCursor::KeepAnchor);
   setTextCursor(cursor);
 }
 
-int QtTextView::FirstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
+int QtTextView::FirstVisibleLine() const {
+  TakeSoFar();
+  return firstVisibleBlock().blockNumber();
+}
 
 void QtTextView::LineScroll(int lines) {
+  TakeSoFar();
   QScrollBar* bar = verticalScrollBar();
   bar->setValue(bar->value() + lines);
 }
 
 void QtTextView::SetFont(std::string_view faceName, int sizeTwips) {
+  TakeSoFar();
   QFont font(FromCp1251(faceName));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);

@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,7 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
 
   std::string Text() const override;
   void SetText(std::string_view text) override;
+  void ShowSoFar(std::string_view text) override;
   bool Modified() const override;
   void SetModified(bool modified) override;
   framework::TextRange Selection() const override;
@@ -103,8 +105,16 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   /// Forgets every line's colours, so that the lines in sight are coloured anew.
   void ResetColours();
 
+  /// Puts a text shown so far into the widget, if one waits.
+  void TakeSoFar() const;
+
   TypedGuard guard_;
   ViewMargin* margin_;
+  // A text shown so far, not yet in the widget: nothing paints before the event loop runs, and
+  // the whole text that follows goes in with one insertion instead of one per part.
+  std::string soFar_;
+  bool soFarWaiting_ = false;
+  QTimer* soFarTimer_;
   bool lineNumbers_ = true;
   bool marked_ = false;    // marks were set since the text was last set
   bool compiled_ = false;  // a compile's marks, none or more, were set since

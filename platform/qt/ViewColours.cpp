@@ -51,6 +51,7 @@ void QtTextView::ColourShownLines() {
 }
 
 void QtTextView::paintEvent(QPaintEvent* event) {
+  TakeSoFar();
   ColourShownLines();
   QPlainTextEdit::paintEvent(event);
 }
