@@ -11,6 +11,9 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What each target uses. `make run` builds zq alone; `make test` builds and runs
 # everything, the window included.
 RUN_PACKAGES  := cmake ninja-build g++
+# PNG pictures of the screen (zq bmp -o NAME.png, the window's Save As) by libpng.
+PICTURE_PACKAGES := libpng-dev
+RUN_PACKAGES += $(PICTURE_PACKAGES)
 GUI_PACKAGES  := qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
 TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
 # An optional test: ImageMagick's identify checks zq bmp's pictures (skipped

@@ -10,6 +10,7 @@
 #include "compiler/CompileReport.h"
 #include "core/Cp1251.h"
 #include "document/Render.h"
+#include "framework/LineFeeds.h"
 
 namespace zq {
 
@@ -70,6 +71,15 @@ void CCompileDlg::RebuildPage(int page) {
   CompileReport report = BuildReport(doc_.compileContext, doc_.stores.cells, page, RenderListing);
   lines_ = std::move(report.lines);
   SetItemText(kCompilePageText, report.text);
+}
+
+void CCompileDlg::ShowMessage(int message) {
+  if (!IsOpen() || page_ != 0 || message < 0) return;
+  // The messages page has one line per message, in the compile's order.
+  const std::string text = ItemText(kCompilePageText);
+  const std::size_t start = framework::LineStart(text, static_cast<std::size_t>(message));
+  if (start >= text.size()) return;
+  SetEditSelection(kCompilePageText, static_cast<int>(start), static_cast<int>(start));
 }
 
 void CCompileDlg::OnSelectionChanged(int id) {

@@ -30,6 +30,8 @@ class CCompileDlg final : public framework::Dialog {
 
   /// Builds report page `page` (0..5, or kUndefinedPage) into the page text.
   void RebuildPage(int page);
+  /// The caret of the messages page, when it is the page shown, on message `message`'s line.
+  void ShowMessage(int message);
   /// The page last built.
   int Page() const { return page_; }
 

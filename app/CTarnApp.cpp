@@ -68,6 +68,9 @@ void CTarnApp::MakeDocumentAndDialogs() {
 
   // The one document and view, the frame's logic and the global dialogs on them.
   document_ = std::make_unique<CTarnDoc>(p.view, p.prompts, p.profile, this);
+  // The window's compilations keep where names stand and what each line compiled to, for the
+  // editor's go to definition and the caret line's address.
+  document_->compileContext.recordPlaces = true;
   view_ = std::make_unique<CTarnView>(p.view, p.prompts, p.profile, p.frame, *document_, window_);
   frame_ = std::make_unique<CMainFrame>(p.frame);
   exchangeParamsDlg_ = std::make_unique<CExchangeParamsDlg>(shared_, p.profile, p.prompts);
@@ -177,6 +180,8 @@ CommandState CTarnApp::UpdateCommand(int id) const {
     case command::kVerifyWrites: return {true, extras_->Settings().verifyWrites};
     case command::kExchangeLog: return {true, extras_->Settings().exchangeLog};
     case command::kExactDecompile: return {true, extras_->Settings().exactDecompile};
+    case command::kViewLineNumbers: return {true, extras_->Settings().lineNumbers};
+    case command::kViewColours: return {true, extras_->Settings().colours};
     case command::kRegisterFileTypes:
     case command::kFilePrintSetup:
     case command::kAppExit:
@@ -240,6 +245,8 @@ bool CTarnApp::ApplicationCommand(int id) {
     case command::kVerifyWrites: extras_->ToggleVerifyWrites(); return true;
     case command::kExchangeLog: extras_->ToggleExchangeLog(); return true;
     case command::kExactDecompile: OnExactDecompile(); return true;
+    case command::kViewLineNumbers: extras_->Toggle(&ExtrasSettings::lineNumbers, kLineNumbersKey); return true;
+    case command::kViewColours: extras_->Toggle(&ExtrasSettings::colours, kColoursKey); return true;
     case command::kAppExit:
       if (document_->CanCloseFrame()) p.frame.CloseWindow();
       return true;
@@ -291,7 +298,10 @@ bool CTarnApp::OpenRecent(int index) {
 bool CTarnApp::OnDropFiles(const std::string& path) {
   if (!platform_) return false;
   platform_->frame.ActivateWindow();
-  bool opened = OpenDocumentFile(path);
+  // A dropped file is opened as Open opens one, after Open's question: a text changed by the
+  // edit commands alone (a paste) is asked about too.
+  if (!document_->MayOpenAnother()) return false;
+  bool opened = OpenInPlace(path);
   Changed();
   return opened;
 }
@@ -306,7 +316,10 @@ void CTarnApp::SetCurrentFileKind(FileKind kind) { shared_.currentKind = kind; }
 void CTarnApp::ShowCompileDialog() {
   compileDlg_->Show(platform_->host);
   window_.compileDialogCreated = compileDlg_->IsOpen();
+  platform_->frame.SourceCompiled();
 }
+
+void CTarnApp::ShowMessageInCompileDialog(int message) { compileDlg_->ShowMessage(message); }
 
 void CTarnApp::ShowDecompileDialog() {
   decompileDlg_->Show(platform_->host);
@@ -362,7 +375,7 @@ void CTarnApp::VerifyWrite() {
 ExtrasSettings CTarnApp::Extras() const { return extras_ ? extras_->Settings() : ExtrasSettings{}; }
 
 void CTarnApp::OnExactDecompile() {
-  extras_->ToggleExactDecompile();
+  extras_->Toggle(&ExtrasSettings::exactDecompile, kExactDecompileKey);
   document_->exactDecompile = extras_->Settings().exactDecompile;
 }
 

@@ -100,6 +100,10 @@ class CTarnApp final : public DocumentShell {
 
   // DocumentShell.
   void ShowCompileDialog() override;
+  /// The compile dialog, when open on its messages page, puts its caret on message `message`
+  /// (counted from 0): the page follows the window's moves between the messages' lines.
+  void ShowMessageInCompileDialog(int message);
+  CCompileDlg& CompileDialog() { return *compileDlg_; }
   void ShowDecompileDialog() override;
   void AddToRecentFiles(std::string_view path) override;
   void SetCurrentFileKind(FileKind kind) override;

@@ -21,6 +21,10 @@ std::optional<EditAction> EditActionOf(int id) {
     case command::kEditFind: return EditAction::kFind;
     case command::kEditFindNext: return EditAction::kFindNext;
     case command::kEditReplace: return EditAction::kReplace;
+    case command::kEditNextMessage: return EditAction::kNextMessage;
+    case command::kEditPreviousMessage: return EditAction::kPreviousMessage;
+    case command::kEditGoToDefinition: return EditAction::kGoToDefinition;
+    case command::kEditGoBack: return EditAction::kGoBack;
     default: return std::nullopt;
   }
 }

@@ -55,6 +55,15 @@ inline constexpr int kExchangeLog = 32791;
 /// Decompilation into the exact text, which compiles back into the same program.
 inline constexpr int kExactDecompile = 32800;
 
+// The window as a programmer's editor: the view's margin and colours ("Вид"), and the moves
+// between the compile's messages ("Правка").
+inline constexpr int kViewLineNumbers = 32801;
+inline constexpr int kViewColours = 32802;
+inline constexpr int kEditNextMessage = 32803;
+inline constexpr int kEditPreviousMessage = 32804;
+inline constexpr int kEditGoToDefinition = 32805;
+inline constexpr int kEditGoBack = 32806;
+
 // "Помощь"
 inline constexpr int kAppAbout = 57664;
 

@@ -21,9 +21,9 @@ void ExchangeExtras::Load() {
   if (settings_.exchangeLog) settings_.exchangeLog = OpenExchangeLog(/*tell=*/false);
 }
 
-void ExchangeExtras::ToggleExactDecompile() {
-  settings_.exactDecompile = !settings_.exactDecompile;
-  window_.profile.WriteInt(kExtrasSection, kExactDecompileKey, settings_.exactDecompile ? 1 : 0);
+void ExchangeExtras::Toggle(bool ExtrasSettings::*setting, std::string_view key) {
+  settings_.*setting = !(settings_.*setting);
+  window_.profile.WriteInt(kExtrasSection, key, settings_.*setting ? 1 : 0);
 }
 
 void ExchangeExtras::ToggleVerifyWrites() {

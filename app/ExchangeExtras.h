@@ -48,8 +48,9 @@ class ExchangeExtras {
   /// be opened stays off, with why in the status bar, and the profile keeps what it had.
   void ToggleVerifyWrites();
   void ToggleExchangeLog();
-  /// The exact decompilation: switched, stored in the profile.
-  void ToggleExactDecompile();
+  /// An on/off setting of the section (the exact decompilation, the view's line numbers and
+  /// colours): switched, stored in the profile under `key`.
+  void Toggle(bool ExtrasSettings::*setting, std::string_view key);
   /// The exchange log's path (in the data folder), whether it is on or not.
   std::string ExchangeLogPath() const { return zq::ExchangeLogPath(window_.dataFolder); }
 

@@ -7,7 +7,23 @@
 namespace zq {
 
 /// The view's edit commands, which the text control itself carries out.
-enum class EditAction { kUndo, kCut, kCopy, kPaste, kSelectAll, kFind, kFindNext, kReplace };
+/// kNextMessage and kPreviousMessage move the caret between the lines the last compile's
+/// messages are about; kGoToDefinition to the definition of the name under the caret, kGoBack
+/// to where it was before.
+enum class EditAction {
+  kUndo,
+  kCut,
+  kCopy,
+  kPaste,
+  kSelectAll,
+  kFind,
+  kFindNext,
+  kReplace,
+  kNextMessage,
+  kPreviousMessage,
+  kGoToDefinition,
+  kGoBack
+};
 
 /// Where a print goes: through the print dialog, or straight to a printer (the default one when
 /// the name is empty), as `zq-gui /p FILE` does.
@@ -49,6 +65,9 @@ class FrameWindow {
   /// marks and enabling of its actions through CTarnApp::UpdateCommand, and the kind its status
   /// bar names (KindPaneText).
   virtual void CommandStatesChanged() = 0;
+  /// A source was compiled: the window shows the compile's messages at their lines once the
+  /// view has the text again.
+  virtual void SourceCompiled() {}
 };
 
 }  // namespace zq

@@ -56,6 +56,11 @@ constexpr std::array kEditMenu{
     MenuItem{K::kCommand, c::kEditFind, "Найти"_cp, "Ctrl+F"},
     MenuItem{K::kCommand, c::kEditFindNext, "Найти следующий"_cp, "F3"},
     MenuItem{K::kCommand, c::kEditReplace, "Заменить"_cp, "Ctrl+H"},
+    kSeparator,
+    MenuItem{K::kCommand, c::kEditNextMessage, "Следующее сообщение"_cp, "F4"},
+    MenuItem{K::kCommand, c::kEditPreviousMessage, "Предыдущее сообщение"_cp, "Shift+F4"},
+    MenuItem{K::kCommand, c::kEditGoToDefinition, "Перейти к определению"_cp, "F12"},
+    MenuItem{K::kCommand, c::kEditGoBack, "Вернуться"_cp, "Alt+Left"},
 };
 
 constexpr std::array kViewMenu{
@@ -67,6 +72,9 @@ constexpr std::array kViewMenu{
     MenuItem{K::kCheck, c::kViewText, "Текст"_cp, {}},
     MenuItem{K::kCheck, c::kViewHtml, "HTML"_cp, {}},
     MenuItem{K::kCommand, c::kViewImage, "Изображение"_cp, {}},
+    kSeparator,
+    MenuItem{K::kCheck, c::kViewLineNumbers, "Номера строк"_cp, {}},
+    MenuItem{K::kCheck, c::kViewColours, "Цвета"_cp, {}},
 };
 
 constexpr std::array kLinkMenu{
@@ -129,6 +137,12 @@ constexpr std::array kPrompts{
     StatusPrompt{c::kVerifyWrites, "Считывать записанное обратно и сравнивать"_cp, {}},
     StatusPrompt{c::kExchangeLog, "Записывать обмен с ZQ в журнал"_cp, {}},
     StatusPrompt{c::kExactDecompile, "Декомпилировать в текст, который компилируется в ту же программу"_cp, {}},
+    StatusPrompt{c::kViewLineNumbers, "Показывать номера строк слева от текста"_cp, {}},
+    StatusPrompt{c::kViewColours, "Выделять цветом слова исходного текста и столбцы листинга"_cp, {}},
+    StatusPrompt{c::kEditNextMessage, "Перейти к строке следующего сообщения компилятора"_cp, {}},
+    StatusPrompt{c::kEditPreviousMessage, "Перейти к строке предыдущего сообщения компилятора"_cp, {}},
+    StatusPrompt{c::kEditGoToDefinition, "Перейти к определению метки или идентификатора под курсором"_cp, {}},
+    StatusPrompt{c::kEditGoBack, "Вернуться туда, откуда был переход к определению"_cp, {}},
     StatusPrompt{c::kFileNew, "Create a new document", "New"},
     StatusPrompt{c::kFileOpen, "Open an existing document", "Open"},
     StatusPrompt{c::kFileSave, "Save the active document", "Save"},

@@ -9,6 +9,7 @@
 #include "cli/OutputFile.h"
 #include "cli/Subcommands.h"
 #include "document/CTarnDoc.h"
+#include "document/PngFile.h"
 #include "framework/HeadlessPrompts.h"
 #include "framework/HeadlessTextView.h"
 #include "framework/IniProfile.h"
@@ -21,12 +22,23 @@ constexpr std::string_view kUsage =
     "usage: zq bmp SCREEN -o PICTURE\n"
     "  Writes the graphic screen file SCREEN as a 128 x 64 monochrome BMP picture\n"
     "  of 1086 bytes, as \"Save as\" writes it. SCREEN is taken as a screen file\n"
-    "  whatever its name.\n"
+    "  whatever its name. A PICTURE named *.png is written as a PNG picture of\n"
+    "  the same pixels instead.\n"
     "  -o PICTURE  the picture to write (replaced only after a complete write;\n"
     "              - for stdout)\n"
     "  --version   the version of zq\n";
 
 constexpr FileArgumentNames kNames{"bmp", "SCREEN", "SCREEN", "PICTURE", false};
+
+/// Whether the picture's name ends in ".png", in any case.
+bool NamesPng(std::string_view path) {
+  constexpr std::string_view kPng = ".png";
+  if (path.size() < kPng.size()) return false;
+  const std::string_view end = path.substr(path.size() - kPng.size());
+  for (std::size_t i = 0; i < kPng.size(); ++i)
+    if ((end[i] | 0x20) != kPng[i]) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -50,6 +62,13 @@ int BmpCommand(std::span<const std::string_view> args, Streams io) {
   const BmpFile& bmp = doc->BuildBmp();
 
   std::string_view picture(reinterpret_cast<const char*>(bmp.data()), bmp.size());
+  std::string png;
+  if (NamesPng(*files.output)) {
+    std::string reason;
+    png = BuildPngFile(BuildPixelMatrix(doc->stores), reason);
+    if (png.empty()) return Fail(io, *files.output + " not written: " + reason);
+    picture = png;
+  }
   return WriteOutput(*files.output, picture, io) ? 0 : kUsageError;
 }
 

@@ -95,17 +95,17 @@ Answer CTarnDoc::AskSaveChanges() {
   return prompts_.Message(box);
 }
 
-void CTarnDoc::OnFileOpen() {
-  if (view_.Modified()) {
-    switch (AskSaveChanges()) {
-      case Answer::Yes:
-        OnSave();
-        if (view_.Modified()) return;
-        break;
-      case Answer::No: view_.SetModified(false); break;
-      default: return;
-    }
+bool CTarnDoc::MayOpenAnother() {
+  if (!view_.Modified()) return true;
+  switch (AskSaveChanges()) {
+    case Answer::Yes: OnSave(); return !view_.Modified();
+    case Answer::No: view_.SetModified(false); return true;
+    default: return false;
   }
+}
+
+void CTarnDoc::OnFileOpen() {
+  if (!MayOpenAnother()) return;
   framework::FileRequest request;
   for (int i = 0; i < kFilterCount; ++i) request.filters.push_back(FilterOf(FileKinds()[i]));
   request.fileMustExist = true;
@@ -244,7 +244,7 @@ void CTarnDoc::OnViewHtml() {
 }
 
 void CTarnDoc::Render() {
-  RenderInput input{kind, viewMode, image, stores, [this](std::string_view soFar) { view_.SetText(soFar); }};
+  RenderInput input{kind, viewMode, image, stores, [this](std::string_view soFar) { view_.ShowSoFar(soFar); }};
   zq::Render(input, text);
 }
 

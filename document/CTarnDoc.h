@@ -40,6 +40,9 @@ class CTarnDoc {
   void OnViewText();                // "Вид" ▸ "Текст"
   void OnViewHtml();                // "Вид" ▸ "HTML"
   void OnConvert();                 // "Преобразовать файл"
+  /// Open's question before another file takes the document's place, when the text has changed:
+  /// whether the other file may come (the text saved, or given up).
+  bool MayOpenAnother();
   /// "Сохранить..." and "Сохранить как...": true when the file was written.
   bool OnSave();
   bool OnSaveAs();

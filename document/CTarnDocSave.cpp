@@ -5,6 +5,7 @@
 #include "document/CTarnDoc.h"
 #include "document/DocumentTitle.h"
 #include "document/KindTraits.h"
+#include "document/PngFile.h"
 #include "framework/FileIo.h"
 
 namespace zq {
@@ -76,6 +77,7 @@ bool CTarnDoc::OnSaveAs() {
   }
   if (kind == kKindScreen) {
     request.filters.push_back({std::string("Рисунок BMP (*.bmp)"_cp), "*.bmp"});
+    request.filters.push_back({std::string("Рисунок PNG (*.png)"_cp), "*.png"});
     extension = "bmp";
   }
   request.filters.push_back(FilterOf(FileKinds()[kFilterCount - 1]));
@@ -96,7 +98,17 @@ bool CTarnDoc::OnSaveAs() {
     return false;
   }
   std::string_view bytes;
+  std::string png;
+  if (kind == kKindScreen && SameLetters(ext, "png")) {
+    std::string reason;
+    png = BuildPngFile(BuildPixelMatrix(stores), reason);
+    if (png.empty()) {
+      ReportWriteError();
+      return false;
+    }
+  }
   if (writesText) bytes = viewText;
+  else if (!png.empty()) bytes = png;
   else if (kind == kKindScreen && SameLetters(ext, "bmp"))
     bytes = {reinterpret_cast<const char*>(BuildBmp().data()), kBmpFileSize};
   else bytes = image.View();

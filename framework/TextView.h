@@ -25,6 +25,10 @@ class TextView {
   /// room, so that a document taking a long text again and again needs no new memory each time.
   virtual void CopyText(std::string& into) const { into = Text(); }
   virtual void SetText(std::string_view text) = 0;
+  /// The text so far while a listing is being made, before the whole is set. A control that
+  /// paints only between events may take it when the event loop next runs, or with the next
+  /// call, whichever comes first: whoever asks it anything meanwhile finds it shown.
+  virtual void ShowSoFar(std::string_view text) { SetText(text); }
 
   /// The control's modification flag.
   virtual bool Modified() const = 0;

@@ -2,10 +2,16 @@
 // and painted, for a 6 MB source and a full notepad (16384 groups), on the offscreen platform.
 // The bare QPlainTextEdit is given the same text, already in Unicode; the window's figure adds
 // reading the file, rendering the listing and the cp1251 and line-end edge.
+// The editor's parts, as ratios measured in one run: a 4 MB source opened with colours against
+// the same window without them, a keystroke in its middle (text, colours and margin repainted)
+// against a 60 Hz frame, and the full notepad's listing against the bare widget.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <chrono>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +21,7 @@
 #include <string>
 
 #include "app/CTarnApp.h"
+#include "app/CommandIds.h"
 #include "core/Stores.h"
 #include "framework/HeadlessDialogHost.h"
 #include "framework/HeadlessPrompts.h"
@@ -22,19 +29,21 @@
 #include "framework/XdgShellRegistry.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTextView.h"
+#include "platform/qt/ViewMargin.h"
 
 namespace {
 
 using namespace zq;
 
 constexpr std::size_t kSourceBytes = 6'000'000;
+constexpr std::size_t kColouredSourceBytes = 4'000'000;
 
-// Source lines with Cyrillic comments (cp1251), CR LF, up to 6 MB.
-std::string LargeSource() {
+// Source lines with Cyrillic comments (cp1251), CR LF, up to `bytes`.
+std::string LargeSource(std::size_t bytes = kSourceBytes) {
   const std::string line =
       "LOOP:\tRM 1\t\t; \xF1\xF7\xE5\xF2\xF7\xE8\xEA \xF6\xE8\xEA\xEB\xE0\r\n\tK X!=0 5\r\n\tGOTO LOOP\r\n";
   std::string source = ".CHARSET 1251\r\n";
-  while (source.size() + line.size() <= kSourceBytes) source += line;
+  while (source.size() + line.size() <= bytes) source += line;
   return source;
 }
 
@@ -57,6 +66,7 @@ struct Setting {
   QTemporaryDir dir;
   std::string source = Write("large.zql", LargeSource());
   std::string notepad = Write("full.zqn", FullNotepad());
+  std::string coloured = Write("coloured.zql", LargeSource(kColouredSourceBytes));
   framework::IniProfile profile{dir.filePath(QStringLiteral("zq.ini")).toStdString()};
   framework::XdgShellRegistry registry{dir.filePath(QStringLiteral("data")).toStdString(), false};
   framework::HeadlessPrompts prompts;
@@ -124,6 +134,93 @@ void BareWidget(benchmark::State& state, const std::string& path) {
   state.counters["text_chars"] = static_cast<double>(text.size());
 }
 
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+/// One Open of `path` in the window, painted; its time.
+Clock::duration OpenOnce(Setting& s, const std::string& path) {
+  s.window.View().SetText({});
+  QApplication::processEvents();
+  const auto start = Clock::now();
+  s.app.OnDropFiles(path);
+  s.window.View().viewport()->repaint();
+  return Clock::now() - start;
+}
+
+void SetColours(Setting& s, bool on) {
+  if (s.app.UpdateCommand(command::kViewColours).checked != on) s.app.OnCommand(command::kViewColours);
+}
+
+// The 4 MB source with colours and without, turn about, in one run: "ratio" is with / without.
+void ColouredSourceOpen(benchmark::State& state) {
+  Setting& s = The();
+  Clock::duration with{}, without{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    SetColours(s, false);
+    without += OpenOnce(s, s.coloured);
+    SetColours(s, true);
+    state.ResumeTiming();
+    with += OpenOnce(s, s.coloured);
+  }
+  state.counters["ratio"] = Seconds(with) / Seconds(without);
+  state.counters["without_ms"] = 1000 * Seconds(without) / static_cast<double>(state.iterations());
+}
+
+// A character typed in the middle of the coloured 4 MB source, text, colours and margin painted:
+// "frames" is its time in frames of 60 Hz (at most 1 to keep up).
+void KeystrokeInTheMiddle(benchmark::State& state) {
+  Setting& s = The();
+  SetColours(s, true);
+  s.app.OnDropFiles(s.coloured);
+  qt::QtTextView& view = s.window.View();
+  QTextCursor middle(view.document()->findBlockByNumber(view.document()->blockCount() / 2));
+  middle.movePosition(QTextCursor::EndOfBlock);
+  view.setTextCursor(middle);
+  view.centerCursor();
+  view.setFocus();
+  view.viewport()->repaint();
+  Clock::duration typed{};
+  bool letter = true;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    const int key = letter ? Qt::Key_X : Qt::Key_Backspace;
+    const QString text = letter ? QStringLiteral("X") : QString(QChar(8));
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&view, &press);
+    view.viewport()->repaint();
+    view.Margin().repaint();
+    typed += Clock::now() - start;
+    letter = !letter;
+  }
+  state.counters["frames"] = Seconds(typed) / static_cast<double>(state.iterations()) * 60.0;
+  view.SetModified(false);  // the next Open asks nothing
+}
+
+// The full notepad's listing in the window and the same text in the bare widget, turn about:
+// "ratio" is window / bare.
+void NotepadAgainstBare(benchmark::State& state) {
+  Setting& s = The();
+  SetColours(s, true);
+  s.app.OnDropFiles(s.notepad);
+  const QString text = s.window.View().toPlainText();
+  s.bare.setFont(s.window.View().font());
+  Clock::duration window{}, bare{};
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.bare.clear();
+    QApplication::processEvents();
+    auto start = Clock::now();
+    s.bare.setPlainText(text);
+    s.bare.viewport()->repaint();
+    bare += Clock::now() - start;
+    state.ResumeTiming();
+    window += OpenOnce(s, s.notepad);
+  }
+  state.counters["ratio"] = Seconds(window) / Seconds(bare);
+}
+
 void SourceWindow(benchmark::State& state) { WindowOpen(state, The().source); }
 void SourceBare(benchmark::State& state) { BareWidget(state, The().source); }
 void NotepadWindow(benchmark::State& state) { WindowOpen(state, The().notepad); }
@@ -133,6 +230,9 @@ BENCHMARK(SourceWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 BENCHMARK(SourceBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(NotepadWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(NotepadBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(ColouredSourceOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+BENCHMARK(KeystrokeInTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(NotepadAgainstBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 
 }  // namespace
 

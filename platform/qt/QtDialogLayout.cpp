@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/qt/QtPictureControl.h"
 #include "platform/qt/QtText.h"
 
 namespace zq::qt {
@@ -85,7 +86,7 @@ QWidget* MakeWidget(const ControlResource& c, QWidget* parent) {
       bar->setTextVisible(false);
       return bar;
     }
-    case ControlKind::kPicture:
+    case ControlKind::kPicture: return new QtPictureControl(parent);
     case ControlKind::kIcon: {
       auto* picture = new QLabel(parent);
       picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);

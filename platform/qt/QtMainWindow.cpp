@@ -18,12 +18,15 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTextBlock>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cstdio>
 
 #include "app/CTarnApp.h"
 #include "app/CommandIds.h"
+#include "app/NameLookup.h"
+#include "compiler/MessageTable.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/LayoutKeys.h"
 #include "platform/qt/MenuMnemonics.h"
@@ -51,6 +54,16 @@ QList<QKeySequence> ShortcutsOf(const MenuItem& item) {
   for (const Accelerator& a : Accelerators())
     if (a.id == item.id) add(a.key);
   return keys;
+}
+
+/// How the view colours the document: a source by its words, a program's listing by its
+/// columns, nothing else; nothing while the colours are off.
+Colouring ColouringOf(const CTarnApp& app) {
+  if (!app.UpdateCommand(command::kViewColours).checked) return Colouring::kNone;
+  const CTarnDoc& doc = app.Document();
+  if (doc.kind == kKindSource) return Colouring::kSource;
+  if (doc.kind == kKindProgram && doc.viewMode == kViewText) return Colouring::kListing;
+  return Colouring::kNone;
 }
 
 }  // namespace
@@ -84,6 +97,8 @@ QtMainWindow::QtMainWindow() {
 
   view_->SetTypedGuard([this] { return !app_ || app_->OnTypedCharacter(); });
   connect(view_, &QtTextView::filesDropped, this, &QtMainWindow::OpenDropped);
+  connect(view_, &QtTextView::definitionClicked, this, &QtMainWindow::GoToDefinition);
+  connect(view_, &QPlainTextEdit::cursorPositionChanged, this, &QtMainWindow::ShowCaretAddress);
   // The edit commands' enabling follows the text, the selection and the clipboard.
   connect(view_, &QPlainTextEdit::copyAvailable, this, [this] { CommandStatesChanged(); });
   connect(view_, &QPlainTextEdit::undoAvailable, this, [this] { CommandStatesChanged(); });
@@ -213,6 +228,13 @@ void QtMainWindow::CreateStatusBar() {
   kindPane_->setObjectName(QStringLiteral("kindPane"));
   kindPane_->setAccessibleName(QStringLiteral("Тип файла"));
   kindPane_->setContentsMargins(4, 0, 4, 0);
+  // The address the caret's line compiled to, once the source has been compiled.
+  addressPane_ = new QLabel(this);
+  addressPane_->setObjectName(QStringLiteral("addressPane"));
+  addressPane_->setAccessibleName(QStringLiteral("Адрес строки"));
+  addressPane_->setContentsMargins(4, 0, 4, 0);
+  addressPane_->hide();
+  statusBar()->addPermanentWidget(addressPane_);
   statusBar()->addPermanentWidget(kindPane_);
   ShowKind();
 }
@@ -320,6 +342,14 @@ void QtMainWindow::Edit(EditAction action) {
     case EditAction::kFind: findBar_->OpenFind(); break;
     case EditAction::kFindNext: findBar_->FindNext(); break;
     case EditAction::kReplace: findBar_->OpenReplace(); break;
+    case EditAction::kNextMessage:
+    case EditAction::kPreviousMessage: {
+      const int message = view_->GoToMark(action == EditAction::kNextMessage);
+      if (message >= 0 && app_) app_->ShowMessageInCompileDialog(message);
+      break;
+    }
+    case EditAction::kGoToDefinition: GoToDefinition(); break;
+    case EditAction::kGoBack: GoBack(); break;
   }
 }
 
@@ -333,8 +363,77 @@ bool QtMainWindow::CanEdit(EditAction action) const {
     case EditAction::kFind:
     case EditAction::kFindNext:
     case EditAction::kReplace: return true;
+    case EditAction::kNextMessage:
+    case EditAction::kPreviousMessage: return view_->HasMarks();
+    case EditAction::kGoToDefinition: return Compiled() != nullptr;
+    case EditAction::kGoBack: return !back_.empty();
   }
   return true;
+}
+
+const CompileContext* QtMainWindow::Compiled() const {
+  if (!app_ || !view_->ShowsCompiledText() || app_->Document().kind != kKindSource) return nullptr;
+  return &app_->Document().compileContext;
+}
+
+void QtMainWindow::GoToDefinition() {
+  const CompileContext* context = Compiled();
+  const QTextCursor caret = view_->textCursor();
+  // One character a byte: the caret's place in its line is the compiler's byte column.
+  const auto place = context ? DefinitionAt(*context, caret.blockNumber() + 1, caret.positionInBlock())
+                             : std::nullopt;
+  const QTextBlock block = place ? view_->document()->findBlockByNumber(place->line - 1) : QTextBlock();
+  if (!block.isValid()) {
+    QApplication::beep();
+    return;
+  }
+  back_.push_back(caret.position());
+  QTextCursor to(block);
+  to.setPosition(block.position() + std::min(place->column, block.length() - 1));
+  view_->setTextCursor(to);
+  view_->centerCursor();
+  CommandStatesChanged();
+}
+
+void QtMainWindow::GoBack() {
+  if (back_.empty()) return;
+  QTextCursor to(view_->document());
+  to.setPosition(std::min(back_.back(), view_->document()->characterCount() - 1));
+  back_.pop_back();
+  view_->setTextCursor(to);
+  view_->centerCursor();
+  CommandStatesChanged();
+}
+
+void QtMainWindow::ShowCaretAddress() {
+  if (!addressPane_) return;
+  const CompileContext* context = Compiled();
+  const QString text = context ? FromCp1251(LineAddressText(*context, view_->textCursor().blockNumber() + 1))
+                               : QString();
+  if (addressPane_->text() != text) addressPane_->setText(text);
+  addressPane_->setVisible(!text.isEmpty());
+}
+
+void QtMainWindow::SourceCompiled() {
+  // The document puts the text into the view after the compile has told the dialog: the marks
+  // go on once that is done, on the lines as they then stand.
+  QTimer::singleShot(0, this, [this] { ShowMessageMarks(); });
+}
+
+void QtMainWindow::ShowMessageMarks() {
+  if (!app_) return;
+  std::vector<QtTextView::Mark> marks;
+  const CTarnDoc& doc = app_->Document();
+  marks.reserve(doc.compileContext.messages.size());
+  for (const Message& m : doc.compileContext.messages) {
+    QString text = FromCp1251(MessageText(m.code));
+    if (!m.text.empty()) text += QStringLiteral(" - ") + FromCp1251(m.text);
+    marks.push_back({m.line, m.code < kW001, text});
+  }
+  view_->SetMarks(marks);
+  back_.clear();  // positions in a text gone by
+  ShowCaretAddress();
+  CommandStatesChanged();
 }
 
 void QtMainWindow::RecentFilesChanged() {
@@ -360,6 +459,10 @@ void QtMainWindow::CommandStatesChanged() {
     if (action->isCheckable()) action->setChecked(state.checked);
   }
   if (kindPane_) ShowKind();
+  if (app_) {
+    view_->ShowLineNumbers(app_->UpdateCommand(command::kViewLineNumbers).checked);
+    view_->SetColouring(ColouringOf(*app_));
+  }
 }
 
 bool QtMainWindow::event(QEvent* event) {

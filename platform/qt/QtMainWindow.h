@@ -19,7 +19,8 @@ class QToolBar;
 
 namespace zq {
 class CTarnApp;
-}
+struct CompileContext;
+}  // namespace zq
 
 namespace zq::qt {
 
@@ -46,6 +47,8 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   QString StatusText() const;
   /// The status bar's permanent pane with the name of the document's kind.
   QLabel& KindPane() const { return *kindPane_; }
+  /// The status bar's pane with the address of the caret's line, once the source is compiled.
+  QLabel& AddressPane() const { return *addressPane_; }
   /// Whether the last print straight to a printer (`zq-gui /p FILE`) failed.
   bool PrintFailed() const { return printFailed_; }
 
@@ -66,6 +69,7 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   bool CanEdit(EditAction action) const override;
   void RecentFilesChanged() override;
   void CommandStatesChanged() override;
+  void SourceCompiled() override;
 
  protected:
   bool event(QEvent* event) override;
@@ -83,6 +87,13 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   /// The kind pane from the document's kind.
   void ShowKind();
   void OpenDropped(const QStringList& files);
+  /// The last compile's messages as marks at their lines in the view.
+  void ShowMessageMarks();
+  /// The last compile's records when they are about the text shown, else nullptr.
+  const CompileContext* Compiled() const;
+  void GoToDefinition();
+  void GoBack();
+  void ShowCaretAddress();
   void Run(int id);
   void Idle();
   bool Print(QPrinter& printer);
@@ -93,6 +104,8 @@ class QtMainWindow final : public QMainWindow, public FrameWindow {
   QToolBar* toolBar_ = nullptr;
   QLabel* status_ = nullptr;
   QLabel* kindPane_ = nullptr;
+  QLabel* addressPane_ = nullptr;
+  std::vector<int> back_;  // where each go to definition left from, the last one last
   std::map<int, QAction*> actions_;
   std::vector<QAction*> recentActions_;
   QPrinter printer_{QPrinter::HighResolution};

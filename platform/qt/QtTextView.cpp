@@ -6,6 +6,7 @@
 #include <QFontInfo>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
+#include "platform/qt/ViewMargin.h"
 #include "platform/qt/ViewTextEdge.h"
 
 namespace zq::qt {
@@ -29,11 +31,42 @@ QtTextView::QtTextView(QWidget* parent) : QPlainTextEdit(parent) {
   setAccessibleName(QStringLiteral("Текст документа"));
   setAccessibleDescription(QStringLiteral("Листинг открытого файла"));
   setAcceptDrops(true);
+  margin_ = new ViewMargin(*this);
+  soFarTimer_ = new QTimer(this);
+  soFarTimer_->setSingleShot(true);
+  soFarTimer_->setInterval(0);
+  connect(soFarTimer_, &QTimer::timeout, this, [this] { TakeSoFar(); });
+  connect(this, &QPlainTextEdit::blockCountChanged, this, [this] { UpdateMarginWidth(); });
+  connect(this, &QPlainTextEdit::updateRequest, this, &QtTextView::UpdateMargin);
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &QtTextView::MarkCurrentLine);
+  connect(document(), &QTextDocument::contentsChange, this, &QtTextView::DropChangedMarks);
+  UpdateMarginWidth();
+  MarkCurrentLine();
 }
 
-std::string QtTextView::Text() const { return DocumentTextFromView(*document()); }
+std::string QtTextView::Text() const {
+  TakeSoFar();
+  return DocumentTextFromView(*document());
+}
+
+void QtTextView::ShowSoFar(std::string_view text) {
+  soFar_.assign(text);
+  soFarWaiting_ = true;
+  soFarTimer_->start();
+}
+
+void QtTextView::TakeSoFar() const {
+  if (!soFarWaiting_) return;
+  // The text shown so far is the widget's to show: taking it changes what the widget holds,
+  // not what the view answers.
+  auto* self = const_cast<QtTextView*>(this);
+  self->soFarWaiting_ = false;
+  self->SetText(soFar_);
+}
 
 void QtTextView::SetText(std::string_view text) {
+  soFarWaiting_ = false;  // the whole text comes in its place
+  soFarTimer_->stop();
   const bool modified = Modified();
   QTextDocument& doc = *document();
   const bool untouched = !shownValid_ || doc.revision() == shownRevision_;
@@ -57,6 +90,8 @@ void QtTextView::SetText(std::string_view text) {
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
   } else {
+    marked_ = false;  // the new text's lines carry no marks
+    compiled_ = false;
     setPlainText(ViewTextFromDocument(text));
     shown_.assign(text);
   }
@@ -65,30 +100,43 @@ void QtTextView::SetText(std::string_view text) {
   SetModified(modified);
 }
 
-bool QtTextView::Modified() const { return document()->isModified(); }
+bool QtTextView::Modified() const {
+  TakeSoFar();
+  return document()->isModified();
+}
 
-void QtTextView::SetModified(bool modified) { document()->setModified(modified); }
+void QtTextView::SetModified(bool modified) {
+  TakeSoFar();
+  document()->setModified(modified);
+}
 
 framework::TextRange QtTextView::Selection() const {
+  TakeSoFar();
   const QTextCursor cursor = textCursor();
   return {DocumentOffset(*document(), cursor.selectionStart()), DocumentOffset(*document(), cursor.selectionEnd())};
 }
 
 void QtTextView::SetSelection(framework::TextRange range) {
+  TakeSoFar();
   QTextCursor cursor(document());
   cursor.setPosition(ViewPosition(*document(), range.start));
   cursor.setPosition(ViewPosition(*document(), std::max(range.end, range.start)), QTextCursor::KeepAnchor);
   setTextCursor(cursor);
 }
 
-int QtTextView::FirstVisibleLine() const { return firstVisibleBlock().blockNumber(); }
+int QtTextView::FirstVisibleLine() const {
+  TakeSoFar();
+  return firstVisibleBlock().blockNumber();
+}
 
 void QtTextView::LineScroll(int lines) {
+  TakeSoFar();
   QScrollBar* bar = verticalScrollBar();
   bar->setValue(bar->value() + lines);
 }
 
 void QtTextView::SetFont(std::string_view faceName, int sizeTwips) {
+  TakeSoFar();
   QFont font(FromCp1251(faceName));
   font.setStyleHint(QFont::TypeWriter);
   font.setFixedPitch(true);
@@ -171,6 +219,16 @@ void QtTextView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void QtTextView::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && (event->modifiers() & Qt::ControlModifier)) {
+    setTextCursor(cursorForPosition(event->position().toPoint()));
+    event->accept();
+    emit definitionClicked();
+    return;
+  }
+  QPlainTextEdit::mousePressEvent(event);
 }
 
 void QtTextView::inputMethodEvent(QInputMethodEvent* event) {

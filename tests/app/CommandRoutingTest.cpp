@@ -81,6 +81,14 @@ TEST(CommandRoutingTest, EveryMenuItemReachesItsHandler) {
          EXPECT_EQ(h.frame.status.back(), std::string("Журнал обмена: "_cp) + h.app->ExchangeLogPath());
        }},
       {c::kAppAbout, [](AppHarness& h) { EXPECT_EQ(h.host.Created(), 1); }},
+      {c::kEditNextMessage, [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kNextMessage}); }},
+      {c::kEditPreviousMessage,
+       [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kPreviousMessage}); }},
+      {c::kViewLineNumbers, [](AppHarness& h) { EXPECT_FALSE(h.app->UpdateCommand(c::kViewLineNumbers).checked); }},
+      {c::kEditGoToDefinition,
+       [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kGoToDefinition}); }},
+      {c::kEditGoBack, [](AppHarness& h) { EXPECT_EQ(h.frame.edits, std::vector{EditAction::kGoBack}); }},
+      {c::kViewColours, [](AppHarness& h) { EXPECT_FALSE(h.app->UpdateCommand(c::kViewColours).checked); }},
   };
   for (int id : MenuCommands()) {
     SCOPED_TRACE(id);

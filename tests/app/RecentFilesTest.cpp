@@ -74,13 +74,13 @@ TEST(DroppedFileTest, IsOpenedLikeARecentFile) {
   EXPECT_EQ(h.frame.title, h.scratch.Path("regs") + " - ZQ");
   EXPECT_EQ(h.app->RecentFiles(), std::vector<std::string>{path});
 
-  // After typing, the framework's question comes first; Cancel keeps the document.
+  // After typing, Open's question comes first; Cancel keeps the document.
   h.app->OnCommand(command::kKindSource);
   h.TypeCharacter('x');
   std::string other = h.scratch.Put("other.zqb", "x");
   h.prompts.answers = {framework::Answer::Cancel};
   EXPECT_FALSE(h.app->OnDropFiles(other));
-  EXPECT_EQ(h.prompts.messages.back().text, "Файл был изменен, сохранить?"_cp);
+  EXPECT_EQ(h.prompts.messages.back().caption, "Закрытие документа ZQ"_cp);
   EXPECT_EQ(h.app->Document().kind, kKindSource);
 }
 

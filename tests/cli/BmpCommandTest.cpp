@@ -5,6 +5,10 @@
 #include <fstream>
 #include <string>
 
+#ifdef ZQ_HAVE_PNG
+#include <png.h>
+#endif
+
 #include "tests/support/RunZq.h"
 #include "tests/support/ScratchFolder.h"
 
@@ -53,6 +57,51 @@ TEST_F(BmpCommandTest, WritesAPictureThatImageToolsRead) {
   EXPECT_EQ(run.out + run.err, "");
   EXPECT_EQ(ReadWholeFile(picture).size(), 1086u);
   EXPECT_EQ(Identify(picture), "128 64 1 srgb(0,0,0) srgb(255,255,255)");
+}
+
+/// The pixels of a 128 × 64 BMP as zq writes it: one byte per pixel, rows from the top, 255
+/// for white (a 1 bit), 0 for black.
+std::string BmpPixels(const std::string& bmp) {
+  std::string pixels;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const auto byte = static_cast<unsigned char>(bmp.at(62 + (63 - y) * 16 + x / 8));
+      pixels += (byte & (0x80 >> (x % 8))) ? '\xFF' : '\0';
+    }
+  return pixels;
+}
+
+TEST_F(BmpCommandTest, APngNameGivesAPngOfTheSamePixels) {
+#ifndef ZQ_HAVE_PNG
+  GTEST_SKIP() << "built without libpng";
+#else
+  // A screen of every byte value, so every pattern of eight pixels is in it.
+  std::string screen = "\0\0\x80\x40"s;
+  for (int i = 0; i < 1024; ++i) screen += static_cast<char>(i * 37 + i / 256);
+  const std::string input = Put("s.zqi", screen);
+  for (const char* name : {"pic.png", "PIC.PNG"}) {
+    SCOPED_TRACE(name);
+    ZqRun bmpRun = RunZq({"bmp", input, "-o", Path("pic.bmp")});
+    ZqRun pngRun = RunZq({"bmp", input, "-o", Path(name)});
+    ASSERT_EQ(bmpRun.status, 0) << bmpRun.err;
+    ASSERT_EQ(pngRun.status, 0) << pngRun.err;
+    const std::string png = ReadWholeFile(Path(name));
+    ASSERT_GE(png.size(), 8u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.data(), png.size())) << image.message;
+    EXPECT_EQ(image.width, 128u);
+    EXPECT_EQ(image.height, 64u);
+    image.format = PNG_FORMAT_GRAY;
+    std::string pixels(PNG_IMAGE_SIZE(image), '\0');
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) << image.message;
+    const std::string expected = BmpPixels(ReadWholeFile(Path("pic.bmp")));
+    EXPECT_EQ(pixels, expected);
+    EXPECT_NE(expected.find('\0'), std::string::npos);  // the picture is not all white
+  }
+#endif
 }
 
 TEST_F(BmpCommandTest, ShortScreenGivesAWhitePicture) {

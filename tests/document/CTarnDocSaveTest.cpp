@@ -53,7 +53,7 @@ TEST_F(SaveTest, SaveAsOffersTheFiltersOfKindAndView) {
       {kKindDecimal, kViewHtml, {"*.zqd", "*.htm", "*.*"}, "htm"},
       {kKindSource, kViewText, {"*.zql", "*.txt", "*.*"}, "txt"},
       {kKindText, kViewText, {"*.zqt", "*.txt", "*.*"}, "txt"},
-      {kKindScreen, kViewText, {"*.zqi", "*.txt", "*.bmp", "*.*"}, "bmp"},
+      {kKindScreen, kViewText, {"*.zqi", "*.txt", "*.bmp", "*.png", "*.*"}, "bmp"},
       {kKindUnknown, kViewText, {"*.txt", "*.*"}, "txt"},
       {kKindNotepad, 'X', {"*.zqn", "*.*"}, "zqn"},
   };
@@ -80,6 +80,7 @@ TEST_F(SaveTest, SaveAsOffersTheFiltersOfKindAndView) {
   EXPECT_EQ(labels[0].label, "Графический экран (*.zqi)"_cp);
   EXPECT_EQ(labels[1].label, "Текстовый файл (*.txt)"_cp);
   EXPECT_EQ(labels[2].label, "Рисунок BMP (*.bmp)"_cp);
+  EXPECT_EQ(labels[3].label, "Рисунок PNG (*.png)"_cp);
   doc->kind = kKindBinary;
   doc->viewMode = kViewHtml;
   doc->OnSaveAs();
@@ -87,7 +88,7 @@ TEST_F(SaveTest, SaveAsOffersTheFiltersOfKindAndView) {
 }
 
 TEST_F(SaveTest, SaveAsWritesWhatTheExtensionAsks) {
-  enum What { Text, Image, Bmp };
+  enum What { Text, Image, Bmp, Png };
   struct Case {
     FileKind kind;
     ViewMode mode;
@@ -102,7 +103,10 @@ TEST_F(SaveTest, SaveAsWritesWhatTheExtensionAsks) {
       {kKindDecimal, kViewText, "data", Image},    {kKindDecimal, kViewText, ".txt", Text},
       {kKindScreen, kViewText, "pic.bmp", Bmp},    {kKindScreen, kViewText, "PIC.BMP", Bmp},
       {kKindScreen, kViewText, "pic.txt", Text},   {kKindScreen, kViewText, "pic.zqi", Image},
-      {kKindProgram, kViewText, "p.ZQP", Image},
+      {kKindProgram, kViewText, "p.ZQP", Image},   {kKindDecimal, kViewText, "data.png", Image},
+#ifdef ZQ_HAVE_PNG
+      {kKindScreen, kViewText, "pic.png", Png},    {kKindScreen, kViewText, "PIC.Png", Png},
+#endif
   };
   for (const Case& c : cases) {
     std::string bytes = c.kind == kKindScreen ? kScreen : c.kind == kKindSource ? "src\r\n" : "\x01\x02\x03";
@@ -120,6 +124,9 @@ TEST_F(SaveTest, SaveAsWritesWhatTheExtensionAsks) {
         ASSERT_EQ(written.size(), 1086u) << c.name;
         EXPECT_EQ(written.substr(0, 2), "BM");
         EXPECT_EQ(static_cast<std::uint8_t>(written[62 + 63 * 16]), 0x7F);  // x 0, y 0 is dark
+        break;
+      case Png:  // its pixels are compared with the BMP's by zq bmp's tests
+        EXPECT_EQ(written.substr(0, 8), "\x89PNG\r\n\x1a\n") << c.name;
         break;
     }
     EXPECT_EQ(doc->savePath, Path(c.name));

@@ -346,6 +346,44 @@ TEST(MainWindow, FindAndReplaceCommandsOpenTheBar) {
   EXPECT_EQ(w.window.View().textCursor().selectedText(), QStringLiteral("LOOP"));
 }
 
+TEST(MainWindow, ADropAsksOpensQuestionAboutAChangedTextEvenAPastedOne) {
+  Window w;
+  ASSERT_EQ(w.Start({w.Example("demo.zql")}), StartResult::kRun);
+  QtTextView& view = w.window.View();
+  const std::string other = w.Example("tables.zql");
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(other))});
+  auto drop = [&] {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.window, &enter);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.window, &event);
+  };
+  // Changed by a paste alone: no character typed.
+  QApplication::clipboard()->setText(QStringLiteral("; pasted\n"));
+  view.moveCursor(QTextCursor::Start);
+  w.Action(c::kEditPaste).trigger();
+  ASSERT_TRUE(view.toPlainText().startsWith(QStringLiteral("; pasted")));
+
+  struct Case {
+    framework::Answer answer;
+    bool opened;
+  };
+  for (const Case& k : {Case{framework::Answer::Cancel, false}, Case{framework::Answer::No, true}}) {
+    const std::size_t asked = w.prompts.messages.size();
+    w.prompts.answers = {k.answer};
+    drop();
+    ASSERT_EQ(w.prompts.messages.size(), asked + 1);
+    EXPECT_EQ(w.prompts.messages.back().caption, "Закрытие документа ZQ"_cp);
+    EXPECT_EQ(view.toPlainText().startsWith(QStringLiteral("; pasted")), !k.opened);
+    EXPECT_EQ(w.window.windowTitle().contains(QStringLiteral("tables")), k.opened);
+  }
+  // An unchanged text asks nothing.
+  const std::size_t asked = w.prompts.messages.size();
+  drop();
+  EXPECT_EQ(w.prompts.messages.size(), asked);
+}
+
 TEST(MainWindow, ADroppedFileIsOpenedAndListed) {
   Window w;
   ASSERT_EQ(w.Start(), StartResult::kRun);

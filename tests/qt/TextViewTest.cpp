@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QFontInfo>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -248,6 +249,33 @@ TEST(TextView, DroppedFilesGoToTheWindowNotIntoTheText) {
 TEST(TextView, HasAnAccessibleName) {
   QtTextView view;
   EXPECT_FALSE(view.accessibleName().isEmpty());
+}
+
+}  // namespace
+}  // namespace zq::qt
+
+namespace zq::qt {
+namespace {
+
+TEST(TextView, ATextShownSoFarIsThereForWhoeverAsksAndForTheScreen) {
+  QtTextView view;
+  view.SetText("old\r\n");
+  // The event loop runs: the widget shows it.
+  view.ShowSoFar("ab\r\ncd");
+  QApplication::processEvents();
+  EXPECT_EQ(view.toPlainText(), QStringLiteral("ab\ncd"));
+  // Asked before the loop runs: the view answers with it, and the widget holds it.
+  view.ShowSoFar("ab\r\ncdef\r\n");
+  EXPECT_EQ(view.Text(), "ab\r\ncdef\r\n");
+  EXPECT_EQ(view.toPlainText(), QStringLiteral("ab\ncdef\n"));
+  // The whole text set before the loop runs takes its place, the flag left alone.
+  view.SetModified(true);
+  view.ShowSoFar("ab\r\ncdef\r\ngh");
+  view.SetText("ab\r\ncdef\r\ngh\r\nij");
+  QApplication::processEvents();
+  EXPECT_EQ(view.toPlainText(), QStringLiteral("ab\ncdef\ngh\nij"));
+  EXPECT_TRUE(view.Modified());
+  EXPECT_EQ(view.Selection().start, 0u);
 }
 
 }  // namespace
