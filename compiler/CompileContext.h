@@ -28,6 +28,9 @@ struct Message {
   int code = 0;
   int line = 0;
   std::string text;  // empty when none was given or it was too long
+  // The byte column in the source line of the word the message is about, or
+  // -1 when the compiler knows none (kept only with recordPlaces).
+  int column = -1;
 };
 
 inline constexpr int kSymbolDefined = 1;
@@ -46,6 +49,25 @@ struct Symbol {
 struct BaseEntry {
   int address = 0;
   int line = 0;
+};
+
+/// A definition or a use of a label or identifier where it stands in the
+/// source: byte column and length in the line as read (cp1251, before upper
+/// case and blank folding).
+struct NamePlace {
+  std::string name;  // as the tables keep it: upper case, at most 32 characters
+  int line = 0;
+  int column = 0;
+  int length = 0;
+  bool label = false;  // a label; otherwise an identifier
+  bool definition = false;
+};
+
+/// The cells one source line compiled to: the first one's address and how
+/// many were written (0 and -1 for a line without code).
+struct LineCells {
+  std::int32_t first = -1;
+  std::int32_t count = 0;
 };
 
 /// Hashes names as strings or string views, so look-ups need no copy.
@@ -89,6 +111,17 @@ struct CompileContext {
   std::vector<int> referencedCells;  // the cells whose referenceAt entry is set
 
   bool succeeded = false;  // no message after the last compilation
+
+  // For the editors: with recordPlaces set, a compilation also keeps where each
+  // name is defined and used, the cells of every line and the column of each
+  // message. Off for plain compilations, which need none of it.
+  bool recordPlaces = false;
+  std::vector<NamePlace> namePlaces;  // in source order
+  std::vector<LineCells> lineCells;   // per source line, line 1 first
+  std::int32_t wordColumn = -1;       // the word being compiled, in the folded line
+  std::int32_t lineFirstCell = -1;    // the cells written for the current line
+  std::int32_t lineCellCount = 0;
+  std::string sourceLine;  // the current line before it is folded
 };
 
 }  // namespace zq

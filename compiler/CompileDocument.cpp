@@ -30,6 +30,26 @@ void Reset(CompileContext& context, CellStore& cells) {
   context.warnings = false;
   context.base = 0;
   context.succeeded = false;
+  context.namePlaces.clear();
+  context.lineCells.clear();
+  context.wordColumn = -1;
+  context.sourceLine.clear();
+}
+
+// Turns the folded columns of what the line just compiled recorded into
+// columns of the line as it stands, and keeps its cells.
+void PlaceLine(CompileContext& context, std::size_t firstPlace, std::size_t firstMessage) {
+  const std::string_view source = context.sourceLine;
+  for (std::size_t i = firstPlace; i < context.namePlaces.size(); ++i) {
+    NamePlace& place = context.namePlaces[i];
+    place.column = SourceColumn(source, place.column);
+  }
+  for (std::size_t i = firstMessage; i < context.messages.size(); ++i) {
+    Message& m = context.messages[i];
+    if (m.column >= 0) m.column = SourceColumn(source, m.column);
+  }
+  context.lineCells.resize(static_cast<std::size_t>(context.lineNumber));
+  context.lineCells.back() = {context.lineFirstCell, context.lineCellCount};
 }
 
 }  // namespace
@@ -46,8 +66,23 @@ void CompileDocument(CompileContext& context, std::string_view text, CellStore& 
     }
     if (!reader.Next(context.lineText)) break;
     ++context.lineNumber;
-    if (CompileLine(context)) break;
+    if (!context.recordPlaces) {
+      if (CompileLine(context)) break;
+      continue;
+    }
+    context.sourceLine = context.lineText;
+    const std::size_t firstPlace = context.namePlaces.size();
+    const std::size_t firstMessage = context.messages.size();
+    context.lineFirstCell = -1;
+    context.lineCellCount = 0;
+    context.wordColumn = -1;
+    const bool end = CompileLine(context);
+    PlaceLine(context, firstPlace, firstMessage);
+    if (end) break;
   }
+  if (context.recordPlaces) context.lineCells.resize(static_cast<std::size_t>(context.lineNumber));
+  // The second pass's messages name a line but no word of it.
+  context.wordColumn = -1;
   ResolveReferences(context);
   // The wrap cells repeat cells 0 and 1, as after loading a program.
   cells.cells[kCellCount] = cells.cells[0];

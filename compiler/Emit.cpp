@@ -26,6 +26,7 @@ void EmitCell(CompileContext& context, std::int32_t value) {
     context.usedTo = at + 1;
   }
   cells[static_cast<std::size_t>(at)] = value;
+  if (context.lineCellCount++ == 0) context.lineFirstCell = at;
   ++context.address;
 }
 

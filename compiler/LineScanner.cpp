@@ -185,6 +185,7 @@ void FoldBlanks(CompileContext& context, std::string& line) {
     blank = false;
     if (c == '"') quoted = !quoted;
     if (!quoted && !reported && static_cast<unsigned char>(c) >= 128) {
+      context.wordColumn = static_cast<std::int32_t>(out);
       Report(context, kE002, std::string_view(&c, 1));
       reported = true;
     }
@@ -192,6 +193,33 @@ void FoldBlanks(CompileContext& context, std::string& line) {
   }
   if (blank && out > 0) line[out++] = ' ';
   line.resize(out);
+}
+
+int SourceColumn(std::string_view sourceLine, int foldedColumn) {
+  // The same walk as ScanLine's cut at the comment and FoldBlanks' folding,
+  // counting the folded characters instead of writing them.
+  int out = 0;
+  bool blank = false;
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  for (; i < sourceLine.size(); ++i) {
+    const char c = sourceLine[i];
+    if (c == ';') break;  // ScanLine cuts at any ";"
+    if (c == ' ' || c == '\t') {
+      if (!blank) runStart = i;
+      blank = true;
+      continue;
+    }
+    if (blank && out > 0) {
+      if (out == foldedColumn) return static_cast<int>(runStart);
+      ++out;
+    }
+    blank = false;
+    if (out == foldedColumn) return static_cast<int>(i);
+    ++out;
+  }
+  if (blank && out > 0 && out == foldedColumn) return static_cast<int>(runStart);
+  return static_cast<int>(blank ? runStart : i);
 }
 
 }  // namespace zq

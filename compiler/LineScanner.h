@@ -48,4 +48,10 @@ LineMarks ScanLine(std::string& line);
 /// reports E002 for the first character of code 128 or more outside quotes.
 void FoldBlanks(CompileContext& context, std::string& line);
 
+/// The byte column in `sourceLine` (a line as the reader hands it out, before
+/// upper case and folding) of the character at `foldedColumn` of the line as
+/// ScanLine and FoldBlanks leave it. A folded blank maps to the first blank of
+/// its run; a column past the folded line maps past the source's code.
+int SourceColumn(std::string_view sourceLine, int foldedColumn);
+
 }  // namespace zq

@@ -60,6 +60,7 @@ void AddMessage(CompileContext& context, int code, int line, std::string_view te
   Message& m = context.messages.emplace_back();
   m.code = code;
   m.line = line;
+  if (context.recordPlaces) m.column = context.wordColumn;  // folded until the line is done
   if (text.size() <= kMessageArgumentLength) m.text.assign(text);
 }
 

@@ -15,6 +15,7 @@ NameRead ReadName(CompileContext& context, std::string_view line, std::size_t po
   context.identName.clear();
   bool good = true;
   std::size_t start = p;
+  context.wordColumn = static_cast<std::int32_t>(start);
   for (;; ++p) {
     char c = At(line, p);
     if (c == ' ' || c == ',' || c == ';' || AtLineEnd(line, p)) break;
@@ -28,6 +29,7 @@ NameRead ReadName(CompileContext& context, std::string_view line, std::size_t po
 }
 
 NumberRead ReadNumberAt(CompileContext& context, std::string_view line, std::size_t position) {
+  context.wordColumn = static_cast<std::int32_t>(SkipBlanks(line, position));
   return ReadNumber(line, position, [&context](std::string_view digits) { Report(context, kE008, digits); });
 }
 
@@ -55,6 +57,7 @@ OperandRead ReadOperand(CompileContext& context, std::string_view line, std::siz
   r.position = position;
   context.value = -1;
   char c = At(line, p);
+  context.wordColumn = static_cast<std::int32_t>(p);
   const std::int32_t high = mode == OperandMode::Wide ? 65535 : 9999;
 
   if (AtLineEnd(line, p) || c == ';') {
@@ -84,7 +87,10 @@ OperandRead ReadOperand(CompileContext& context, std::string_view line, std::siz
     Report(context, kE004);
     return r;
   }
-  if (Symbol* ident = FindIdentifier(context, context.identName)) {
+  Symbol* ident = FindIdentifier(context, context.identName);
+  RecordNamePlace(context, context.identName, p, name.position - p,
+                  !ident && mode != OperandMode::NumbersAndIdentifiers, false);
+  if (ident) {
     TakeSymbolValue(context, *ident, high, kE005, r);
     return r;
   }

@@ -29,18 +29,22 @@ std::size_t CompileLabel(CompileContext& context, std::string_view line) {
     if (name.size() < kNameLength) name.push_back(c);
   }
   // A colon before any character is a bad (empty) name; statements go on behind it.
+  context.wordColumn = 0;
   if (!good || p == 0) {
     Report(context, kE013, name);
     return p + 1;
   }
+  RecordNamePlace(context, name, 0, p, true, true);
   DefineLabel(context, name, context.address);
   return p + 1;
 }
 
 // "NAME .EQU number"; returns where the statements continue.
 std::size_t CompileDefinition(CompileContext& context, std::string_view line, std::size_t start) {
+  const std::size_t nameStart = SkipBlanks(line, start);
   NameRead name = ReadName(context, line, start);
   if (!name.ok) return kSkipLine;
+  RecordNamePlace(context, context.identName, nameStart, name.position - nameStart, false, true);
   std::size_t equ = line.find(".EQU", name.position);
   if (equ == std::string_view::npos) return kSkipLine;
   std::size_t p = equ + 4;
@@ -48,6 +52,7 @@ std::size_t CompileDefinition(CompileContext& context, std::string_view line, st
   // character or the end of the line is none. Such a line defines nothing and
   // is not compiled further: going on at its start would compile the name
   // being defined as commands and move every later address.
+  context.wordColumn = static_cast<std::int32_t>(SkipBlanks(line, p));
   if (!IsHexDigit(At(line, SkipBlanks(line, p)))) {
     Report(context, kE005, Decimal(-1));
     return kSkipLine;
@@ -63,6 +68,7 @@ std::size_t CompileDefinition(CompileContext& context, std::string_view line, st
 std::size_t CompileStatement(CompileContext& context, std::string_view line, std::size_t position) {
   char c = At(line, position);
   if (c == ' ' || c == '\t') return position + 1;
+  context.wordColumn = static_cast<std::int32_t>(position);
   if (c == '.') {
     if (auto next = CompilePseudoOperator(context, line, position)) return *next;
   }

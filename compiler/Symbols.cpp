@@ -96,6 +96,18 @@ void DefineIdentifier(CompileContext& context, std::string_view name, std::int32
   context.identifierIndex.emplace(std::string(Cut(name)), entry);
 }
 
+void RecordNamePlace(CompileContext& context, std::string_view name, std::size_t column, std::size_t length,
+                     bool label, bool definition) {
+  if (!context.recordPlaces) return;
+  NamePlace& place = context.namePlaces.emplace_back();
+  place.name.assign(Cut(name));
+  place.line = context.lineNumber;
+  place.column = static_cast<int>(column);
+  place.length = static_cast<int>(length);
+  place.label = label;
+  place.definition = definition;
+}
+
 void ClearSymbols(CompileContext& context) {
   context.identifiers.clear();
   context.labels.clear();

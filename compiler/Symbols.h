@@ -29,6 +29,11 @@ const Symbol* ReferenceAt(const CompileContext& context, std::int32_t cellAddres
 /// Sets the used bit of an entry whose value an operand took.
 inline void MarkUsed(Symbol& symbol) { symbol.flags |= kSymbolUsed; }
 
+/// Notes where a name stands in the current line (its folded column; the
+/// compile driver turns it into the source column), with recordPlaces only.
+void RecordNamePlace(CompileContext& context, std::string_view name, std::size_t column, std::size_t length,
+                     bool label, bool definition);
+
 /// Empties both tables and their indexes.
 void ClearSymbols(CompileContext& context);
 
