@@ -10,7 +10,9 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What each target uses. `make run` builds zq alone; `make test` builds and runs
 # everything, the window included.
-RUN_PACKAGES  := cmake ninja-build g++
+# zq lsp reads and writes its messages as JSON through nlohmann-json.
+LSP_PACKAGES  := nlohmann-json3-dev
+RUN_PACKAGES  := cmake ninja-build g++ $(LSP_PACKAGES)
 GUI_PACKAGES  := qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
 TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
 # An optional test: ImageMagick's identify checks zq bmp's pictures (skipped
