@@ -14,7 +14,9 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 LSP_PACKAGES  := nlohmann-json3-dev
 RUN_PACKAGES  := cmake ninja-build g++ $(LSP_PACKAGES)
 GUI_PACKAGES  := qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
-TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
+# The editors whose own clients the language server's tests drive.
+EDITOR_TEST_PACKAGES := neovim emacs-nox elpa-eglot
+TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev $(EDITOR_TEST_PACKAGES)
 # An optional test: ImageMagick's identify checks zq bmp's pictures (skipped
 # without it); `make test-all` installs it.
 OPTIONAL_TEST_PACKAGES := imagemagick

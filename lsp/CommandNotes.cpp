@@ -65,7 +65,13 @@ std::string CommandNote(int code) {
       if ((code & 0x0F) == 0x0F && code >= 0x7F && code <= 0xEF) return std::string(n.text);
       continue;
     }
-    if (code >= n.first && code <= n.last) return std::string(n.text);
+    if (code < n.first || code > n.last) continue;
+    // In the notes of a family, "x" stands for the register its low digit names.
+    std::string text(n.text);
+    if (n.last - n.first == 14)
+      for (char& c : text)
+        if (c == 'x') c = "0123456789ABCDE"[code & 0x0F];
+    return text;
   }
   return {};
 }

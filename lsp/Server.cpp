@@ -65,7 +65,7 @@ json Capabilities() {
           {"completionProvider", {{"triggerCharacters", {"."}}}},
           {"definitionProvider", true},
           {"referencesProvider", true},
-          {"renameProvider", true},
+          {"renameProvider", {{"prepareProvider", true}}},
           {"documentSymbolProvider", true},
           {"foldingRangeProvider", true},
           {"semanticTokensProvider",

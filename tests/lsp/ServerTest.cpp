@@ -103,7 +103,7 @@ TEST(LspServerTest, HoverOnCommandRegisterLabelAndLine) {
   e.Open("R .EQU 20\nLOOP: K X!=0 5\n  PP RM 9001\n  F L0 LOOP\n");
   const json command = e.Request("textDocument/hover", Editor::At(1, 8))["result"]["contents"]["value"];
   EXPECT_NE(command.get<std::string>().find("75h"), std::string::npos) << command;
-  EXPECT_NE(command.get<std::string>().find("иначе переход"), std::string::npos) << command;
+  EXPECT_NE(command.get<std::string>().find("иначе переход по адресу из регистра 5"), std::string::npos) << command;
   EXPECT_NE(command.get<std::string>().find("Адрес 0"), std::string::npos) << command;
 
   const std::string reg = e.Request("textDocument/hover", Editor::At(2, 9))["result"]["contents"]["value"];
