@@ -34,6 +34,7 @@ class Document {
   /// the document or ending before it starts.
   bool Edit(const Range& range, std::string_view text);
 
+  const std::string& Text() const { return text_; }
   int LineCount() const { return static_cast<int>(lineStarts_.size()); }
   /// The UTF-8 text of line `line` (0-based) without its line end.
   std::string_view Utf8Line(int line) const;
@@ -46,22 +47,24 @@ class Document {
     Compiled();
     return *cells_;
   }
-  /// Byte columns of characters cp1251 lacks, per line (after Compiled()).
-  const std::vector<std::pair<int, int>>& Missing() {
-    Compiled();
-    return missing_;
-  }
+  /// The characters cp1251 lacks: (line, byte column), in order.
+  std::vector<std::pair<int, int>> Missing() const;
 
  private:
   void SplitLines();
+  // The cp1251 form of `count` lines from `first` of the current text.
+  std::string ConvertLines(int first, int count, std::vector<std::vector<int>>& missing) const;
 
   std::string text_;
   std::vector<std::size_t> lineStarts_;
   bool dirty_ = true;
   std::unique_ptr<CompileContext> context_ = std::make_unique<CompileContext>();
   std::unique_ptr<CellStore> cells_ = std::make_unique<CellStore>();
+  // The text as the compiler reads it, kept line by line in step with the
+  // edits, so that a change converts only the lines it touches.
   std::string cp1251_;
-  std::vector<std::pair<int, int>> missing_;  // (line, byte column)
+  std::vector<std::size_t> cpStarts_;      // where each line starts in cp1251_
+  std::vector<std::vector<int>> missing_;  // per line: byte columns of characters cp1251 lacks
 };
 
 }  // namespace zq::lsp
