@@ -7,7 +7,10 @@
 #include "lsp/MessageReader.h"
 #include "lsp/Server.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <poll.h>
 #include <unistd.h>
 #endif
@@ -49,6 +52,9 @@ int RunServer(const ReadSome& read, const MoreWaiting& more, const std::function
 
 int RunServerOnStdio() {
 #ifdef _WIN32
+  // The frames count bytes: no line-end translation either way.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
   // One byte at a time: no way to ask how much is waiting without blocking.
   const ReadSome read = [](char* b, std::size_t) { return std::fread(b, 1, 1, stdin); };
   const MoreWaiting more = [] { return false; };
