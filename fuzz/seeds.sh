@@ -47,6 +47,9 @@ lspframe() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
   lspframe '{"jsonrpc":"2.0","id":3,"method":"textDocument/rename","params":{"textDocument":{"uri":"file:///a.zql"},"position":{"line":0,"character":0},"newName":"M"}}'
 } > "$root/lsp/session"
 printf 'Content-Length: x\r\n\r\n{}' > "$root/lsp/bad-header"
+# A source of 4 MB opened in one message.
+text=$(awk 'BEGIN { for (i = 0; i < 200000; ++i) printf "L%d: CX ; note\\n", i }')
+lspframe "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didOpen\",\"params\":{\"textDocument\":{\"uri\":\"file:///f.zql\",\"text\":\"$text\"}}}" > "$root/lsp/full-4m-open"
 prefixed 1 "$full/source.zql" "$root/compile/full-4m-messages"
 for k in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
   prefixed "$k" "$ex/demo.zqp" "$root/render/demo-$k"

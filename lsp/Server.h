@@ -53,6 +53,5 @@ inline constexpr int kMethodNotFound = -32601;
 inline constexpr int kInvalidParams = -32602;
 inline constexpr int kRequestCancelled = -32800;
 inline constexpr int kRequestFailed = -32803;
-inline constexpr int kServerNotInitialized = -32002;
 
 }  // namespace zq::lsp
