@@ -143,5 +143,5 @@ fi
 # time; a campaign runs them once and fuzzes from the others.
 for t in $targets; do
   mkdir -p "$root/full/$t"
-  for f in "$root/$t"/*full*; do [ -e "$f" ] && mv "$f" "$root/full/$t/"; done
+  for f in "$root/$t"/*full*; do if [ -e "$f" ]; then mv "$f" "$root/full/$t/"; fi; done
 done
