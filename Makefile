@@ -10,12 +10,15 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # What each target uses. `make run` builds zq alone; `make test` builds and runs
 # everything, the window included.
-RUN_PACKAGES  := cmake ninja-build g++
-# PNG pictures of the screen (zq bmp -o NAME.png, the window's Save As) by libpng.
+# PNG pictures of the screen (zq bmp -o NAME.png, the window's Save As) by libpng; zq lsp
+# reads and writes its messages as JSON through nlohmann-json.
 PICTURE_PACKAGES := libpng-dev
-RUN_PACKAGES += $(PICTURE_PACKAGES)
+LSP_PACKAGES  := nlohmann-json3-dev
+RUN_PACKAGES  := cmake ninja-build g++ $(PICTURE_PACKAGES) $(LSP_PACKAGES)
 GUI_PACKAGES  := qt6-base-dev qt6-qpa-plugins libqt6svg6 qt6-translations-l10n
-TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev
+# The editors whose own clients the language server's tests drive.
+EDITOR_TEST_PACKAGES := neovim emacs-nox elpa-eglot
+TEST_PACKAGES := $(RUN_PACKAGES) $(GUI_PACKAGES) libgtest-dev libgmock-dev $(EDITOR_TEST_PACKAGES)
 # An optional test: ImageMagick's identify checks zq bmp's pictures (skipped
 # without it); `make test-all` installs it.
 OPTIONAL_TEST_PACKAGES := imagemagick

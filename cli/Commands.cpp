@@ -33,6 +33,7 @@ std::span<const CommandEntry> Commands() {
        "a backup written back into the calculator, each area verified", RestoreCommand},
       {"unlock", "zq unlock [link options]",
        "a calculator left locked or at the transfer speed back at 9600, unlocked", UnlockCommand},
+      {"lsp", "zq lsp", "the language server for source texts, over standard input and output", LspCommand},
   };
   // clang-format on
   return kCommands;

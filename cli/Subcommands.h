@@ -17,5 +17,6 @@ int PortsCommand(std::span<const std::string_view> args, Streams io);
 int BackupCommand(std::span<const std::string_view> args, Streams io);
 int RestoreCommand(std::span<const std::string_view> args, Streams io);
 int UnlockCommand(std::span<const std::string_view> args, Streams io);
+int LspCommand(std::span<const std::string_view> args, Streams io);
 
 }  // namespace zq::cli

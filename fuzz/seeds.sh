@@ -11,7 +11,7 @@ make_seeds=${2:-}
 here=$(cd "$(dirname "$0")/.." && pwd)
 ex=$here/examples
 targets="render compile decompile convert numbers profile link sim document document_files show cli
-         read_dialog write_dialog connect_dialog zqsim"
+         read_dialog write_dialog connect_dialog zqsim lsp"
 for t in $targets; do mkdir -p "$root/$t"; done
 full=$root/.full
 mkdir -p "$full"
@@ -38,6 +38,18 @@ kinds="program:0 source:1 decimal:2 binary:3 text:4 notepad:5 screen:6"
 for f in "$ex"/*.zql; do for p in 1 6; do prefixed "$p" "$f" "$root/compile/$(basename "$f" .zql)-page$((p - 1))"; done; done
 printf '\006.ORG 0\nL1: GOTO L1\n.DB 1,2,0FFh\n.TEXT "AB"\n.NUM 1,5E-3\n.ENDP\n' > "$root/compile/small.zql"
 prefixed 6 "$full/source.zql" "$root/compile/full-4m-listing"
+# The language server: an editor's session in frames, and a malformed header.
+lspframe() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+{ lspframe '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}'
+  lspframe '{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":{"uri":"file:///a.zql","text":"L: GOTO L\nQQ\n"}}}'
+  lspframe '{"jsonrpc":"2.0","id":2,"method":"textDocument/hover","params":{"textDocument":{"uri":"file:///a.zql"},"position":{"line":0,"character":4}}}'
+  lspframe '{"jsonrpc":"2.0","method":"textDocument/didChange","params":{"textDocument":{"uri":"file:///a.zql"},"contentChanges":[{"range":{"start":{"line":1,"character":0},"end":{"line":1,"character":2}},"text":"CX"}]}}'
+  lspframe '{"jsonrpc":"2.0","id":3,"method":"textDocument/rename","params":{"textDocument":{"uri":"file:///a.zql"},"position":{"line":0,"character":0},"newName":"M"}}'
+} > "$root/lsp/session"
+printf 'Content-Length: x\r\n\r\n{}' > "$root/lsp/bad-header"
+# A source of 4 MB opened in one message.
+text=$(awk 'BEGIN { for (i = 0; i < 200000; ++i) printf "L%d: CX ; note\\n", i }')
+lspframe "{\"jsonrpc\":\"2.0\",\"method\":\"textDocument/didOpen\",\"params\":{\"textDocument\":{\"uri\":\"file:///f.zql\",\"text\":\"$text\"}}}" > "$root/lsp/full-4m-open"
 prefixed 1 "$full/source.zql" "$root/compile/full-4m-messages"
 for k in 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15; do
   prefixed "$k" "$ex/demo.zqp" "$root/render/demo-$k"
@@ -131,5 +143,5 @@ fi
 # time; a campaign runs them once and fuzzes from the others.
 for t in $targets; do
   mkdir -p "$root/full/$t"
-  for f in "$root/$t"/*full*; do [ -e "$f" ] && mv "$f" "$root/full/$t/"; done
+  for f in "$root/$t"/*full*; do if [ -e "$f" ]; then mv "$f" "$root/full/$t/"; fi; done
 done
