@@ -8,6 +8,7 @@ namespace zq {
 
 namespace {
 
+// The extensions the command maps, in its order; programs (".zqp") are not mapped.
 constexpr std::array<framework::ExtensionType, 6> kExtensions{{
     {".zql", "text/x-zq-source", "ZQ program source text"},
     {".zqd", "application/x-zq-decimal", "ZQ decimal data registers"},
@@ -22,8 +23,6 @@ constexpr std::array<framework::ExtensionType, 6> kExtensions{{
 framework::DocumentType ZqDocumentType(std::string executable) {
   return {"ZQ.Document", "ZQ Document", std::move(executable)};
 }
-
-std::span<const framework::ExtensionType> MappedExtensions() { return kExtensions; }
 
 void RegisterDocumentTypeSilently(framework::ShellRegistry& registry, const std::string& executable) {
   registry.RegisterDocumentType(ZqDocumentType(executable));

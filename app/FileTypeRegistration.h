@@ -2,7 +2,6 @@
 // extensions the "Зарегистрировать в ОС" command maps after asking.
 #pragma once
 
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,10 +12,6 @@ namespace zq {
 
 /// "ZQ.Document" / "ZQ Document" for the program `executable`.
 framework::DocumentType ZqDocumentType(std::string executable);
-
-/// The six extensions the command maps, in its order: source text, decimal data, binary data,
-/// text, notepad, graphic screen. Programs (".zqp") are not mapped.
-std::span<const framework::ExtensionType> MappedExtensions();
 
 /// Start-up: the document type with its open and print commands; a failure is not reported.
 void RegisterDocumentTypeSilently(framework::ShellRegistry& registry, const std::string& executable);
