@@ -280,8 +280,8 @@ const std::string& CSerialLink::Failure() const {
       break;
     case Why::kCut: Say(out, {"the reply broke off after ", a, " of ", Counted(whyB_, "byte")}); break;
     case Why::kChecksum:
-      Say(out, {"the reply's checksum is wrong: ", ListingHex(static_cast<std::uint8_t>(whyA_)), ", its bytes add up to ",
-                ListingHex(static_cast<std::uint8_t>(whyB_))});
+      Say(out, {"the reply's checksum is wrong: ", ListingHex(static_cast<std::uint8_t>(whyA_)),
+                ", its bytes add up to ", ListingHex(static_cast<std::uint8_t>(whyB_))});
       break;
     case Why::kStart: Say(out, {"the reply does not start with 00h"}); break;
     case Why::kOtherNumber: Say(out, {"the reply comes from network number ", a, ", not ", b}); break;

@@ -78,7 +78,8 @@ TEST_F(FunctionRegisterReferenceTest, GroupsOfRegistersAreNamedAndNoOtherGroupIs
       {9131, "Прерывания"_cp},
       {9804, "Интерфейс 1-Wire (для устройства \"Тавьеро\")"_cp},
   };
-  for (const auto& r : registers) EXPECT_EQ(reference.GroupName(reference.Lookup(r.number).group), r.group) << r.number;
+  for (const auto& r : registers)
+    EXPECT_EQ(reference.GroupName(reference.Lookup(r.number).group), r.group) << r.number;
 }
 
 TEST_F(FunctionRegisterReferenceTest, TextsAreExactBytes) {
