@@ -6,7 +6,7 @@
 
 #include "cli/ProgressBar.h"
 #include "cli/TransferRun.h"
-#include "cli/WriteCheck.h"
+#include "cli/DifferenceText.h"
 #include "core/Counted.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"

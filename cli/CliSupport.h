@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "framework/ArgumentReader.h"
 
 namespace zq::cli {

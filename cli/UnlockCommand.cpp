@@ -6,7 +6,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "cli/TraceLog.h"
 #include "cli/TransferArguments.h"
 #include "core/Cp1251.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/DocumentBench.h"
+#include "fuzz/ReusedDocument.h"
 
 namespace {
 

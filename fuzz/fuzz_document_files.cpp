@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/DocumentBench.h"
+#include "fuzz/ReusedDocument.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
 #include "fuzz/WriteWhole.h"

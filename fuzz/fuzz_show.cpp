@@ -9,7 +9,7 @@
 #include <utility>  // std::move
 #include <vector>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "cli/FileArguments.h"
 #include "core/FileImage.h"
 #include "core/FileKind.h"

@@ -19,7 +19,7 @@
 #include "platform/qt/QtText.h"
 #include "sim/SimLine.h"
 #include "sim/SimSerialDevice.h"
-#include "tests/qt/MainWindowBench.h"
+#include "tests/qt/MainWindowHarness.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace zq::qt {

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "link/ReadDlgResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 #include "tests/support/RunZq.h"
 
 namespace zq::qt::testing {

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "link/ExchangeParamsDialogResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {

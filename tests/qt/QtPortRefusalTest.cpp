@@ -7,7 +7,7 @@
 #include "link/ConnectDialogResource.h"
 #include "link/ReadDlgResource.h"
 #include "link/WriteDlgResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "link/ReadDlgResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {

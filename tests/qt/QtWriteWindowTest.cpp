@@ -8,7 +8,7 @@
 
 #include "link/ReadWriteCommands.h"
 #include "link/WriteDlgResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {
