@@ -20,7 +20,7 @@
 
 namespace zq::fuzz {
 
-struct DocumentBench {
+struct ReusedDocument {
   framework::HeadlessTextView view;
   framework::HeadlessPrompts prompts;
   MemoryProfile profile;
@@ -47,13 +47,13 @@ struct DocumentBench {
     return doc;
   }
 
-  static DocumentBench& Get() {
-    static DocumentBench* bench = [] {
-      auto* b = new DocumentBench;
+  static ReusedDocument& Get() {
+    static ReusedDocument* reused = [] {
+      auto* b = new ReusedDocument;
       b->doc.image = zq::FileImage::Lean();  // lean from the start
       return b;
     }();
-    return *bench;
+    return *reused;
   }
 };
 

@@ -31,8 +31,8 @@ std::string Cp(std::string_view text) { return std::string(text); }
 
 /// The application on a line with one simulated calculator on port 1; every write and read
 /// dialog runs through as the user would run it (start, every tick, exit).
-struct ExtrasBench {
-  explicit ExtrasBench(const std::string& name) : h(name) {
+struct ExtrasHarness {
+  explicit ExtrasHarness(const std::string& name) : h(name) {
     h.opener = sim::SimPortOpener(line, {1});
     h.host.SetModalScript([this](framework::HeadlessWindow& w) { Drive(w); });
   }
@@ -181,7 +181,7 @@ TEST(VerifiedWriteTest, ACorruptedByteIsNamedByUnitAndByte) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.file);
-    ExtrasBench b("verify-" + row.file);
+    ExtrasHarness b("verify-" + row.file);
     const std::string original = ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/" + row.file);
     const std::string path = b.h.scratch.Put(row.file, original);
     ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -211,7 +211,7 @@ TEST(VerifiedWriteTest, ACorruptedByteIsNamedByUnitAndByte) {
 }
 
 TEST(VerifiedWriteTest, AWriteThatCameBackWholeIsNotedInTheStatusBar) {
-  ExtrasBench b("verify-good");
+  ExtrasHarness b("verify-good");
   const std::string path = b.h.scratch.Put("regs.zqd",
                                            ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/regs.zqd"));
   ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -229,7 +229,7 @@ TEST(VerifiedWriteTest, AWriteThatCameBackWholeIsNotedInTheStatusBar) {
 }
 
 TEST(VerifiedWriteTest, ASilentCalculatorAfterTheWriteFailsTheCheck) {
-  ExtrasBench b("verify-silent");
+  ExtrasHarness b("verify-silent");
   const std::string path = b.h.scratch.Put("bytes.zqb",
                                            ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/bytes.zqb"));
   ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -248,7 +248,7 @@ TEST(VerifiedWriteTest, AReadBackReplyThatIsNotTheUnitFailsTheCheck) {
   // block, or longer: no block came back, which is no byte found different.
   for (int pad : {63, 100}) {
     SCOPED_TRACE(pad);
-    ExtrasBench b("verify-not-a-unit-" + std::to_string(pad));
+    ExtrasHarness b("verify-not-a-unit-" + std::to_string(pad));
     const std::string path = b.h.scratch.Put("bytes.zqb",
                                              ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/bytes.zqb"));
     ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -264,7 +264,7 @@ TEST(VerifiedWriteTest, AReadBackReplyThatIsNotTheUnitFailsTheCheck) {
 }
 
 TEST(ExchangeLogTest, AReadFromTheWindowIsLoggedDecoded) {
-  ExtrasBench b("exchange-log");
+  ExtrasHarness b("exchange-log");
   ASSERT_EQ(b.Start(), StartResult::kRun);
   ASSERT_TRUE(b.h.app->OnCommand(c::kExchangeLog));
   b.line.ClearRequests();
