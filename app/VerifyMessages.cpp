@@ -8,7 +8,7 @@ namespace zq {
 
 namespace {
 
-// The area and its unit in the words of the read dialog's log.
+// The area and its unit, named as the read dialog's log names them.
 std::string Where(int area, int unit) {
   std::string_view name;
   switch (area) {

@@ -184,7 +184,7 @@ class CSerialLink {
   /// For a port refused for want of permission: the device, its group and the
   /// command that gives access, in parts.
   std::optional<framework::PermissionAdvice> openPermission;
-  /// Why the last exchange failed, in words (no reply, a bad checksum, another
+  /// Why the last exchange failed, as text (no reply, a bad checksum, another
   /// network number, a cut or overlong reply, an error code, the port); empty
   /// after one that succeeded. Formatted on demand: a search over silent numbers
   /// fails thousands of times, and nobody reads why.
