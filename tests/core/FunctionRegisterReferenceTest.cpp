@@ -64,7 +64,9 @@ TEST_F(FunctionRegisterReferenceTest, GroupsOfRegistersAreNamedAndNoOtherGroupIs
     SCOPED_TRACE(g);
     EXPECT_EQ(name.empty(), used.count(g) == 0);
     EXPECT_LE(name.size(), FunctionRegisterReference::kTextCapacity);
-    if (!name.empty()) EXPECT_TRUE(names.insert(name).second) << "shared by two groups";
+    if (!name.empty()) {
+      EXPECT_TRUE(names.insert(name).second) << "shared by two groups";
+    }
   }
   for (int g : {-1, FunctionRegisterReference::kGroupCapacity, INT_MIN, INT_MAX})
     EXPECT_TRUE(reference.GroupName(g).empty()) << g;
