@@ -38,11 +38,12 @@ class MakefileTest : public ::testing::Test {
     fs::permissions(cmake, fs::perms::owner_all);
   }
 
-  /// Runs make with `args` in the scratch copy; make's own variables from an enclosing make
-  /// (make test WERROR=1) are kept out. Targets beyond configuring fail there, which is expected.
+  /// Runs make with `args` in the scratch copy, in an environment of PATH and HOME alone: an
+  /// enclosing make (make test WERROR=1) exports its command line's variables. Targets beyond
+  /// configuring fail there, which is expected.
   void Make(const std::string& args) const {
     const std::string dir = scratch.Path("");
-    const std::string line = "cd '" + dir + "' && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL PATH='" + dir +
+    const std::string line = "cd '" + dir + "' && env -i HOME=\"$HOME\" PATH='" + dir +
                              "bin':\"$PATH\" FAKE_CMAKE_LOG='" + dir + "cmake.log' make -s NO_DEPS=1 " + args +
                              " >>'" + dir + "make.out' 2>&1";
     (void)std::system(line.c_str());
