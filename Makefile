@@ -1,7 +1,8 @@
 # Two commands matter to users: `make run` and `make test`. Each installs what it
 # needs and is missing from Debian's packages first (nothing is asked of apt when
 # everything is there; NO_DEPS=1 skips the step always), then configures and
-# builds with CMake/Ninja.
+# builds with CMake/Ninja. Every build folder is configured from one of the presets in
+# CMakePresets.json, always through $(call configure,...) below.
 
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -45,22 +46,24 @@ endef
 deps:
 	$(call install-missing,$(TEST_PACKAGES))
 
-# Configures $(BUILD) with the options a target needs ($(1)); cmake runs again
-# only when they change.
-define configure-with
-	@want="$(strip $(1))"; \
-	if [ ! -f $(BUILD)/build.ninja ] || [ "$$(cat $(BUILD)/.zq-options 2>/dev/null)" != "$$want" ]; then \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $$want && echo "$$want" > $(BUILD)/.zq-options; \
-	fi
-endef
-
 # WERROR=1 treats every compiler warning as an error, in every build below (CI sets it).
 WERROR ?=
 WERROR_OPTION := $(if $(WERROR),-DZQ_WERROR=ON,-DZQ_WERROR=OFF)
-FULL_OPTIONS := -DZQ_TESTS=ON -DZQ_GUI=ON $(WERROR_OPTION)
+
+# $(call configure,PRESET,FOLDER,OPTIONS): the one way a build folder is configured: cmake with
+# the preset PRESET of CMakePresets.json into FOLDER, with WERROR and OPTIONS. The one rule for
+# when: cmake runs again whenever the folder has no build or was last configured otherwise (another
+# preset, WERROR or option), and the record of it is written only after cmake succeeded.
+define configure
+	@want="--preset $(strip $(1)) -B $(strip $(2)) $(WERROR_OPTION) $(strip $(3))"; \
+	if [ ! -f $(2)/build.ninja ] || [ "$$(cat $(2)/.zq-configure 2>/dev/null)" != "$$want" ]; then \
+	  rm -f $(2)/.zq-configure; \
+	  echo "cmake $$want"; cmake $$want && echo "$$want" > $(2)/.zq-configure; \
+	fi
+endef
 
 configure: deps
-	$(call configure-with,$(FULL_OPTIONS))
+	$(call configure,dev,$(BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -71,10 +74,7 @@ build: configure
 RUN_SAMPLE := examples/demo.zqp
 run:
 	$(call install-missing,$(RUN_PACKAGES) $(GUI_PACKAGES))
-	@if [ ! -f $(BUILD)/build.ninja ] || grep -q -- "-DZQ_GUI=OFF" $(BUILD)/.zq-options 2>/dev/null; then \
-	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_TESTS=OFF -DZQ_GUI=ON && \
-	  echo "-DZQ_TESTS=OFF -DZQ_GUI=ON" > $(BUILD)/.zq-options; \
-	fi
+	$(call configure,$(if $(shell grep -qs -- '^--preset dev ' $(BUILD)/.zq-configure && echo dev),dev,run),$(BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE))
 	cmake --build $(BUILD) -j $(JOBS) --target zq zq-gui
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && ./$(BUILD)/zq-gui $(RUN_SAMPLE); then :; else \
 	  echo "zq-gui needs a display (X11 or Wayland); the listing of $(RUN_SAMPLE) instead:"; \
@@ -83,7 +83,9 @@ run:
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@if $(WINDOWS_TOOLS_PRESENT); then $(MAKE) --no-print-directory windows-build-test; \
+	@if $(WINDOWS_TOOLS_PRESENT); then \
+	  echo "Windows tests: the same tests cross-built with mingw-w64 and run under wine, in $(WINDOWS_BUILD)"; \
+	  $(MAKE) --no-print-directory windows-build-test; \
 	else echo "Windows tests skipped: no wine or mingw-w64 cross compiler (make windows-test installs them)"; fi
 
 # Every test with the tools of the optional ones installed too.
@@ -93,7 +95,7 @@ test-all:
 
 bench:
 	$(call install-missing,$(BENCH_PACKAGES))
-	@[ -f build-bench/build.ninja ] || cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZQ_BENCH=ON
+	$(call configure,bench,build-bench)
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 	bash bench/compare_link.sh build-bench
@@ -101,7 +103,7 @@ bench:
 
 # Every test once under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZQ_SANITIZE=ON $(WERROR_OPTION) >/dev/null
+	$(call configure,asan,build-asan)
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
@@ -117,8 +119,7 @@ FUZZ_TARGETS ?=
 
 fuzz:
 	$(call install-missing,$(FUZZ_PACKAGES))
-	@[ -f build-fuzz/build.ninja ] || CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR_OPTION) \
-	  -DZQ_FUZZ=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF -DZQ_SANITIZE=ON -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link
+	$(call configure,fuzz,build-fuzz)
 	cmake --build build-fuzz -j $(JOBS)
 	bash fuzz/seeds.sh build-fuzz/corpus build-fuzz/fuzz/make_seeds
 	@targets="$(FUZZ_TARGETS)"; [ -n "$$targets" ] || targets=$$(cd build-fuzz/fuzz && ls fuzz_* | sed 's/^fuzz_//'); \
@@ -142,8 +143,7 @@ windows-test: windows-deps build
 	@$(MAKE) --no-print-directory windows-build-test
 
 windows-build-test:
-	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WERROR_OPTION) \
-	  -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim >/dev/null
+	$(call configure,windows,$(WINDOWS_BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim)
 	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
 	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.
 	@WINEPREFIX=$(WINDOWS_PREFIX) wineserver -p60 || true  # (already running: it stays)
@@ -157,13 +157,13 @@ SOAK_SEED ?=
 
 soak:
 	$(call install-missing,$(RUN_PACKAGES))
-	@[ -f build-soak/build.ninja ] || cmake -S . -B build-soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZQ_SOAK=ON -DZQ_TESTS=OFF -DZQ_GUI=OFF
+	$(call configure,soak,build-soak)
 	cmake --build build-soak -j $(JOBS) --target zq-soak
 	./build-soak/zq-soak --minutes $(SOAK_MINUTES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
+# Every folder that the targets above configure (the fuzz corpus and the wine prefix live in theirs).
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-soak
+	rm -rf $(BUILD) build-bench build-asan build-fuzz build-soak $(WINDOWS_BUILD)
 
 # One code format, .clang-format at the top, for Debian 12's clang-format 14 (another version lays
 # some lines out otherwise). `make format` rewrites the sources in place; `make format-check`

@@ -119,7 +119,6 @@ class CTarnApp final : public DocumentShell {
   /// The exchange log's path (in the data folder), whether it is on or not.
   std::string ExchangeLogPath() const;
   CTarnView& View() { return *view_; }
-  CMainFrame& MainFrame() { return *frame_; }
 
  private:
   // The start-up's steps, in their order.

@@ -8,6 +8,7 @@ namespace zq {
 
 namespace {
 
+// The extensions the command maps, in its order; programs (".zqp") are not mapped.
 constexpr std::array<framework::ExtensionType, 6> kExtensions{{
     {".zql", "text/x-zq-source", "ZQ program source text"},
     {".zqd", "application/x-zq-decimal", "ZQ decimal data registers"},

@@ -15,7 +15,8 @@ namespace zq {
 framework::DocumentType ZqDocumentType(std::string executable);
 
 /// The six extensions the command maps, in its order: source text, decimal data, binary data,
-/// text, notepad, graphic screen. Programs (".zqp") are not mapped.
+/// text, notepad, graphic screen (the packages' MIME types are checked against them). Programs
+/// (".zqp") are not mapped.
 std::span<const framework::ExtensionType> MappedExtensions();
 
 /// Start-up: the document type with its open and print commands; a failure is not reported.

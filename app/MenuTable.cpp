@@ -188,7 +188,6 @@ std::string MenuText(const MenuItem& item) {
 
 std::span<const ToolBarButton> ToolBar() { return kToolBar; }
 std::span<const Accelerator> Accelerators() { return kAccelerators; }
-std::span<const StatusPrompt> StatusPrompts() { return kPrompts; }
 
 std::string_view PromptOf(int id) {
   const StatusPrompt* p = FindPrompt(id);

@@ -60,8 +60,6 @@ struct StatusPrompt {
   std::string_view tooltip;  // cp1251; empty when the command has no toolbar button
 };
 
-std::span<const StatusPrompt> StatusPrompts();
-
 /// The prompt of a command: its table text, "Ready" for command::kIdlePrompt, empty when the
 /// command has none.
 std::string_view PromptOf(int id);

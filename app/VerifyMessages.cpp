@@ -1,15 +1,14 @@
 #include "app/VerifyMessages.h"
 
-#include <cstdio>
-
 #include "core/Cp1251.h"
+#include "core/HexText.h"
 #include "link/Requests.h"
 
 namespace zq {
 
 namespace {
 
-// The area and its unit in the words of the read dialog's log.
+// The area and its unit, named as the read dialog's log names them.
 std::string Where(int area, int unit) {
   std::string_view name;
   switch (area) {
@@ -21,13 +20,6 @@ std::string Where(int area, int unit) {
     default: name = "область, блок "_cp; break;
   }
   return std::string(name) + std::to_string(unit);
-}
-
-// A byte as the listings write it: upper-case hex with a trailing h.
-std::string HexByte(std::uint8_t byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02Xh", byte);
-  return text;
 }
 
 }  // namespace
@@ -51,9 +43,9 @@ std::string VerifyDifferenceText(const UnitDifference& d) {
       text += ", байт "_cp;
       text += std::to_string(d.byte);
       text += ": записано "_cp;
-      text += HexByte(d.written);
+      text += ListingHex(d.written);
       text += ", считано "_cp;
-      text += HexByte(d.read);
+      text += ListingHex(d.read);
       break;
   }
   return text;

@@ -6,7 +6,7 @@
 
 #include "cli/ProgressBar.h"
 #include "cli/TransferRun.h"
-#include "cli/WriteCheck.h"
+#include "cli/DifferenceText.h"
 #include "core/Counted.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"
@@ -127,7 +127,7 @@ int SendFile(FileKind kind, const std::string& path, std::string bytes, std::opt
     if (!doc->compileContext.succeeded)
       io.err << "zq: " << path << " does not compile (see zq compile " << path << ")\n";
   }
-  if (doc->kind == kKindScreen) {  // what the menu command's box says, in zq's words
+  if (doc->kind == kKindScreen) {  // what the menu command's box says, as zq says it
     io.err << "zq: cannot write " << path << ": a graphic screen is read only on the calculator\n";
     return kUsageError;
   }

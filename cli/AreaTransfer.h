@@ -11,7 +11,7 @@
 #include <string>
 #include <utility>  // std::move
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "cli/LinkOptions.h"
 #include "core/FileKind.h"
 #include "core/Stores.h"

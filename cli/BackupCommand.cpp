@@ -14,7 +14,7 @@
 #include "cli/BackupFiles.h"
 #include "cli/CliSupport.h"
 #include "cli/RunFiles.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "cli/TransferArguments.h"
 #include "core/Counted.h"
 #include "core/Cp1251.h"

@@ -7,7 +7,7 @@
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
 #include "cli/OutputFile.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "document/CTarnDoc.h"
 #include "document/PngFile.h"
 #include "framework/HeadlessPrompts.h"

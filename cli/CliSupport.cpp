@@ -79,7 +79,7 @@ void WriteText(std::ostream& out, std::string_view cp1251, bool raw) {
   };
   for (std::size_t i = 0; i < n;) {
     if constexpr (std::endian::native == std::endian::little) {
-      // A block gives at most the 32 bytes it takes, so the chunk's room bounds
+      // A block gives at most the 32 bytes it takes, so the space left in the chunk bounds
       // the blocks; the byte after the block is read for an LF.
       const std::size_t room = i + (kChunk - used);
       const std::size_t blocksEnd = n > 32 ? std::min(n - 32, room) : 0;

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "framework/ArgumentReader.h"
 
 namespace zq::cli {
@@ -25,10 +25,10 @@ bool StdoutIsTerminal();
 /// `raw` as the exact bytes.
 void WriteText(std::ostream& out, std::string_view cp1251, bool raw);
 
-/// The words of zq's own errors for a missing or bad option value.
+/// The text of zq's own errors for a missing or bad option value.
 extern const framework::ArgumentWords kZqArgumentWords;
 
-/// The arguments of one subcommand, read with zq's words for their errors.
+/// The arguments of one subcommand, read with zq's texts for their errors.
 class ArgReader : public framework::ArgumentReader {
  public:
   explicit ArgReader(std::span<const std::string_view> args) : framework::ArgumentReader(args, kZqArgumentWords) {}

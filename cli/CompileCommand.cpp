@@ -8,7 +8,7 @@
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
 #include "cli/OutputFile.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "compiler/CompileContext.h"
 #include "compiler/CompileDocument.h"
 #include "compiler/CompileReport.h"

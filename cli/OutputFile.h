@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "core/FileKind.h"
 
 namespace zq::cli {

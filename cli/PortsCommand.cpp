@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/CliSupport.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "framework/IniProfile.h"
 #include "framework/PortAccess.h"
 #include "framework/PortKind.h"

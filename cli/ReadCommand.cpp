@@ -8,7 +8,7 @@
 #include "cli/AreaTransfer.h"
 #include "cli/CliSupport.h"
 #include "cli/OutputFile.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "cli/TransferArguments.h"
 #include "core/Cp1251.h"
 #include "core/FileImage.h"

@@ -11,7 +11,7 @@
 #include "cli/BackupFiles.h"
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "cli/TransferArguments.h"
 #include "cli/TransferRun.h"
 #include "core/Counted.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 
 namespace zq::cli {
 

@@ -7,7 +7,7 @@
 #include "cli/PortForDevice.h"
 #include "cli/LinkOptions.h"
 #include "cli/ProgressBar.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "cli/TraceLog.h"
 #include "cli/TransferRun.h"
 #include "framework/HeadlessDialogHost.h"

@@ -8,7 +8,7 @@
 #include "cli/CliSupport.h"
 #include "cli/FileArguments.h"
 #include "cli/OutputFile.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "core/FileImage.h"
 #include "core/FileKind.h"
 #include "core/Stores.h"

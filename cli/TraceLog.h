@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "link/ExchangeTrace.h"
 
 namespace zq::cli {

@@ -6,7 +6,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/LinkOptions.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "cli/TraceLog.h"
 #include "cli/TransferArguments.h"
 #include "core/Cp1251.h"
@@ -30,13 +30,13 @@ constexpr std::string_view kUsage =
     "reached or brought back, 2 for usage errors.\n"
     "  --version       the version of zq\n";
 
-// The calculator and where the words of each step go.
+// The calculator and where the messages of each step go.
 struct Unlocking {
   CSerialLink& link;
   LinkLineState& line;
   int address;
   std::ostream& out;
-  std::string why;  // the words of the last step that failed
+  std::string why;  // the message of the last step that failed
 };
 
 // A step's outcome on stdout: "at SPEED baud: WHAT", or why it failed.
@@ -63,7 +63,7 @@ int UnlockAt(Unlocking& u, int speed) {
 // The switch back to 9600 sent at `speed`; the line runs at 9600 afterwards.
 void SwitchBackFrom(Unlocking& u, int speed) {
   u.line.lineSpeed = speed;
-  std::string log;  // the closing step's own log line stays unseen: the words say it
+  std::string log;  // the closing step's own log line stays unseen: the message says it
   const bool done = RunSpeedBackStep({u.link, u.line, u.address, log});
   Say(u, speed, done, done ? "switched back to 9600 baud" : "the switch back to 9600 baud");
 }

@@ -21,8 +21,8 @@ std::string Range(std::string_view one, std::string_view many, std::uintmax_t fi
   return std::string(many) + " " + std::to_string(first) + " to " + std::to_string(last);
 }
 
-// A file of `size` bytes against an area part of `whole` bytes, `what` in
-// words; `kept` names that part when the file goes beyond it.
+// A file of `size` bytes against an area part of `whole` bytes, `what` its
+// name in the messages; `kept` names that part when the file goes beyond it.
 AreaFit Fixed(std::uintmax_t size, std::uintmax_t whole, const std::string& what, const std::string& kept) {
   AreaFit fit;
   fit.keep = static_cast<std::size_t>(std::min(size, whole));

@@ -13,7 +13,7 @@
 
 namespace zq::cli {
 
-/// A file against its area, the troubles in words that follow the file's name.
+/// A file against its area, the problems as the text that follows the file's name.
 struct AreaFit {
   std::size_t keep = 0;  // the bytes its area takes: all of a whole or cut file, the area's part of a longer one
   std::string cut;       // a cut file: "holds 300 bytes, not the 401 of 2 whole pages from page 3"

@@ -10,7 +10,7 @@
 #include "cli/FileArguments.h"
 #include "cli/OutputFile.h"
 #include "cli/WholeFileSize.h"
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "cli/TransferArguments.h"
 #include "core/Counted.h"
 #include "core/Cp1251.h"

@@ -18,7 +18,7 @@
 
 #include "Version.h"
 #include "cli/CliSupport.h"
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "cli/LinkOptions.h"
 #include "cli/OutputFile.h"
 #include "cli/TransferRun.h"

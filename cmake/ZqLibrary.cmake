@@ -83,7 +83,6 @@ function(zq_test name)
   zq_test_home(test_${name})
   target_link_libraries(test_${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
-    ZQ_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data"
     ZQ_BINARY_DIR="${CMAKE_BINARY_DIR}"
     ZQ_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60)

@@ -1,4 +1,4 @@
-// A count with its noun, as the program's own English messages word it:
+// A count with its noun, as the program's own English messages write it:
 // "1 unit", "2 units", "0 bytes". (The calculator's Russian texts have their
 // own fixed words and do not use it.)
 #pragma once

@@ -19,7 +19,7 @@ namespace zq {
 
 namespace {
 
-// The most room a lean image keeps from one file to the next: a whole notepad's image.
+// The largest buffer a lean image keeps from one file to the next: a whole notepad's image.
 constexpr std::size_t kKeptRoom = 1 << 20;
 
 // The bytes of `data` as the image holds them: a pointer of the image's own byte type, so that
@@ -33,9 +33,9 @@ FileImage FileImage::Lean(std::string_view data) {
   return FileImage(std::vector<std::uint8_t>(BytesOf(data), BytesOf(data) + data.size()));
 }
 
-// The room of a lean image's buffer beyond its bytes is marked while the image holds it. Only
+// The spare capacity of a lean image's buffer beyond its bytes is marked while the image holds it. Only
 // the stretch between two sizes is marked or opened, so that a file costs what it changes; the
-// whole room is opened before the vector writes there or frees the buffer.
+// whole spare capacity is opened before the vector writes there or frees the buffer.
 void FileImage::MarkRoom(std::size_t from, std::size_t to) {
 #ifdef ZQ_IMAGE_ROOM_MARKED
   if (from != to) {
@@ -90,7 +90,7 @@ FileImage& FileImage::operator=(const FileImage& other) {
 FileImage& FileImage::operator=(FileImage&& other) noexcept {
   if (this == &other) return *this;
   MarkRoom(bytes_.size(), bytes_.capacity());
-  bytes_ = std::move(other.bytes_);  // the room of the buffer taken over stays marked as it was
+  bytes_ = std::move(other.bytes_);  // the buffer taken over keeps its spare capacity marked
   length_ = other.length_;
   lean_ = other.lean_;
   other.bytes_.clear();
@@ -112,7 +112,7 @@ bool FileImage::Assign(std::string_view data) {
   if (lean_) {
     // A lean buffer stays lean: just the file's bytes, which the padding code
     // grows (zero-filled) when a kind needs more. A buffer of megabytes is not
-    // kept for a file that needs far less: its room would be marked anew for
+    // kept for a file that needs far less: its spare capacity would be marked anew for
     // every file.
     if (bytes_.capacity() > kKeptRoom && n <= kKeptRoom) {
       MarkRoom(bytes_.size(), bytes_.capacity());

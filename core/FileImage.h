@@ -16,7 +16,7 @@ namespace zq {
 /// a lean image of just the file's bytes, which the padding code then grows
 /// (zero-filled) to the size the kind needs, never beyond the capacity. A lean
 /// image given another file stays lean and keeps its buffer; under
-/// AddressSanitizer the room it keeps beyond its bytes is marked as outside it,
+/// AddressSanitizer the spare capacity it keeps beyond its bytes is marked as outside it,
 /// so that a read there is caught as a read beyond a buffer of just those bytes.
 ///
 /// Every access is checked against the bytes held (`Size()`): an operation that
@@ -77,7 +77,7 @@ class FileImage {
   /// (to < from) or opened again (to > from).
   void MarkRoom(std::size_t from, std::size_t to);
   /// The buffer holds `size` bytes: the first of `data` when given, else those it holds and zeros
-  /// behind them; its room stays marked.
+  /// behind them; its spare capacity stays marked.
   void Hold(std::size_t size, const std::uint8_t* data);
 
   std::vector<std::uint8_t> bytes_;

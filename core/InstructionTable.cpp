@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Cp1251.h"
+#include "core/HexText.h"
 
 namespace zq {
 
@@ -178,7 +179,7 @@ InstructionTable BuildTable() {
   }
   for (const CodeRow& row : kCodes) Put(table[row.code], row.latin, row.display, row.key, row.kind);
   for (std::uint8_t code : kUnassigned) {
-    std::string hex = {kHexDigits[code >> 4], kHexDigits[code & 0xF], 'h'};
+    std::string hex = ListingHex(code);
     std::string latin = ".DB " + std::string(code >= 0xA0 ? "0" : "") + hex;
     Put(table[code], latin, hex, "?", OperandKind::None);
   }

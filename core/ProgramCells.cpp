@@ -24,7 +24,7 @@ PageRange LoadedPages(const CellStore& store) {
 constexpr std::size_t kProgramImageSize = 1 + 2 * kCellCount;
 
 // StoreProgramCells writes up to 10000 cells behind the start page byte; the
-// capacity holds them, so the room is always there.
+// capacity holds them, so the space is always there.
 std::uint8_t* ProgramRoom(FileImage& image) {
   image.MakeRoom(kProgramImageSize);
   return image.Room(0, kProgramImageSize).data();

@@ -117,7 +117,7 @@ class CTarnDoc {
   void ReportWriteError();
   bool WriteFile(const std::string& path, std::string_view bytes);
 
-  /// The view's text as last copied (by TakeViewText and GoToLine): scratch that keeps its room.
+  /// The view's text as last copied (by TakeViewText and GoToLine): a scratch buffer kept allocated between copies.
   std::string viewCopy_;
   framework::TextView& view_;
   framework::Prompts& prompts_;

@@ -39,7 +39,7 @@ struct RenderInput {
 /// (cp1251, CR LF): the plain listing, or the HTML page for P, D, B and N in
 /// HTML mode. Never fails; an unrecognised kind gives a fixed two-line text.
 std::string Render(const RenderInput& input);
-/// The same text into `text`, which keeps its room: a document that renders
+/// The same text into `text`, reusing its buffer: a document that renders
 /// again and again (megabytes for a whole notepad's page) takes no new memory.
 void Render(const RenderInput& input, std::string& text);
 

@@ -101,7 +101,7 @@ class Line {
 /// The first `size` bytes of the image, those from its length on set to `fill`
 /// (a short file reads as padded); the length stays. The buffer is grown should
 /// it ever hold fewer than `size` bytes, so no listing reads past it; every
-/// kind's size lies within the capacity, so the room is always there.
+/// kind's size lies within the capacity, so the space is always there.
 inline std::uint8_t* PaddedImage(FileImage& image, std::size_t size, std::uint8_t fill) {
   image.MakeRoom(size);
   std::span<std::uint8_t> room = image.Room(0, size);

@@ -11,7 +11,7 @@
 
 namespace zq::framework {
 
-/// How a program words the two errors the reader finds by itself.
+/// How a program phrases the two errors the reader finds by itself.
 struct ArgumentWords {
   /// `option` came last, without the value it takes.
   std::string (*missingValue)(std::string_view option);

@@ -207,7 +207,7 @@ std::optional<std::string> ReadFilePrefix(const std::string& path, std::size_t l
     want = std::min(want, limit - bytes.size());
     const std::size_t old = bytes.size();
     bytes.resize(old + want);
-    // Until the room is full or the file ends, as a stream reads.
+    // Until the buffer is full or the file ends, as a stream reads.
     std::size_t got = 0;
     while (got < want) {
       const ssize_t n = ::read(fd, bytes.data() + old + got, want - got);

@@ -22,7 +22,7 @@ class TextView {
 
   virtual std::string Text() const = 0;
   /// The text into `into`: a control that holds the text as it is copies it into the caller's
-  /// room, so that a document taking a long text again and again needs no new memory each time.
+  /// buffer, so that a document taking a long text again and again needs no new memory each time.
   virtual void CopyText(std::string& into) const { into = Text(); }
   virtual void SetText(std::string_view text) = 0;
   /// The text so far while a listing is being made, before the whole is set. A control that

@@ -34,8 +34,6 @@ class XdgShellRegistry final : public ShellRegistry {
   bool MapExtension(const DocumentType& type, const ExtensionType& extension) override;
   void Refresh() override;
 
-  const std::string& DataHome() const { return dataHome_; }
-
  private:
   bool WriteDesktopEntry(const DocumentType& type, const std::vector<std::string>& mimeTypes);
   /// The icons that the entry and the types name, in the data folder's own icon theme.

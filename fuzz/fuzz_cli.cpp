@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "cli/CliSupport.h"
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "framework/FileIo.h"
 #include "framework/TimerLoop.h"
 #include "fuzz/ScratchFolder.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "fuzz/DocumentBench.h"
+#include "fuzz/ReusedDocument.h"
 
 namespace {
 
@@ -23,15 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
   const std::size_t split = rest.size() * data[1] / 255;
 
-  zq::fuzz::DocumentBench& bench = zq::fuzz::DocumentBench::Get();
-  zq::CTarnDoc& doc = bench.Reset();
+  zq::fuzz::ReusedDocument& reused = zq::fuzz::ReusedDocument::Get();
+  zq::CTarnDoc& doc = reused.Reset();
   doc.kind = kKinds[data[0] & 7];
   doc.viewMode = (data[0] & 8) ? zq::kViewHtml : zq::kViewText;
   doc.image.Assign(rest.substr(0, split));
   doc.Render();
   doc.ShowText();
 
-  bench.view.Type(rest.substr(split));  // the user's edit
+  reused.view.Type(rest.substr(split));  // the user's edit
   doc.OnConvert();
   doc.OnViewHtml();
   doc.OnViewText();

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/DocumentBench.h"
+#include "fuzz/ReusedDocument.h"
 #include "fuzz/FuzzInput.h"
 #include "fuzz/ScratchFolder.h"
 #include "fuzz/WriteWhole.h"
@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view titlePath = in.Short();
   const std::string_view bytes = in.Rest();
 
-  zq::fuzz::DocumentBench& bench = zq::fuzz::DocumentBench::Get();
-  zq::CTarnDoc& doc = bench.Reset();
+  zq::fuzz::ReusedDocument& reused = zq::fuzz::ReusedDocument::Get();
+  zq::CTarnDoc& doc = reused.Reset();
   const std::string input = folder + "in" + kExtensions[opened & 15];
   if (!zq::fuzz::WriteWhole(input, bytes)) return 0;
   doc.OpenByName((flags & 4) ? folder + "missing" + kExtensions[opened & 15] : input);
@@ -41,9 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (doc.Title().size() > 4 * titlePath.size() + 8) __builtin_trap();
 
   const std::string output = folder + "out" + kExtensions[saved & 15];
-  bench.prompts.saveChoices.push_back(zq::framework::FileChoice{output, 1 + (saved >> 4)});
+  reused.prompts.saveChoices.push_back(zq::framework::FileChoice{output, 1 + (saved >> 4)});
   if (doc.OnSaveAs()) {
-    if (flags & 2) bench.view.Type("\r\n; x");
+    if (flags & 2) reused.view.Type("\r\n; x");
     doc.OnSave();
   }
   zq::ImagePicture picture = doc.BuildPicture();

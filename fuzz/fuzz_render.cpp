@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const zq::FileKind kind = kKinds[data[0] & 7];
   const zq::ViewMode mode = (data[0] & 8) ? zq::kViewHtml : zq::kViewText;
   // A lean image, as zq show hands in: padding grows it to the kind's size. It keeps its buffer
-  // from one input to the next, the room beyond the input's bytes marked as outside it.
+  // from one input to the next, the spare capacity beyond the input's bytes marked as outside it.
   static zq::FileImage image = zq::FileImage::Lean();
   image.Assign(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   zq::Stores* stores = &zq::fuzz::ReusedStores();

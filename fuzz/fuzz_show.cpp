@@ -9,7 +9,7 @@
 #include <utility>  // std::move
 #include <vector>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "cli/FileArguments.h"
 #include "core/FileImage.h"
 #include "core/FileKind.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const unsigned choice = data[0];
   const zq::FileKind kind = (choice & 0x40) ? zq::KindFromFileName(kNames[choice & 7]) : kKinds[choice & 7];
   // Exactly the file's bytes, as zq show reads them, in a buffer kept from one input to the next
-  // (its room beyond the bytes marked as outside it).
+  // (its spare capacity beyond the bytes marked as outside it).
   static zq::FileImage image = zq::FileImage::Lean();
   image.Assign({reinterpret_cast<const char*>(data) + 1, size - 1});
   zq::Stores* stores = &zq::fuzz::ReusedStores();

@@ -7,6 +7,7 @@
 
 #include "core/CodePage866.h"
 #include "core/Counted.h"
+#include "core/HexText.h"
 #include "framework/PortNames.h"
 #include "link/Requests.h"
 
@@ -43,15 +44,10 @@ Result NoDevice(int port) {
   return missing;
 }
 
-// Puts words together in `out`, in the room of the last ones.
+// Joins the parts into `out`, reusing the buffer of its last text.
 void Say(std::string& out, std::initializer_list<std::string_view> parts) {
   out.clear();
   for (std::string_view part : parts) out += part;
-}
-
-std::string Hex(int byte) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  return std::string{kDigits[(byte >> 4) & 15], kDigits[byte & 15], 'h'};
 }
 
 }  // namespace
@@ -201,16 +197,16 @@ int CSerialLink::Outcome(int result, LinkFault why, long long a, long long b) {
   why_ = why;
   whyA_ = a;
   whyB_ = b;
-  worded_ = false;
+  failureFormatted_ = false;
   return result;
 }
 
 const std::string& CSerialLink::Failure() const {
-  if (worded_) return failureWords_;
-  worded_ = true;
+  if (failureFormatted_) return failureText_;
+  failureFormatted_ = true;
   const std::string a = std::to_string(whyA_);
   const std::string b = std::to_string(whyB_);
-  std::string& out = failureWords_;
+  std::string& out = failureText_;
   switch (why_) {
     case LinkFault::kNone: out.clear(); break;
     case LinkFault::kPayload:
@@ -237,8 +233,8 @@ const std::string& CSerialLink::Failure() const {
       break;
     case LinkFault::kCut: Say(out, {"the reply broke off after ", a, " of ", Counted(whyB_, "byte")}); break;
     case LinkFault::kChecksum:
-      Say(out, {"the reply's checksum is wrong: ", Hex(static_cast<int>(whyA_)), ", its bytes add up to ",
-                Hex(static_cast<int>(whyB_))});
+      Say(out, {"the reply's checksum is wrong: ", ListingHex(static_cast<std::uint8_t>(whyA_)),
+                ", its bytes add up to ", ListingHex(static_cast<std::uint8_t>(whyB_))});
       break;
     case LinkFault::kStart: Say(out, {"the reply does not start with 00h"}); break;
     case LinkFault::kOtherNumber: Say(out, {"the reply comes from network number ", a, ", not ", b}); break;
@@ -299,7 +295,7 @@ int CSerialLink::Identify(int portNumber, int address) {
   state_.lineSpeed = kBaseLineSpeed;
   // Text i of the reply payload without its zero bytes; texts 1, 3 and 5 come
   // in the calculator's code page.
-  // (Written over the text of the last identification, in its room.)
+  // (Written over the text of the last identification, reusing its buffer.)
   auto take = [this](int index) {
     std::string& text = texts_[static_cast<std::size_t>(index)];
     text.clear();

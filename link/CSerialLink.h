@@ -180,9 +180,9 @@ class CSerialLink {
   /// For a port refused for want of permission: the device, its group and the
   /// command that gives access, in parts.
   const std::optional<framework::PermissionAdvice>& OpenPermission() const { return openPermission_; }
-  /// Why the last exchange failed, in words (no reply, a bad checksum, another
+  /// Why the last exchange failed, as text (no reply, a bad checksum, another
   /// network number, a cut or overlong reply, an error code, the port); empty
-  /// after one that succeeded. Worded when asked: a search over silent numbers
+  /// after one that succeeded. Formatted on demand: a search over silent numbers
   /// fails thousands of times, and nobody reads why.
   const std::string& Failure() const;
   /// Called at the end of every exchange (a trace, the check of a written area).
@@ -230,8 +230,8 @@ class CSerialLink {
   LinkFault why_ = LinkFault::kNone;
   long long whyA_ = 0;
   long long whyB_ = 0;
-  mutable std::string failureWords_;
-  mutable bool worded_ = true;
+  mutable std::string failureText_;
+  mutable bool failureFormatted_ = true;
 };
 
 }  // namespace zq

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/Counted.h"
+#include "core/HexText.h"
 #include "framework/FileIo.h"
 #include "framework/NativePath.h"
 #include "link/Requests.h"
@@ -16,17 +17,6 @@
 
 namespace zq {
 namespace {
-
-std::string Hex(std::span<const std::uint8_t> bytes) {
-  std::string text;
-  char two[4];
-  for (std::uint8_t b : bytes) {
-    std::snprintf(two, sizeof two, "%02X ", b);
-    text += two;
-  }
-  if (!text.empty()) text.pop_back();
-  return text;
-}
 
 bool ChecksumGood(std::span<const std::uint8_t> frame) {
   return Checksum(frame.data(), static_cast<int>(frame.size()) - 1) == frame.back();
@@ -96,13 +86,13 @@ std::string DescribeExchange(const ExchangeRecord& r) {
   std::string text = "COM" + std::to_string(r.port) + " at " + std::to_string(r.lineSpeed) + " bit/s request ";
   if (r.request.size() < 8) return text + "refused before sending (payload too long)\n";
   const auto payload = r.request.subspan(7, r.request.size() - 8);
-  text += Hex(r.request) + "\n    net " + std::to_string(r.request[1]) + ", " +
+  text += SpacedHex(r.request) + "\n    net " + std::to_string(r.request[1]) + ", " +
           Meaning(r.request[4], r.request[5], r.request[6], payload) + ", " +
           Counted(static_cast<long long>(payload.size()), "payload byte") + "\n";
   if (r.result.kind() == ExchangeResult::Kind::kPortFailed)
     return text + "  reply none: the port could not be opened\n";
   if (r.received.empty()) return text + "  reply none: time-out\n";
-  text += "  reply " + Hex(r.received) + "\n    ";
+  text += "  reply " + SpacedHex(r.received) + "\n    ";
   // The length field, when the header came whole: what the link read after it.
   const int length = r.received.size() >= 4 ? r.received[2] | (r.received[3] << 8) : -1;
   const std::string net = r.received.size() >= 2 ? "net " + std::to_string(r.received[1]) + ", " : "";

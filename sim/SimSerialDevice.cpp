@@ -40,7 +40,7 @@ void Unpoison(void* room) {
 #endif
 }
 
-// How a refused opening reads, as a port of the system words it (put
+// How a refused opening reads, as a port of the system phrases it (put
 // together in one piece: a scan of the ports refuses up to twenty at a time).
 framework::SerialOpenResult Refused(int port, framework::SerialOpenError error) {
   std::string_view why;
@@ -95,7 +95,7 @@ SimSerialDevice::Port::Port(SimPortBehind* shared, SimPortLog* portLog)
     incoming = mine.get();
   }
   behind->repliesTaken = true;
-  incoming->clear();  // the room of the last port's replies stays
+  incoming->clear();  // keeps the buffer of the last port's replies
   if (log != nullptr) ++log->opens;
 }
 

@@ -48,7 +48,7 @@ void SetUpApplication(QCoreApplication& app) {
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zq-gui"), QIcon(QStringLiteral(":/icons/zq-gui.svg"))));
   UseSystemIconTheme();
-  // Qt's dialogs word sizes, dates and file types by the default locale: Russian, as
+  // Qt's dialogs format sizes, dates and file types by the default locale: Russian, as
   // everything else in the window, whatever the system's language.
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   InstallQtRussianTexts(app);

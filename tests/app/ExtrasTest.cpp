@@ -31,8 +31,8 @@ std::string Cp(std::string_view text) { return std::string(text); }
 
 /// The application on a line with one simulated calculator on port 1; every write and read
 /// dialog runs through as the user would run it (start, every tick, exit).
-struct ExtrasBench {
-  explicit ExtrasBench(const std::string& name) : h(name) {
+struct ExtrasHarness {
+  explicit ExtrasHarness(const std::string& name) : h(name) {
     h.opener = sim::SimPortOpener(line, {1});
     h.host.SetModalScript([this](framework::HeadlessWindow& w) { Drive(w); });
   }
@@ -187,7 +187,7 @@ TEST(VerifiedWriteTest, ACorruptedByteIsNamedByUnitAndByte) {
   };
   for (const Case& row : cases) {
     SCOPED_TRACE(row.file);
-    ExtrasBench b("verify-" + row.file);
+    ExtrasHarness b("verify-" + row.file);
     const std::string original = ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/" + row.file);
     const std::string path = b.h.scratch.Put(row.file, original);
     ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -217,7 +217,7 @@ TEST(VerifiedWriteTest, ACorruptedByteIsNamedByUnitAndByte) {
 }
 
 TEST(VerifiedWriteTest, AWriteThatCameBackWholeIsNotedInTheStatusBar) {
-  ExtrasBench b("verify-good");
+  ExtrasHarness b("verify-good");
   const std::string path = b.h.scratch.Put("regs.zqd",
                                            ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/regs.zqd"));
   ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -235,7 +235,7 @@ TEST(VerifiedWriteTest, AWriteThatCameBackWholeIsNotedInTheStatusBar) {
 }
 
 TEST(VerifiedWriteTest, ASilentCalculatorAfterTheWriteFailsTheCheck) {
-  ExtrasBench b("verify-silent");
+  ExtrasHarness b("verify-silent");
   const std::string path = b.h.scratch.Put("bytes.zqb",
                                            ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/bytes.zqb"));
   ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -254,7 +254,7 @@ TEST(VerifiedWriteTest, AReadBackReplyThatIsNotTheUnitFailsTheCheck) {
   // block, or longer: no block came back, which is no byte found different.
   for (int pad : {63, 100}) {
     SCOPED_TRACE(pad);
-    ExtrasBench b("verify-not-a-unit-" + std::to_string(pad));
+    ExtrasHarness b("verify-not-a-unit-" + std::to_string(pad));
     const std::string path = b.h.scratch.Put("bytes.zqb",
                                              ReadWholeFile(std::string(ZQ_SOURCE_DIR) + "/examples/bytes.zqb"));
     ASSERT_EQ(b.Start({path}), StartResult::kRun);
@@ -270,7 +270,7 @@ TEST(VerifiedWriteTest, AReadBackReplyThatIsNotTheUnitFailsTheCheck) {
 }
 
 TEST(ExchangeLogTest, AReadFromTheWindowIsLoggedDecoded) {
-  ExtrasBench b("exchange-log");
+  ExtrasHarness b("exchange-log");
   ASSERT_EQ(b.Start(), StartResult::kRun);
   ASSERT_TRUE(b.h.app->OnCommand(c::kExchangeLog));
   b.line.ClearRequests();
@@ -308,7 +308,7 @@ namespace {
 // text does not give back (a jump beyond the program, one into its own
 // operand, an offset into the next page, codes that no command has).
 TEST(ExactDecompileTest, OnlyTheChangedCellDiffersAfterTheWayBackToTheCalculator) {
-  ExtrasBench b("exact-window");
+  ExtrasHarness b("exact-window");
   b.readKind = 0;
   auto& program = b.calculator.Memory().program;
   const std::uint8_t cells[] = {0xF1, 0x12, 0x34, 0x51, 0x04, 0x5E, 0xB0, 0x45, 0x1F, 0xF0, 0xFF, 0x2B};

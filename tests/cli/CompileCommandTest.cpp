@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "core/Cp1251.h"
 #include "tests/support/RunZq.h"
 #include "tests/support/ScratchFolder.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 #include "framework/TimerLoop.h"
 #include "tests/cli/ReadCommandTestSupport.h"
 

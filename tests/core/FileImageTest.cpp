@@ -75,7 +75,7 @@ TEST(FileImageChecks, LengthAndGrowthStayWithinWhatIsHeld) {
 
 // A lean image given another file keeps its buffer: it still holds just that
 // file's bytes, and what it grows reads as zero, not as what an earlier, longer
-// file left in the buffer. Under AddressSanitizer the kept room is marked as
+// file left in the buffer. Under AddressSanitizer the kept spare capacity is marked as
 // outside the image, so a read there is caught as one past a buffer of just
 // the file's bytes.
 TEST(FileImageChecks, ALeanImageGivenAnotherFileHoldsJustItsBytes) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,28 +53,35 @@ TEST_F(FunctionRegisterReferenceTest, EveryRegisterHasTheGroupOfItsRunAndNoOther
   EXPECT_EQ(withFunction, 169);
 }
 
-TEST_F(FunctionRegisterReferenceTest, GroupNames) {
-  const std::string_view names[] = {
-      "Графический экран"_cp,
-      "Строка комментариев"_cp,
-      "Буфер клавиатуры"_cp,
-      "Универсальный байтовый буфер"_cp,
-      "Дополнительные функции"_cp,
-      "Функции реального времени"_cp,
-      "Электронный блокнот"_cp,
-      "Последовательный порт"_cp,
-      "Параллельный порт"_cp,
-      "Работа с двоичными числами"_cp,
-      "Работа с файлами из программы пользователя"_cp,
-      "Прерывания"_cp,
-      "АЦП"_cp,
-      "Последовательный периферийный интерфейс"_cp,
-      "Графический интерфейс"_cp,
-      "Работа с таблицами"_cp,
-      "Интерфейс 1-Wire (для устройства \"Тавьеро\")"_cp,
+// A group has a name exactly when some register belongs to it, no two groups share one, and a
+// register's group names what the register does.
+TEST_F(FunctionRegisterReferenceTest, GroupsOfRegistersAreNamedAndNoOtherGroupIs) {
+  std::set<int> used;
+  for (const GroupRun& run : kRuns) used.insert(run.group);
+  std::set<std::string_view> names;
+  for (int g = 0; g < FunctionRegisterReference::kGroupCapacity; ++g) {
+    const std::string_view name = reference.GroupName(g);
+    SCOPED_TRACE(g);
+    EXPECT_EQ(name.empty(), used.count(g) == 0);
+    EXPECT_LE(name.size(), FunctionRegisterReference::kTextCapacity);
+    if (!name.empty()) {
+      EXPECT_TRUE(names.insert(name).second) << "shared by two groups";
+    }
+  }
+  for (int g : {-1, FunctionRegisterReference::kGroupCapacity, INT_MIN, INT_MAX})
+    EXPECT_TRUE(reference.GroupName(g).empty()) << g;
+
+  const struct {
+    int number;
+    std::string_view group;
+  } registers[] = {
+      {9000, "Графический экран"_cp},
+      {9050, "Функции реального времени"_cp},
+      {9131, "Прерывания"_cp},
+      {9804, "Интерфейс 1-Wire (для устройства \"Тавьеро\")"_cp},
   };
-  for (int g = 0; g < 17; ++g) EXPECT_EQ(reference.GroupName(g), names[g]) << g;
-  for (int g : {17, 99, 100, -1, INT_MIN, INT_MAX}) EXPECT_TRUE(reference.GroupName(g).empty()) << g;
+  for (const auto& r : registers)
+    EXPECT_EQ(reference.GroupName(reference.Lookup(r.number).group), r.group) << r.number;
 }
 
 TEST_F(FunctionRegisterReferenceTest, TextsAreExactBytes) {

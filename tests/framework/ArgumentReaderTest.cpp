@@ -1,5 +1,5 @@
 // The command-line reader that zq and zqsim share: values are the next
-// argument whatever they look like, the program words the errors, and the
+// argument whatever they look like, the program phrases the errors, and the
 // first error is the one kept.
 #include <gtest/gtest.h>
 

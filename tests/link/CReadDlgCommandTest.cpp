@@ -16,7 +16,7 @@ namespace zq {
 namespace {
 
 using framework::HeadlessWindow;
-using testing::LinkBench;
+using testing::LinkHarness;
 
 // The document with a decimal file open, and the read dialog made on it.
 class ReadFileCommandTest : public ::testing::Test {
@@ -34,7 +34,7 @@ class ReadFileCommandTest : public ::testing::Test {
   /// Reads pages 5 and 6 in the dialog (all of them unless `ticks` stops it
   /// earlier), then leaves with "Выход".
   void ReadPages(int ticks = 1000) {
-    bench.host.SetModalScript([ticks](HeadlessWindow& w) {
+    harness.host.SetModalScript([ticks](HeadlessWindow& w) {
       w.Choose(kReadKindList, 0);
       w.Paste(kReadStartPageEdit, "5");
       w.Paste(kReadPageCountEdit, "2");
@@ -43,15 +43,15 @@ class ReadFileCommandTest : public ::testing::Test {
       for (int i = 0; i < ticks && w.IsTimerSet(kReadTimerId); ++i) w.Tick(kReadTimerId);
       w.Click(kReadExitButton);
     });
-    ReadFileCommand(*doc, bench.shared, dialog, bench.host);
+    ReadFileCommand(*doc, harness.shared, dialog, harness.host);
   }
 
-  LinkBench bench;
+  LinkHarness harness;
   framework::HeadlessTextView view;
   framework::HeadlessPrompts prompts;
   framework::IniProfile profile{"/nonexistent/zq-test.ini"};
   std::unique_ptr<CTarnDoc> doc = std::make_unique<CTarnDoc>(view, prompts, profile);
-  CReadDlg dialog{bench.shared, doc->image, doc->stores.notepad, bench.Opener()};
+  CReadDlg dialog{harness.shared, doc->image, doc->stores.notepad, harness.Opener()};
   std::string before;
 };
 
@@ -61,7 +61,7 @@ TEST_F(ReadFileCommandTest, TheDocumentTakesTheKindAndTheImageReadAndShowsItsLis
   EXPECT_EQ(doc->image.Length(), 401u);
   EXPECT_EQ(doc->stores.cells.startPage, 5);
   EXPECT_EQ(doc->stores.cells.pageCount, 2);
-  EXPECT_EQ(doc->stores.cells.cells[500], bench.calculator.Memory().program[500]);
+  EXPECT_EQ(doc->stores.cells.cells[500], harness.calculator.Memory().program[500]);
   EXPECT_NE(doc->text, before);
   EXPECT_EQ(view.Text(), doc->text);
   // A new document of the kind read: "Сохранить" asks for a name instead of writing the program
@@ -81,21 +81,21 @@ TEST_F(ReadFileCommandTest, ADialogLeftBeforeAnyDataStepLeavesKindAndImage) {
 }
 
 TEST_F(ReadFileCommandTest, AReadThatFailedHalfwayLeavesThePagesReadBeforeIt) {
-  bench.calculator.Faults().failSelectArea = 128;
-  bench.calculator.Faults().failSelectUnit = 6;
+  harness.calculator.Faults().failSelectArea = 128;
+  harness.calculator.Faults().failSelectUnit = 6;
   ReadPages();
   EXPECT_TRUE(dialog.log.ends_with("Страница 6 не установлена\r\nОшибка при считывании\r\n"_cp));
   EXPECT_EQ(doc->kind, kKindProgram);
   EXPECT_EQ(doc->stores.cells.startPage, 5);
   EXPECT_EQ(doc->stores.cells.pageCount, 1);
-  EXPECT_EQ(doc->stores.cells.cells[599], bench.calculator.Memory().program[599]);
+  EXPECT_EQ(doc->stores.cells.cells[599], harness.calculator.Memory().program[599]);
   EXPECT_EQ(doc->savePath, "");  // a part read is no more the file than a whole one
 }
 
 // The window's document after a notepad read left midway: the groups read and no
 // more, so that a write from it leaves the calculator's later groups alone.
 TEST_F(ReadFileCommandTest, ANotepadReadLeftMidwayHoldsTheGroupsReadAndNoMore) {
-  bench.host.SetModalScript([](HeadlessWindow& w) {
+  harness.host.SetModalScript([](HeadlessWindow& w) {
     w.Choose(kReadKindList, 4);
     w.Paste(kReadStartGroupEdit, "20");
     w.Leave(kReadStartGroupEdit);
@@ -105,7 +105,7 @@ TEST_F(ReadFileCommandTest, ANotepadReadLeftMidwayHoldsTheGroupsReadAndNoMore) {
     for (int i = 0; i < 5; ++i) w.Tick(kReadTimerId);  // speed, keyboard, groups 20 to 22
     w.Click(kReadExitButton);
   });
-  ReadFileCommand(*doc, bench.shared, dialog, bench.host);
+  ReadFileCommand(*doc, harness.shared, dialog, harness.host);
   EXPECT_EQ(doc->kind, kKindNotepad);
   EXPECT_EQ(doc->image.Length(), 4u + 3 * 32);
   EXPECT_EQ(doc->stores.notepad.firstGroup, 20);

@@ -19,7 +19,7 @@ namespace {
 using framework::HeadlessWindow;
 using testing::kIdentify;
 using testing::kNet;
-using testing::LinkBench;
+using testing::LinkHarness;
 using testing::Repeat;
 using testing::operator""_s;
 
@@ -29,8 +29,8 @@ const std::string kSpeed9600 = "Скорость 9600 бит/с \r\n"_s;
 class ReadDlgTest : public ::testing::Test {
  protected:
   void Open() {
-    dialog = std::make_unique<CReadDlg>(bench.shared, *image, *notepad, bench.Opener());
-    w = &bench.host.Open(*dialog);
+    dialog = std::make_unique<CReadDlg>(harness.shared, *image, *notepad, harness.Opener());
+    w = &harness.host.Open(*dialog);
   }
   /// Chooses the list item, fills the edits as the user would and leaves them.
   void Choose(int item, const char* first = nullptr, const char* second = nullptr) {
@@ -45,9 +45,9 @@ class ReadDlgTest : public ::testing::Test {
     }
   }
   const std::string& Log() const { return w->Text(kReadLog); }
-  int Run() { return LinkBench::RunTimer(*w, kReadTimerId); }
+  int Run() { return LinkHarness::RunTimer(*w, kReadTimerId); }
 
-  LinkBench bench;
+  LinkHarness harness;
   std::unique_ptr<FileImage> image = std::make_unique<FileImage>();
   std::unique_ptr<NotepadStore> notepad = std::make_unique<NotepadStore>();
   std::unique_ptr<CReadDlg> dialog;
@@ -67,8 +67,8 @@ TEST_F(ReadDlgTest, OpensOnTheProgramItemAndNamesAMissingPortOrNumber) {
       {20, -1, "Не установлен сетевой номер ZQ\r\n"_s, false},
   };
   for (const Case& c : cases) {
-    bench.shared.exchange.port = c.port;
-    bench.shared.exchange.network = c.net;
+    harness.shared.exchange.port = c.port;
+    harness.shared.exchange.network = c.net;
     Open();
     SCOPED_TRACE(c.port);
     EXPECT_EQ(Log(), c.log);
@@ -82,9 +82,9 @@ TEST_F(ReadDlgTest, OpensOnTheProgramItemAndNamesAMissingPortOrNumber) {
     EXPECT_EQ(w->Limit(kReadPageCountEdit), 3);
     EXPECT_EQ(w->Limit(kReadEndGroupEdit), 5);
     EXPECT_EQ(w->ProgressRange(kReadProgress), std::make_pair(0, 100));
-    bench.host.Destroy(*dialog);
+    harness.host.Destroy(*dialog);
   }
-  EXPECT_EQ(bench.Requests(), "");
+  EXPECT_EQ(harness.Requests(), "");
 }
 
 TEST_F(ReadDlgTest, ListItemsSwitchTheEditPairs) {
@@ -183,16 +183,16 @@ TEST_F(ReadDlgTest, RefusesBadChoicesBeforeSendingAnything) {
     ASSERT_TRUE(w->Click(kReadStartButton));
     EXPECT_EQ(Log(), c.log);
     EXPECT_FALSE(w->IsTimerSet(kReadTimerId));
-    bench.host.Destroy(*dialog);
+    harness.host.Destroy(*dialog);
   }
   // A missing port is named again by "Считать" when it is pressed anyway.
-  bench.shared.exchange.port = -1;
+  harness.shared.exchange.port = -1;
   Open();
   dialog->OnStart();
   EXPECT_EQ(Log(),
             "Не выбран номер последовательного порта\r\nПрограмма ZQ\r\n"
             "Начальная страница -1, всего страниц -1\r\nНе выбран номер последовательного порта\r\n"_s);
-  EXPECT_EQ(bench.Requests(), "");
+  EXPECT_EQ(harness.Requests(), "");
 }
 
 // The expected image of a complete read, from the calculator's memory.
@@ -244,11 +244,11 @@ TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    bench.shared.currentKind = 'L';
+    harness.shared.currentKind = 'L';
     Open();
     Choose(c.item, c.first, c.second);
     ASSERT_TRUE(w->Click(kReadStartButton));
-    EXPECT_EQ(bench.Requests(), kIdentify);
+    EXPECT_EQ(harness.Requests(), kIdentify);
     EXPECT_TRUE(w->IsTimerSet(kReadTimerId));
     EXPECT_EQ(w->TimerPeriod(kReadTimerId), 300);
     EXPECT_FALSE(w->IsItemEnabled(kReadStartButton));
@@ -266,13 +266,13 @@ TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
       data += (data.empty() ? "" : " ") + words;
     }
     bool notepadRead = c.imageKind == 'N';
-    EXPECT_EQ(bench.Requests(), notepadRead ? "lock poll " + data + " unlock poll" : data);
+    EXPECT_EQ(harness.Requests(), notepadRead ? "lock poll " + data + " unlock poll" : data);
     EXPECT_EQ(Log(), c.title + kConnected + kSpeed9600 + (notepadRead ? "Блокировка клавиатуры ZQ\r\n"_s : "") +
                          c.endLine + (notepadRead ? "Блокировка клавиатуры ZQ снята\r\n"_s : "") +
                          "Считывание завершено\r\n"_s);
     EXPECT_EQ(std::string(image->View()),
-              ExpectedImage(bench.calculator.Memory(), c.item == 6 ? 'E' : c.imageKind, c.firstUnit, c.units));
-    EXPECT_EQ(bench.shared.currentKind, c.imageKind);
+              ExpectedImage(harness.calculator.Memory(), c.item == 6 ? 'E' : c.imageKind, c.firstUnit, c.units));
+    EXPECT_EQ(harness.shared.currentKind, c.imageKind);
     EXPECT_EQ(w->ProgressRange(kReadProgress), std::make_pair(0, c.progressMax));
     EXPECT_EQ(w->ProgressPosition(kReadProgress), c.progressMax);
     EXPECT_TRUE(w->IsItemEnabled(kReadStartButton));
@@ -280,55 +280,55 @@ TEST_F(ReadDlgTest, ReadsEveryKindUnitByUnit) {
     EXPECT_TRUE(w->IsItemEnabled(kReadKindList));
     EXPECT_EQ(w->IsItemEnabled(kReadPageCountEdit), c.item == 0);
     EXPECT_EQ(w->IsItemEnabled(kReadStartGroupEdit), c.item == 4);
-    EXPECT_FALSE(bench.calculator.KeyboardLocked());
-    bench.host.Destroy(*dialog);
+    EXPECT_FALSE(harness.calculator.KeyboardLocked());
+    harness.host.Destroy(*dialog);
   }
 }
 
 TEST_F(ReadDlgTest, SwitchesTheLineSpeedForTheTransferAndBack) {
-  bench.shared.exchange.speed = 57600;
-  bench.shared.exchange.pRead = 20000;  // limited when the timer starts
+  harness.shared.exchange.speed = 57600;
+  harness.shared.exchange.pRead = 20000;  // limited when the timer starts
   Open();
   Choose(0, "0", "1");
   w->Click(kReadStartButton);
   EXPECT_EQ(w->TimerPeriod(kReadTimerId), 10000);
-  bench.Requests();
+  harness.Requests();
   w->Tick(kReadTimerId);
-  EXPECT_EQ(bench.shared.line.lineSpeed, 57600);
-  EXPECT_EQ(bench.calculator.LineSpeed(), 57600);
+  EXPECT_EQ(harness.shared.line.lineSpeed, 57600);
+  EXPECT_EQ(harness.calculator.LineSpeed(), 57600);
   Run();
-  EXPECT_EQ(bench.Requests(), "speed13 sel128:0 read128 speed9");
+  EXPECT_EQ(harness.Requests(), "speed13 sel128:0 read128 speed9");
   EXPECT_EQ(Log(), "Программа ZQ\r\nНачальная страница 0, всего страниц 1\r\n"_s + kConnected +
                        "Скорость 57600 бит/с \r\nВсе страницы считаны\r\nСкорость 9600 бит/с\r\n"
                        "Считывание завершено\r\n"_s);
-  EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
-  EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
+  EXPECT_EQ(harness.shared.line.lineSpeed, 9600);
+  EXPECT_EQ(harness.calculator.LineSpeed(), 9600);
 }
 
 TEST_F(ReadDlgTest, ASpeedWithoutACodeOfItsOwnKeepsBothSidesAt9600) {
   // 56000 (only a hand-edited profile holds it) is sent as code 9, so the
   // calculator stays at 9600; the line must stay there too, or every later
   // request of the transfer would go unheard.
-  bench.shared.exchange.speed = 56000;
+  harness.shared.exchange.speed = 56000;
   Open();
   Choose(0, "0", "1");
   w->Click(kReadStartButton);
-  bench.Requests();
+  harness.Requests();
   Run();
-  EXPECT_EQ(bench.Requests(), "speed9 sel128:0 read128");
+  EXPECT_EQ(harness.Requests(), "speed9 sel128:0 read128");
   EXPECT_EQ(Log(), "Программа ZQ\r\nНачальная страница 0, всего страниц 1\r\n"_s + kConnected +
                        "Скорость 56000 бит/с \r\nВсе страницы считаны\r\nСчитывание завершено\r\n"_s);
-  EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
+  EXPECT_EQ(harness.shared.line.lineSpeed, 9600);
 }
 
 TEST_F(ReadDlgTest, AFailedSpeedSwitchOnlySlowsTheTransfer) {
-  bench.shared.exchange.speed = 19200;
-  bench.calculator.Faults().failSpeed = true;
+  harness.shared.exchange.speed = 19200;
+  harness.calculator.Faults().failSpeed = true;
   Open();
   Choose(0, "3", "1");
   w->Click(kReadStartButton);
   Run();
-  EXPECT_EQ(bench.Requests(), kIdentify + " speed11 sel128:3 read128");
+  EXPECT_EQ(harness.Requests(), kIdentify + " speed11 sel128:3 read128");
   EXPECT_EQ(Log(), "Программа ZQ\r\nНачальная страница 3, всего страниц 1\r\n"_s + kConnected +
                        "Скорость 19200 бит/с не установлена\r\nОшибка 5 \r\nCкорость 9600 бит/с\r\n"
                        "Все страницы считаны\r\nСчитывание завершено\r\n"_s);
@@ -337,19 +337,19 @@ TEST_F(ReadDlgTest, AFailedSpeedSwitchOnlySlowsTheTransfer) {
 TEST_F(ReadDlgTest, ACalculatorThatDoesNotAnswerStartsNoTimer) {
   struct Case {
     const char* name;
-    void (*fault)(LinkBench&);
+    void (*fault)(LinkHarness&);
     std::string requests;
   };
   const Case cases[] = {
-      {"silent", [](LinkBench& b) { b.calculator.Faults().silent = true; }, "id"},
-      {"not ZQ", [](LinkBench& b) { b.calculator.Faults().notZq = true; }, "id"},
-      {"other number", [](LinkBench& b) { b.calculator.Faults().replyAddress = 6; }, "id"},
-      {"bad checksum", [](LinkBench& b) { b.calculator.Faults().badChecksum = true; }, "id"},
-      {"missing port", [](LinkBench& b) { b.shared.exchange.port = 2; }, ""},
+      {"silent", [](LinkHarness& b) { b.calculator.Faults().silent = true; }, "id"},
+      {"not ZQ", [](LinkHarness& b) { b.calculator.Faults().notZq = true; }, "id"},
+      {"other number", [](LinkHarness& b) { b.calculator.Faults().replyAddress = 6; }, "id"},
+      {"bad checksum", [](LinkHarness& b) { b.calculator.Faults().badChecksum = true; }, "id"},
+      {"missing port", [](LinkHarness& b) { b.shared.exchange.port = 2; }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;
+    LinkHarness local;
     c.fault(local);
     CReadDlg read(local.shared, *image, *notepad, local.Opener());
     HeadlessWindow& win = local.host.Open(read);
@@ -407,7 +407,7 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;  // a calculator that has counted no request yet
+    LinkHarness local;  // a calculator that has counted no request yet
     CReadDlg read(local.shared, *image, *notepad, local.Opener());
     HeadlessWindow& win = local.host.Open(read);
     win.Choose(kReadKindList, c.item);
@@ -416,7 +416,7 @@ TEST_F(ReadDlgTest, AFailedUnitEndsTheReadAndKeepsTheUnitsBeforeIt) {
     if (c.item == 4) fill(kReadStartGroupEdit, "300"), fill(kReadEndGroupEdit, "310");
     c.fault(local.calculator.Faults());
     win.Click(kReadStartButton);
-    LinkBench::RunTimer(win, kReadTimerId);
+    LinkHarness::RunTimer(win, kReadTimerId);
     const std::string& log = win.Text(kReadLog);
     const std::string tail = c.failureLine + (c.item == 4 ? "Блокировка клавиатуры ZQ снята\r\n"_s : "") +
                              "Ошибка при считывании\r\n"_s;
@@ -451,7 +451,7 @@ TEST_F(ReadDlgTest, AnImageOfTheKindsImageBytesHoldsTheWholeArea) {
   for (const Case& c : cases) {
     for (std::size_t less : {0, 1}) {
       SCOPED_TRACE(std::string(1, c.kind) + (less ? " one byte less" : ""));
-      LinkBench local;
+      LinkHarness local;
       FileImage lean = FileImage::Lean();
       lean.MakeRoom(CReadDlg::ImageBytes(c.kind) - less);
       CReadDlg read(local.shared, lean, *notepad, local.Opener());
@@ -464,7 +464,7 @@ TEST_F(ReadDlgTest, AnImageOfTheKindsImageBytesHoldsTheWholeArea) {
         ASSERT_TRUE(win.Paste(b, c.second) && win.Leave(b));
       }
       win.Click(kReadStartButton);
-      LinkBench::RunTimer(win, kReadTimerId);
+      LinkHarness::RunTimer(win, kReadTimerId);
       EXPECT_EQ(read.outcome == kOutcomeFailed, less == 1) << win.Text(kReadLog);
       if (less == 0) {
         EXPECT_EQ(std::string(lean.View()), ExpectedImage(local.calculator.Memory(), c.kind, 0, c.units));
@@ -490,7 +490,7 @@ TEST_F(ReadDlgTest, AUnitThatWouldLandBeyondTheImageIsRefusedWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;
+    LinkHarness local;
     FileImage lean = FileImage::Lean(std::string(c.size, '\xEE'));
     CReadDlg read(local.shared, lean, *notepad, local.Opener());
     HeadlessWindow& win = local.host.Open(read);
@@ -500,7 +500,7 @@ TEST_F(ReadDlgTest, AUnitThatWouldLandBeyondTheImageIsRefusedWhole) {
       ASSERT_TRUE(win.Paste(kReadPageCountEdit, "3") && win.Leave(kReadPageCountEdit));
     }
     win.Click(kReadStartButton);
-    LinkBench::RunTimer(win, kReadTimerId);
+    LinkHarness::RunTimer(win, kReadTimerId);
     EXPECT_TRUE(win.Text(kReadLog).ends_with(c.failureLine + "Ошибка при считывании\r\n"_s)) << win.Text(kReadLog);
     EXPECT_EQ(read.outcome, kOutcomeFailed);
     ASSERT_EQ(lean.Size(), c.size);  // the image did not grow
@@ -515,13 +515,13 @@ TEST_F(ReadDlgTest, AUnitThatWouldLandBeyondTheImageIsRefusedWhole) {
 }
 
 TEST_F(ReadDlgTest, NotepadReadLocksTheKeyboardAndAFailedLockEndsIt) {
-  bench.calculator.Faults().failLock = true;
+  harness.calculator.Faults().failLock = true;
   Open();
   Choose(4, "0", "1");
   w->Click(kReadStartButton);
-  bench.Requests();
+  harness.Requests();
   EXPECT_EQ(Run(), 2);
-  EXPECT_EQ(bench.Requests(), "lock poll unlock poll");
+  EXPECT_EQ(harness.Requests(), "lock poll unlock poll");
   EXPECT_EQ(Log(), "Блокнот ZQ\r\nНачальная группа 0, конечная группа 1\r\n"_s + kConnected + kSpeed9600 +
                        "Блокировка клавиатуры ZQ не выполнена\r\nБлокировка клавиатуры ZQ снята\r\n"
                        "Ошибка при считывании\r\n"_s);
@@ -529,13 +529,13 @@ TEST_F(ReadDlgTest, NotepadReadLocksTheKeyboardAndAFailedLockEndsIt) {
 }
 
 TEST_F(ReadDlgTest, BusyPollsRepeatUntilTheCalculatorIsReady) {
-  bench.calculator.Faults().busyPolls = 3;
+  harness.calculator.Faults().busyPolls = 3;
   Open();
   Choose(4, "7", "7");
   w->Click(kReadStartButton);
-  bench.Requests();
+  harness.Requests();
   Run();
-  EXPECT_EQ(bench.Requests(), "lock poll poll poll poll sel136:7 read136 unlock poll poll poll poll");
+  EXPECT_EQ(harness.Requests(), "lock poll poll poll poll sel136:7 read136 unlock poll poll poll poll");
   EXPECT_TRUE(Log().ends_with("Считывание завершено\r\n"_s));
 }
 
@@ -559,9 +559,9 @@ TEST_F(ReadDlgTest, StoppingANotepadReadUnlocksWithoutTheEndLine) {
   Choose(4, "0", "99");
   w->Click(kReadStartButton);
   for (int i = 0; i < 5; ++i) w->Tick(kReadTimerId);
-  bench.Requests();
+  harness.Requests();
   ASSERT_TRUE(w->Click(kReadStopButton));
-  EXPECT_EQ(bench.Requests(), "unlock poll");
+  EXPECT_EQ(harness.Requests(), "unlock poll");
   EXPECT_TRUE(
       Log().ends_with("Блокировка клавиатуры ZQ\r\nСчитывание остановлено\r\n"
                       "Блокировка клавиатуры ZQ снята\r\n"_s));
@@ -586,7 +586,7 @@ TEST_F(ReadDlgTest, ANotepadReadCutShortNamesTheGroupsItHolds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;
+    LinkHarness local;
     CReadDlg read(local.shared, *image, *notepad, local.Opener());
     HeadlessWindow& win = local.host.Open(read);
     win.Choose(kReadKindList, 4);
@@ -596,7 +596,7 @@ TEST_F(ReadDlgTest, ANotepadReadCutShortNamesTheGroupsItHolds) {
       local.calculator.Faults().failSelectArea = 136, local.calculator.Faults().failSelectUnit = c.failingGroup;
     win.Click(kReadStartButton);
     if (c.dataTicks < 0) {
-      LinkBench::RunTimer(win, kReadTimerId);
+      LinkHarness::RunTimer(win, kReadTimerId);
     } else {
       for (int i = 0; i < 2 + c.dataTicks; ++i) win.Tick(kReadTimerId);
       win.Click(std::string_view(c.name) == "left" ? kReadExitButton : kReadStopButton);
@@ -622,7 +622,7 @@ TEST_F(ReadDlgTest, AStoppedReadWhoseUnlockFailsEndsAsFailed) {
   Choose(4, "0", "99");
   w->Click(kReadStartButton);
   for (int i = 0; i < 4; ++i) w->Tick(kReadTimerId);
-  sim::SimFaults& f = bench.calculator.Faults();
+  sim::SimFaults& f = harness.calculator.Faults();
   f.errorCommand = 48, f.errorB = 160, f.errorC = 129, f.errorCode = 3;  // unlock keyboard
   ASSERT_TRUE(w->Click(kReadStopButton));
   EXPECT_TRUE(
@@ -648,7 +648,7 @@ TEST_F(ReadDlgTest, AFailedUnlockOrSwitchBackIsKeptAsWhatTheCalculatorWasLeftIn)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;
+    LinkHarness local;
     local.shared.exchange.speed = 19200;
     local.calculator.Faults().failUnlock = c.failUnlock;
     local.calculator.Faults().failSpeedBack = c.failSpeedBack;
@@ -659,7 +659,7 @@ TEST_F(ReadDlgTest, AFailedUnlockOrSwitchBackIsKeptAsWhatTheCalculatorWasLeftIn)
       ASSERT_TRUE(win.Paste(kReadEndGroupEdit, "1") && win.Leave(kReadEndGroupEdit));
     }
     win.Click(kReadStartButton);
-    LinkBench::RunTimer(win, kReadTimerId);
+    LinkHarness::RunTimer(win, kReadTimerId);
     EXPECT_TRUE(win.Text(kReadLog).ends_with("Ошибка при считывании\r\n"_s)) << win.Text(kReadLog);
     EXPECT_EQ(read.left.keyboardLocked, c.locked);
     EXPECT_EQ(read.left.lineSpeed, c.speed);
@@ -670,20 +670,20 @@ TEST_F(ReadDlgTest, AFailedUnlockOrSwitchBackIsKeptAsWhatTheCalculatorWasLeftIn)
 
 TEST_F(ReadDlgTest, LeavingDuringATransferGivesTheCalculatorItsKeyboardAndSpeedBack) {
   for (int exitId : {kReadExitButton, framework::kIdCancel}) {
-    bench.shared.exchange.speed = 38400;
+    harness.shared.exchange.speed = 38400;
     Open();
     Choose(4, "0", "50");
     w->Click(kReadStartButton);
     for (int i = 0; i < 4; ++i) w->Tick(kReadTimerId);
-    ASSERT_TRUE(bench.calculator.KeyboardLocked());
-    bench.Requests();
+    ASSERT_TRUE(harness.calculator.KeyboardLocked());
+    harness.Requests();
     if (exitId == kReadExitButton) w->Click(kReadExitButton);
     else w->PressEscape();
-    EXPECT_EQ(bench.Requests(), "unlock poll speed9");
+    EXPECT_EQ(harness.Requests(), "unlock poll speed9");
     EXPECT_FALSE(w->IsOpen());
-    EXPECT_FALSE(bench.calculator.KeyboardLocked());
-    EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
-    EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
+    EXPECT_FALSE(harness.calculator.KeyboardLocked());
+    EXPECT_EQ(harness.calculator.LineSpeed(), 9600);
+    EXPECT_EQ(harness.shared.line.lineSpeed, 9600);
     EXPECT_TRUE(
         dialog->log.ends_with("Считывание остановлено\r\nБлокировка клавиатуры ZQ снята\r\n"
                               "Скорость 9600 бит/с\r\n"_s));
@@ -691,14 +691,14 @@ TEST_F(ReadDlgTest, LeavingDuringATransferGivesTheCalculatorItsKeyboardAndSpeedB
   // Leaving an idle dialog sends nothing.
   Open();
   w->Click(kReadExitButton);
-  EXPECT_EQ(bench.Requests(), "");
+  EXPECT_EQ(harness.Requests(), "");
 }
 
 TEST_F(ReadDlgTest, ATickWhileBusyOrOfAnotherTimerDoesNothing) {
   Open();
   Choose(1);
   w->Click(kReadStartButton);
-  bench.Requests();
+  harness.Requests();
   dialog->busy = 1;
   w->Tick(kReadTimerId);
   EXPECT_EQ(dialog->step, kStepSpeed);
@@ -706,7 +706,7 @@ TEST_F(ReadDlgTest, ATickWhileBusyOrOfAnotherTimerDoesNothing) {
   dialog->OnTimer(7);
   EXPECT_EQ(dialog->step, kStepSpeed);
   EXPECT_EQ(dialog->busy, 0);
-  EXPECT_EQ(bench.Requests(), "");
+  EXPECT_EQ(harness.Requests(), "");
 }
 
 }  // namespace

@@ -50,13 +50,13 @@ inline std::string RequestName(const sim::SimRequest& r) {
 /// The six requests of a successful identification.
 inline const std::string kIdentify = "id id id id id id";
 
-struct LinkBench {
+struct LinkHarness {
   sim::SimLine line;
   sim::SimCalculator& calculator = line.Add(kNet);
   SharedState shared;
   framework::HeadlessDialogHost host;
 
-  LinkBench() {
+  LinkHarness() {
     shared.exchange.port = 1;
     shared.exchange.network = kNet;
   }

@@ -16,7 +16,7 @@ namespace {
 
 using framework::HeadlessWindow;
 using testing::kIdentify;
-using testing::LinkBench;
+using testing::LinkHarness;
 using testing::operator""_s;
 
 const std::string kConnected = "Последовательный порт 1 сетевой номер 5 - ZQ-SIM 5\r\n"_s;
@@ -42,25 +42,25 @@ class WriteDlgTest : public ::testing::Test {
   }
   /// Opens the dialog on a document of `kind`, its snapshot taken from the stores.
   void Open(FileKind kind, bool compiled = true, bool formatted = true) {
-    bench.shared.currentKind = kind;
-    dialog = std::make_unique<CWriteDlg>(bench.shared, *stores, bench.Opener());
+    harness.shared.currentKind = kind;
+    dialog = std::make_unique<CWriteDlg>(harness.shared, *stores, harness.Opener());
     dialog->snapshot.pathName = "/home/u/prog.zqp";
     dialog->snapshot.compiled = compiled;
     dialog->snapshot.textFormatted = formatted;
     dialog->snapshot.cells = stores->cells;
-    w = &bench.host.Open(*dialog);
+    w = &harness.host.Open(*dialog);
   }
   const std::string& Log() const { return w->Text(kWriteLog); }
-  int Run() { return LinkBench::RunTimer(*w, kWriteTimerId); }
+  int Run() { return LinkHarness::RunTimer(*w, kWriteTimerId); }
   /// Starts and runs a whole transfer; the requests after the identification.
   std::string Transfer() {
     EXPECT_TRUE(w->Click(kWriteStartButton));
-    EXPECT_EQ(bench.Requests(), kIdentify);
+    EXPECT_EQ(harness.Requests(), kIdentify);
     Run();
-    return bench.Requests();
+    return harness.Requests();
   }
 
-  LinkBench bench;
+  LinkHarness harness;
   std::unique_ptr<Stores> stores = std::make_unique<Stores>();
   std::unique_ptr<CWriteDlg> dialog;
   HeadlessWindow* w = nullptr;
@@ -97,10 +97,10 @@ TEST_F(WriteDlgTest, OpensByKindAndRefusesWhatCannotBeSent) {
     EXPECT_EQ(w->IsItemEnabled(kWriteStartPageEdit), c.edit);
     EXPECT_EQ(w->Text(kWriteStartPageEdit), c.editText);
     EXPECT_EQ(w->Limit(kWriteStartPageEdit), 2);
-    bench.host.Destroy(*dialog);
+    harness.host.Destroy(*dialog);
   }
-  bench.shared.exchange.port = 0;
-  bench.shared.exchange.network = 300;
+  harness.shared.exchange.port = 0;
+  harness.shared.exchange.network = 300;
   Open('D');
   EXPECT_EQ(Log(),
             "Файл /home/u/prog.zqp\r\nДесятичные данные\r\nНе выбран номер последовательного порта\r\n"
@@ -108,7 +108,7 @@ TEST_F(WriteDlgTest, OpensByKindAndRefusesWhatCannotBeSent) {
   EXPECT_FALSE(w->IsItemEnabled(kWriteStartButton));
   dialog->OnStart();  // even if pressed, nothing is sent without a port
   EXPECT_FALSE(w->IsTimerSet(kWriteTimerId));
-  EXPECT_EQ(bench.Requests(), "");
+  EXPECT_EQ(harness.Requests(), "");
 }
 
 TEST_F(WriteDlgTest, TheStartPageEditTakesOnlyAPageTheProgramFitsFrom) {
@@ -148,16 +148,16 @@ TEST_F(WriteDlgTest, SendsAProgramToAnotherStartPageAndSavesIt) {
   EXPECT_TRUE(w->IsItemEnabled(kWriteStopButton));
   EXPECT_FALSE(w->IsItemEnabled(kWriteStartPageEdit));
   EXPECT_EQ(w->TimerPeriod(kWriteTimerId), 400);
-  bench.Requests();
+  harness.Requests();
   EXPECT_EQ(Run(), 2 + 3);
-  EXPECT_EQ(bench.Requests(), "lock poll sel128:10 write128 sel128:11 write128 save128 poll poll unlock poll");
+  EXPECT_EQ(harness.Requests(), "lock poll sel128:10 write128 sel128:11 write128 save128 poll poll unlock poll");
   EXPECT_EQ(Log(), "Файл /home/u/prog.zqp\r\nПрограмма ZQ\r\n"_s + kOpening +
                        "Начальная страница 10, всего страниц 2\r\nНачальная страница изменена, в файле 3\r\n"
                        "Все страницы переданы\r\n"_s +
                        kSaved + kUnlocked + "Передача завершена\r\n"_s);
-  const auto& program = bench.calculator.Memory().program;
+  const auto& program = harness.calculator.Memory().program;
   for (int i = 0; i < 200; ++i) ASSERT_EQ(program[static_cast<std::size_t>(1000 + i)], (300 + i) % 251) << i;
-  EXPECT_EQ(bench.calculator.Saves(128), 1);
+  EXPECT_EQ(harness.calculator.Saves(128), 1);
   EXPECT_EQ(w->ProgressRange(kWriteProgress), std::make_pair(0, 6));
   EXPECT_EQ(w->ProgressPosition(kWriteProgress), 6);
   EXPECT_TRUE(w->IsItemEnabled(kWriteStartPageEdit));
@@ -166,7 +166,7 @@ TEST_F(WriteDlgTest, SendsAProgramToAnotherStartPageAndSavesIt) {
 
   // The same dialog sends again from idle, identifying anew.
   EXPECT_EQ(Transfer(), "lock poll sel128:10 write128 sel128:11 write128 save128 poll poll unlock poll");
-  EXPECT_EQ(bench.calculator.Saves(128), 2);
+  EXPECT_EQ(harness.calculator.Saves(128), 2);
 }
 
 TEST_F(WriteDlgTest, TheClosingStepsMoveTheProgressToItsEnd) {
@@ -195,7 +195,7 @@ TEST_F(WriteDlgTest, SendsEveryDataKindFromItsStore) {
   };
   stores->notepad.firstGroup = 100;
   stores->notepad.lastGroup = 101;
-  const auto& m = bench.calculator.Memory();
+  const auto& m = harness.calculator.Memory();
   const Case cases[] = {
       {'D', 129, 125, "Десятичные данные\r\n"_s, "Все блоки переданы\r\n"_s, stores->decimal.bytes.data(),
        m.decimal.data(), 8000},
@@ -226,30 +226,30 @@ TEST_F(WriteDlgTest, SendsEveryDataKindFromItsStore) {
       EXPECT_EQ(std::memcmp(c.store, c.calculator, c.bytes), 0);
     }
     EXPECT_EQ(w->ProgressPosition(kWriteProgress), c.units + 4);
-    EXPECT_EQ(bench.calculator.Saves(c.area), notepad ? 0 : 1);
-    bench.host.Destroy(*dialog);
+    EXPECT_EQ(harness.calculator.Saves(c.area), notepad ? 0 : 1);
+    harness.host.Destroy(*dialog);
   }
 }
 
 TEST_F(WriteDlgTest, SwitchesSpeedForTheDataAndBackAfterTheUnlock) {
-  bench.shared.exchange.speed = 57600;
-  bench.shared.exchange.pWrite = 0;  // limited to 1 ms when the timer starts
+  harness.shared.exchange.speed = 57600;
+  harness.shared.exchange.pWrite = 0;  // limited to 1 ms when the timer starts
   Open('B');
   w->Click(kWriteStartButton);
   EXPECT_EQ(w->TimerPeriod(kWriteTimerId), 1);
-  bench.Requests();
+  harness.Requests();
   Run();
   // The switch itself goes at 9600, everything after it at the new speed.
-  const auto& received = bench.line.Requests();
+  const auto& received = harness.line.Requests();
   ASSERT_GT(received.size(), 2u);
   EXPECT_EQ(received.front().lineSpeed, 9600);
   for (std::size_t i = 1; i < received.size(); ++i) EXPECT_EQ(received[i].lineSpeed, 57600) << i;
-  std::string requests = bench.Requests();
+  std::string requests = harness.Requests();
   EXPECT_TRUE(requests.starts_with("speed13 lock poll sel130:0 write130")) << requests;
   EXPECT_TRUE(requests.ends_with("save130 poll poll unlock poll speed9")) << requests;
   EXPECT_TRUE(Log().ends_with(kSaved + kUnlocked + "Скорость 9600 бит/с\r\nПередача завершена\r\n"_s));
-  EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
-  EXPECT_EQ(bench.shared.line.lineSpeed, 9600);
+  EXPECT_EQ(harness.calculator.LineSpeed(), 9600);
+  EXPECT_EQ(harness.shared.line.lineSpeed, 9600);
 }
 
 TEST_F(WriteDlgTest, FailuresStillSaveAndUnlockAndEndWithTheErrorLine) {
@@ -284,7 +284,7 @@ TEST_F(WriteDlgTest, FailuresStillSaveAndUnlockAndEndWithTheErrorLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;
+    LinkHarness local;
     c.fault(local.calculator.Faults());
     local.shared.currentKind = 'P';
     CWriteDlg write(local.shared, *stores, local.Opener());
@@ -292,7 +292,7 @@ TEST_F(WriteDlgTest, FailuresStillSaveAndUnlockAndEndWithTheErrorLine) {
     HeadlessWindow& win = local.host.Open(write);
     win.Click(kWriteStartButton);
     EXPECT_EQ(local.Requests(), kIdentify);
-    LinkBench::RunTimer(win, kWriteTimerId);
+    LinkHarness::RunTimer(win, kWriteTimerId);
     EXPECT_EQ(local.Requests(), c.requests);
     EXPECT_TRUE(win.Text(kWriteLog).ends_with(c.tail)) << win.Text(kWriteLog);
     EXPECT_EQ(write.outcome, kOutcomeFailed);
@@ -322,7 +322,7 @@ TEST_F(WriteDlgTest, WhatTheClosingStepsCouldNotUndoIsKeptForTheNextProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;
+    LinkHarness local;
     local.shared.exchange.speed = 19200;
     local.calculator.Faults().failUnlock = c.failUnlock;
     local.calculator.Faults().failSpeedBack = c.failSpeedBack;
@@ -334,7 +334,7 @@ TEST_F(WriteDlgTest, WhatTheClosingStepsCouldNotUndoIsKeptForTheNextProgram) {
       for (int i = 0; i < 5; ++i) win.Tick(kWriteTimerId);
       win.Click(kWriteStopButton);
     }
-    LinkBench::RunTimer(win, kWriteTimerId);
+    LinkHarness::RunTimer(win, kWriteTimerId);
     EXPECT_TRUE(win.Text(kWriteLog).ends_with(c.tail)) << win.Text(kWriteLog);
     EXPECT_EQ(write.left.keyboardLocked, c.locked);
     EXPECT_EQ(write.left.lineSpeed, c.speed);
@@ -345,16 +345,16 @@ TEST_F(WriteDlgTest, WhatTheClosingStepsCouldNotUndoIsKeptForTheNextProgram) {
     EXPECT_EQ(local.shared.line.lineSpeed, 9600);
   }
   // The next transfer starts with nothing left over.
-  LinkBench local;
+  LinkHarness local;
   local.calculator.Faults().failUnlock = 1;
   local.shared.currentKind = 'B';
   CWriteDlg write(local.shared, *stores, local.Opener());
   HeadlessWindow& win = local.host.Open(write);
   win.Click(kWriteStartButton);
-  LinkBench::RunTimer(win, kWriteTimerId);
+  LinkHarness::RunTimer(win, kWriteTimerId);
   ASSERT_TRUE(write.left.keyboardLocked);
   win.Click(kWriteStartButton);
-  LinkBench::RunTimer(win, kWriteTimerId);
+  LinkHarness::RunTimer(win, kWriteTimerId);
   EXPECT_FALSE(write.left.Any());
   EXPECT_TRUE(win.Text(kWriteLog).ends_with("Передача завершена\r\n"_s));
 }
@@ -363,14 +363,14 @@ TEST_F(WriteDlgTest, ACalculatorStillBusyAfterTheSaveIsReportedAfter101Polls) {
   Open('D');
   w->Click(kWriteStartButton);
   for (int i = 0; i < 2 + 125; ++i) w->Tick(kWriteTimerId);
-  bench.Requests();
-  bench.calculator.Faults().busyPolls = 1000;
+  harness.Requests();
+  harness.calculator.Faults().busyPolls = 1000;
   w->Tick(kWriteTimerId);
   std::string expected = "save129";
   for (int i = 0; i < 2 * 101; ++i) expected += " poll";
   expected += " unlock";
   for (int i = 0; i < 101; ++i) expected += " poll";
-  EXPECT_EQ(bench.Requests(), expected);
+  EXPECT_EQ(harness.Requests(), expected);
   EXPECT_TRUE(Log().ends_with("Все блоки переданы\r\nЗапись в энергонезависимую память\r\nЗапись не завершена\r\n"_s +
                               kUnlocked + "Ошибка при передаче\r\n"_s));
 }
@@ -378,17 +378,17 @@ TEST_F(WriteDlgTest, ACalculatorStillBusyAfterTheSaveIsReportedAfter101Polls) {
 TEST_F(WriteDlgTest, ACalculatorThatDoesNotIdentifyStartsNoTimer) {
   struct Case {
     const char* name;
-    void (*fault)(LinkBench&);
+    void (*fault)(LinkHarness&);
     std::string port, requests;
   };
   const Case cases[] = {
-      {"not ZQ", [](LinkBench& b) { b.calculator.Faults().notZq = true; }, "1", "id"},
-      {"silent", [](LinkBench& b) { b.calculator.Faults().silent = true; }, "1", "id"},
-      {"missing port", [](LinkBench& b) { b.shared.exchange.port = 7; }, "7", ""},
+      {"not ZQ", [](LinkHarness& b) { b.calculator.Faults().notZq = true; }, "1", "id"},
+      {"silent", [](LinkHarness& b) { b.calculator.Faults().silent = true; }, "1", "id"},
+      {"missing port", [](LinkHarness& b) { b.shared.exchange.port = 7; }, "7", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    LinkBench local;
+    LinkHarness local;
     c.fault(local);
     local.shared.currentKind = 'N';
     CWriteDlg write(local.shared, *stores, local.Opener());
@@ -405,8 +405,8 @@ TEST_F(WriteDlgTest, ACalculatorThatDoesNotIdentifyStartsNoTimer) {
 }
 
 TEST_F(WriteDlgTest, AFailedSpeedSwitchSendsEverythingAt9600) {
-  bench.shared.exchange.speed = 19200;
-  bench.calculator.Faults().failSpeed = true;
+  harness.shared.exchange.speed = 19200;
+  harness.calculator.Faults().failSpeed = true;
   Open('T');
   std::string requests = Transfer();
   EXPECT_TRUE(requests.starts_with("speed11 lock poll sel131:0")) << requests;
@@ -420,27 +420,27 @@ TEST_F(WriteDlgTest, AFailedSpeedSwitchSendsEverythingAt9600) {
 TEST_F(WriteDlgTest, StoppingSendsNoSaveAndLeavingStopsFirst) {
   for (int how = 0; how < 3; ++how) {  // "Остановить", "Выход", Escape
     SCOPED_TRACE(how);
-    bench.shared.exchange.speed = 14400;
+    harness.shared.exchange.speed = 14400;
     Open('D');
     w->Click(kWriteStartButton);
     for (int i = 0; i < 5; ++i) w->Tick(kWriteTimerId);
-    ASSERT_TRUE(bench.calculator.KeyboardLocked());
-    bench.Requests();
+    ASSERT_TRUE(harness.calculator.KeyboardLocked());
+    harness.Requests();
     if (how == 0) w->Click(kWriteStopButton);
     else if (how == 1) w->Click(kWriteExitButton);
     else w->PressEscape();
-    EXPECT_EQ(bench.Requests(), "unlock poll speed9");
+    EXPECT_EQ(harness.Requests(), "unlock poll speed9");
     EXPECT_TRUE(dialog->log.ends_with("Передача остановлена\r\n"_s + kUnlocked + "Скорость 9600 бит/с\r\n"_s));
     EXPECT_EQ(dialog->outcome, kOutcomeStopped);
-    EXPECT_FALSE(bench.calculator.KeyboardLocked());
-    EXPECT_EQ(bench.calculator.LineSpeed(), 9600);
-    EXPECT_EQ(bench.calculator.Saves(129), 0);
+    EXPECT_FALSE(harness.calculator.KeyboardLocked());
+    EXPECT_EQ(harness.calculator.LineSpeed(), 9600);
+    EXPECT_EQ(harness.calculator.Saves(129), 0);
     EXPECT_EQ(w->IsOpen(), how == 0);
     if (how == 0) {
       EXPECT_FALSE(w->IsTimerSet(kWriteTimerId));
       EXPECT_TRUE(w->IsItemEnabled(kWriteStartButton));
       EXPECT_FALSE(w->IsItemEnabled(kWriteStopButton));
-      bench.host.Destroy(*dialog);
+      harness.host.Destroy(*dialog);
     }
   }
 }

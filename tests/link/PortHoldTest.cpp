@@ -22,7 +22,7 @@ namespace zq {
 namespace {
 
 using framework::HeadlessWindow;
-using testing::LinkBench;
+using testing::LinkHarness;
 using testing::operator""_s;
 
 // The ports locked and let go, in order ("+1", "-1"), through a lock that
@@ -31,8 +31,8 @@ struct LockBook {
   std::vector<std::string> events;
   std::vector<int> refused;
 
-  PortOpener Opener(LinkBench& bench) {
-    return {bench.Opener().open, [this](int port) {
+  PortOpener Opener(LinkHarness& harness) {
+    return {harness.Opener().open, [this](int port) {
               framework::DeviceLockResult r;
               if (std::find(refused.begin(), refused.end(), port) != refused.end()) {
                 r.error = framework::SerialOpenError::kBusy;
@@ -50,12 +50,12 @@ TEST(PortHold, AReadHoldsItsPortUntilItsLastClosingStep) {
   // Run to its end, stopped, and left with "Выход" in the middle of it.
   for (int end : {0, kReadStopButton, kReadExitButton}) {
     SCOPED_TRACE(end);
-    LinkBench bench;
+    LinkHarness harness;
     LockBook book;
     auto image = std::make_unique<FileImage>();
     auto notepad = std::make_unique<NotepadStore>();
-    CReadDlg read(bench.shared, *image, *notepad, book.Opener(bench));
-    HeadlessWindow& w = bench.host.Open(read);
+    CReadDlg read(harness.shared, *image, *notepad, book.Opener(harness));
+    HeadlessWindow& w = harness.host.Open(read);
     w.Choose(kReadKindList, 4);  // the notepad: its closing steps unlock the keyboard
     w.Paste(kReadStartGroupEdit, "0");
     w.Leave(kReadStartGroupEdit);
@@ -65,29 +65,29 @@ TEST(PortHold, AReadHoldsItsPortUntilItsLastClosingStep) {
     EXPECT_EQ(book.events, std::vector<std::string>{"+1"});
     for (int tick = 0; tick < 3; ++tick) w.Tick(kReadTimerId);
     EXPECT_EQ(read.link.HeldPort(), 1);
-    if (end == 0) LinkBench::RunTimer(w, kReadTimerId);
+    if (end == 0) LinkHarness::RunTimer(w, kReadTimerId);
     else w.Click(end);
     EXPECT_EQ(read.link.HeldPort(), 0);
     // The unlock was the last request, sent while the port was still held.
-    EXPECT_TRUE(bench.Requests().ends_with("unlock poll")) << end;
+    EXPECT_TRUE(harness.Requests().ends_with("unlock poll")) << end;
   }
 }
 
 TEST(PortHold, APortAnotherProgramHoldsIsNoConnectionWithNothingSent) {
-  LinkBench bench;
+  LinkHarness harness;
   LockBook book;
   book.refused = {1};
   auto stores = std::make_unique<Stores>();
-  bench.shared.currentKind = kKindDecimal;
-  CWriteDlg write(bench.shared, *stores, book.Opener(bench));
+  harness.shared.currentKind = kKindDecimal;
+  CWriteDlg write(harness.shared, *stores, book.Opener(harness));
   write.snapshot.pathName = "d.zqd";
-  HeadlessWindow& w = bench.host.Open(write);
+  HeadlessWindow& w = harness.host.Open(write);
   w.Click(kWriteStartButton);
   EXPECT_EQ(w.Text(kWriteLog),
             "Файл d.zqd\r\nДесятичные данные\r\nПоследовательный порт 1 сетевой номер 5 - "
             "нет связи\r\n"_s);
   EXPECT_EQ(write.trouble, "/dev/ttyUSB0: in use by zq (pid 42)");
-  EXPECT_EQ(bench.Requests(), "");
+  EXPECT_EQ(harness.Requests(), "");
   EXPECT_FALSE(w.IsTimerSet(kWriteTimerId));
   EXPECT_EQ(write.link.HeldPort(), 0);
 
@@ -96,19 +96,19 @@ TEST(PortHold, APortAnotherProgramHoldsIsNoConnectionWithNothingSent) {
   ASSERT_TRUE(w.Click(kWriteStartButton));
   EXPECT_EQ(write.link.HeldPort(), 1);
   EXPECT_EQ(write.trouble, "");
-  LinkBench::RunTimer(w, kWriteTimerId);
+  LinkHarness::RunTimer(w, kWriteTimerId);
   EXPECT_EQ(write.link.HeldPort(), 0);
 }
 
 TEST(PortHold, ASearchHoldsEachPortWhileItTriesItsNumbers) {
-  LinkBench bench;
+  LinkHarness harness;
   LockBook book;
   book.refused = {2};
   testing::MemoryProfile profile;
-  PortOpener opener(PortOpener(sim::SimPortOpener(bench.line, {1, 2, 3})).open, nullptr);
-  opener.lock = book.Opener(bench).lock;
-  CConnectDlg connect(bench.shared, profile, opener);
-  HeadlessWindow& w = bench.host.Open(connect);
+  PortOpener opener(PortOpener(sim::SimPortOpener(harness.line, {1, 2, 3})).open, nullptr);
+  opener.lock = book.Opener(harness).lock;
+  CConnectDlg connect(harness.shared, profile, opener);
+  HeadlessWindow& w = harness.host.Open(connect);
   w.Choose(kConnectPortListId, 0);  // every port
   w.Paste(kConnectNumberId, "5");
   w.Click(kConnectCheckId);
@@ -120,7 +120,7 @@ TEST(PortHold, ASearchHoldsEachPortWhileItTriesItsNumbers) {
   EXPECT_EQ(connect.foundCount, 2);
   EXPECT_EQ(connect.foundPorts[1], 3);
   // Six requests of one identification on each port held, none on port 2.
-  EXPECT_EQ(bench.line.Requests().size(), 12u);
+  EXPECT_EQ(harness.line.Requests().size(), 12u);
 }
 
 }  // namespace

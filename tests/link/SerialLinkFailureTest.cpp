@@ -1,4 +1,4 @@
-// Why an exchange failed, in words, for the line beside the log: every fault
+// Why an exchange failed, as text, for the line beside the log: every fault
 // of the simulated calculator against the link, and the port locks a dialog
 // takes and refuses through its opener.
 #include <gtest/gtest.h>

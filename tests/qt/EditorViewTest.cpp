@@ -23,7 +23,7 @@
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/SourceColours.h"
 #include "platform/qt/ViewMargin.h"
-#include "tests/qt/MainWindowBench.h"
+#include "tests/qt/MainWindowHarness.h"
 
 namespace zq::qt {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/qt/QtText.h"
 #include "sim/SimLine.h"
 #include "sim/SimSerialDevice.h"
-#include "tests/qt/MainWindowBench.h"
+#include "tests/qt/MainWindowHarness.h"
 #include "tests/support/ScratchFolder.h"
 
 namespace zq::qt {
@@ -36,7 +36,7 @@ constexpr int kNet = 5;
 
 // The window with the in-process calculator on port 1, shown and active so that its shortcuts
 // take the keys.
-struct FilesBench {
+struct FilesHarness {
   testing::Window w;
   sim::SimLine line;
   sim::SimCalculator& calculator = line.Add(kNet);
@@ -80,7 +80,7 @@ struct FilesBench {
 };
 
 TEST(MainWindowFiles, AReadIsANewDocumentThatSaveAsksANameFor) {
-  FilesBench b;
+  FilesHarness b;
   const std::string demo = b.w.Example("demo.zqp");
   const std::string program = ReadWholeFile(demo);
   ASSERT_EQ(b.Start({demo}), StartResult::kRun);  // opened by the framework, as from a file manager
@@ -112,7 +112,7 @@ TEST(MainWindowFiles, AReadIsANewDocumentThatSaveAsksANameFor) {
 }
 
 TEST(MainWindowFiles, AFileNobodyMayWriteIsKeptWithTheMessage) {
-  FilesBench b;
+  FilesHarness b;
   ASSERT_EQ(b.Start(), StartResult::kRun);
   const std::string source = b.w.Example("demo.zql");
   const std::string before = ReadWholeFile(source);
@@ -136,7 +136,7 @@ TEST(MainWindowFiles, AFileNobodyMayWriteIsKeptWithTheMessage) {
 }
 
 TEST(MainWindowFiles, ARelativeNameOnTheCommandLineIsTitledByItsWholePath) {
-  FilesBench b;
+  FilesHarness b;
   const std::string regs = b.w.Example("demo.zqp");
   fs::rename(regs, b.Folder() + "/regs.zqd");
   const fs::path before = fs::current_path();
@@ -151,7 +151,7 @@ TEST(MainWindowFiles, ARelativeNameOnTheCommandLineIsTitledByItsWholePath) {
 }
 
 TEST(MainWindowFiles, TheStatusBarShowsTheKindThroughEveryChange) {
-  FilesBench b;
+  FilesHarness b;
   ASSERT_EQ(b.Start(), StartResult::kRun);
   QLabel& pane = b.w.window.KindPane();
   EXPECT_TRUE(pane.isVisible());

@@ -31,7 +31,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTextView.h"
-#include "tests/qt/MainWindowBench.h"
+#include "tests/qt/MainWindowHarness.h"
 #include "tests/qt/PdfText.h"
 
 namespace zq::qt {

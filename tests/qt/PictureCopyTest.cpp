@@ -12,7 +12,7 @@
 #include "platform/qt/QtDialogWindow.h"
 #include "platform/qt/QtMonoPicture.h"
 #include "platform/qt/QtPictureControl.h"
-#include "tests/qt/MainWindowBench.h"
+#include "tests/qt/MainWindowHarness.h"
 #include "tests/qt/WhenShown.h"
 
 namespace zq::qt {

@@ -42,7 +42,7 @@
 #include "platform/qt/QtPrompts.h"
 #include "tests/qt/WhenShown.h"
 #include "platform/qt/QtText.h"
-#include "tests/qt/MainWindowBench.h"
+#include "tests/qt/MainWindowHarness.h"
 #include "tests/qt/PlatformTitle.h"
 #include "tests/qt/QtTestDriver.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "link/ConnectDialogResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {
@@ -16,11 +16,11 @@ bool SearchOver(QtDriver& d) {
 }
 
 TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {
-  LinkWindowBench bench("connect-window");
-  ASSERT_TRUE(bench.StartSim({"--net", "1,5"}));
-  bench.StartApp("RTConst9600=100\r\nPTest=1\r\n");
+  LinkWindowHarness harness("connect-window");
+  ASSERT_TRUE(harness.StartSim({"--net", "1,5"}));
+  harness.StartApp("RTConst9600=100\r\nPTest=1\r\n");
 
-  ASSERT_TRUE(bench.RunCommand(command::kLinkConnect, [&](QtDriver& d) {
+  ASSERT_TRUE(harness.RunCommand(command::kLinkConnect, [&](QtDriver& d) {
     ASSERT_TRUE(d.Choose(kConnectPortListId, 1));  // "COM1"
     ASSERT_TRUE(d.Type(kConnectNumberId, "5"));
     ASSERT_TRUE(d.Leave(kConnectNumberId));
@@ -32,14 +32,14 @@ TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {
     EXPECT_EQ(log.find("ZQ отсутствует"_cp), std::string::npos);
     ASSERT_TRUE(d.Click(framework::kIdOk));
   }));
-  EXPECT_EQ(bench.profile.ReadInt("Port", "Num", 0), 1);
-  EXPECT_EQ(bench.profile.ReadInt("Port", "ZQ", 0), 5);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "Num", 0), 1);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "ZQ", 0), 5);
 
   // Silent numbers cost only a short wait in the search over all of them.
-  bench.app->Shared().exchange.rTConst9600 = 20;
-  ApplyLineTimeouts(bench.app->Shared());
+  harness.app->Shared().exchange.rTConst9600 = 20;
+  ApplyLineTimeouts(harness.app->Shared());
 
-  ASSERT_TRUE(bench.RunCommand(command::kLinkConnect, [&](QtDriver& d) {
+  ASSERT_TRUE(harness.RunCommand(command::kLinkConnect, [&](QtDriver& d) {
     ASSERT_TRUE(d.Choose(kConnectPortListId, 0));  // "Все"
     ASSERT_TRUE(d.Paste(kConnectNumberId, ""));
     ASSERT_TRUE(d.Leave(kConnectNumberId));
@@ -54,17 +54,17 @@ TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {
     d.PressEnter();
     EXPECT_FALSE(d.IsOpen());
   }));
-  EXPECT_EQ(bench.profile.ReadInt("Port", "Num", 0), 1);
-  EXPECT_EQ(bench.profile.ReadInt("Port", "ZQ", 0), 1);
-  EXPECT_EQ(bench.app->Shared().exchange.network, 1);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "Num", 0), 1);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "ZQ", 0), 1);
+  EXPECT_EQ(harness.app->Shared().exchange.network, 1);
 }
 
 TEST(QtConnectWindow, EnterActsByTheFocusedControl) {
-  LinkWindowBench bench("connect-enter");
-  ASSERT_TRUE(bench.StartSim({"--net", "7"}));
+  LinkWindowHarness harness("connect-enter");
+  ASSERT_TRUE(harness.StartSim({"--net", "7"}));
   // A slow search timer, so that a search started by Enter is still running.
-  bench.StartApp("RTConst9600=5\r\nPTest=300\r\n");
-  ASSERT_TRUE(bench.RunCommand(command::kLinkConnect, [&](QtDriver& d) {
+  harness.StartApp("RTConst9600=5\r\nPTest=300\r\n");
+  ASSERT_TRUE(harness.RunCommand(command::kLinkConnect, [&](QtDriver& d) {
     auto enterOn = [&](int id) {
       EXPECT_TRUE(d.FocusOn(id)) << id;
       d.PressEnter();
@@ -77,8 +77,8 @@ TEST(QtConnectWindow, EnterActsByTheFocusedControl) {
     EXPECT_EQ(enterOn(kConnectPortListId), kConnectSetId);
     // "Установить": the chosen pair becomes current, the focus goes to "Проверить".
     EXPECT_EQ(enterOn(kConnectSetId), kConnectCheckId);
-    EXPECT_EQ(bench.app->Shared().exchange.port, 1);
-    EXPECT_EQ(bench.app->Shared().exchange.network, 7);
+    EXPECT_EQ(harness.app->Shared().exchange.port, 1);
+    EXPECT_EQ(harness.app->Shared().exchange.network, 7);
     // "Проверить": a search starts and "Остановить" has the focus.
     EXPECT_EQ(enterOn(kConnectCheckId), kConnectStopId);
     EXPECT_TRUE(d.Usable(kConnectStopId));
@@ -93,7 +93,7 @@ TEST(QtConnectWindow, EnterActsByTheFocusedControl) {
     d.PressEscape();
     EXPECT_FALSE(d.IsOpen());
   }));
-  EXPECT_EQ(bench.profile.ReadInt("Port", "Num", -1), -1);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "Num", -1), -1);
 }
 
 }  // namespace

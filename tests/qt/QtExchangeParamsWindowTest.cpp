@@ -6,7 +6,7 @@
 #include <QMessageBox>
 
 #include "link/ExchangeParamsDialogResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {
@@ -26,12 +26,12 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text, int triesL
 }
 
 TEST(QtExchangeParamsWindow, ChangesTheSettingsAndStoresThemOnEnter) {
-  LinkWindowBench bench("exchange-window");
-  ASSERT_TRUE(bench.StartSim({}));
-  bench.StartApp("");
-  const ExchangeSettings& s = bench.app->Shared().exchange;
+  LinkWindowHarness harness("exchange-window");
+  ASSERT_TRUE(harness.StartSim({}));
+  harness.StartApp("");
+  const ExchangeSettings& s = harness.app->Shared().exchange;
   constexpr int kRInter = 1046, kRTConst9600 = 1058, kPRead9600 = 1063, kPTest = 1053;
-  ASSERT_TRUE(bench.RunCommand(command::kLinkExchangeParams, [&](QtDriver& d) {
+  ASSERT_TRUE(harness.RunCommand(command::kLinkExchangeParams, [&](QtDriver& d) {
     EXPECT_FALSE(d.Usable(kRInter));
     ASSERT_TRUE(d.Choose(kSpeedListId, 6));
     EXPECT_EQ(s.speed, 19200);
@@ -58,7 +58,7 @@ TEST(QtExchangeParamsWindow, ChangesTheSettingsAndStoresThemOnEnter) {
     EXPECT_EQ(s.speed, 9600);
     EXPECT_EQ(d.Text(kPTest), "500");
     EXPECT_FALSE(d.Usable(kRInter));
-    EXPECT_EQ(bench.profile.ReadInt("Port", "Speed", 0), 0) << "restored values reach the profile only on Выход";
+    EXPECT_EQ(harness.profile.ReadInt("Port", "Speed", 0), 0) << "restored values reach the profile only on Выход";
 
     ASSERT_TRUE(d.Paste(kRTConst9600, "250"));
     ASSERT_TRUE(d.Leave(kRTConst9600));
@@ -67,10 +67,10 @@ TEST(QtExchangeParamsWindow, ChangesTheSettingsAndStoresThemOnEnter) {
     d.PressEnter();
     EXPECT_FALSE(d.IsOpen());
   }));
-  EXPECT_EQ(bench.profile.ReadInt("Port", "RTConst9600", 0), 250);
-  EXPECT_EQ(bench.profile.ReadInt("Port", "Speed", 0), 9600);
-  EXPECT_EQ(bench.profile.ReadInt("Port", "PTest", 0), 500);
-  EXPECT_EQ(bench.app->Shared().line.timeouts9600.readTotalConstant, 250);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "RTConst9600", 0), 250);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "Speed", 0), 9600);
+  EXPECT_EQ(harness.profile.ReadInt("Port", "PTest", 0), 500);
+  EXPECT_EQ(harness.app->Shared().line.timeouts9600.readTotalConstant, 250);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ bool WaitFor(Done done, std::chrono::milliseconds limit = std::chrono::seconds(1
   return done();
 }
 
-struct ExchangeBench {
+struct ExchangeHarness {
   ZqsimProcess sim{{"--net", std::to_string(kNet), "--line-time"}};
   SharedState shared;
   FileImage image;
@@ -65,7 +65,7 @@ struct ExchangeBench {
   int firedDuringTick = 0;
   QTimer probe;
 
-  ExchangeBench() {
+  ExchangeHarness() {
     shared.exchange.port = 1;
     shared.exchange.network = kNet;
     shared.exchange.pRead9600 = 10;
@@ -94,51 +94,51 @@ struct ExchangeBench {
 };
 
 TEST(QtExchangeWindow, ATimerFiresWhileATickWaitsAndAStopIsTakenWhenItEnds) {
-  ExchangeBench bench;
-  ASSERT_FALSE(bench.sim.Path().empty());
-  bench.StartProgramRead();
-  const int progressBefore = bench.driver.ProgressPosition(kReadProgress);
-  ASSERT_TRUE(WaitFor([&] { return bench.firedDuringTick >= 3; })) << "the window stood still during a tick";
-  ASSERT_TRUE(WaitFor([&] { return bench.driver.ProgressPosition(kReadProgress) > progressBefore; }));
+  ExchangeHarness harness;
+  ASSERT_FALSE(harness.sim.Path().empty());
+  harness.StartProgramRead();
+  const int progressBefore = harness.driver.ProgressPosition(kReadProgress);
+  ASSERT_TRUE(WaitFor([&] { return harness.firedDuringTick >= 3; })) << "the window stood still during a tick";
+  ASSERT_TRUE(WaitFor([&] { return harness.driver.ProgressPosition(kReadProgress) > progressBefore; }));
 
   // Click "Останов" while a tick waits for the calculator.
-  ASSERT_TRUE(WaitFor([&] { return bench.dialog.inTick.load(); }));
+  ASSERT_TRUE(WaitFor([&] { return harness.dialog.inTick.load(); }));
   const Clock::time_point clicked = Clock::now();
-  QTest::mouseClick(bench.driver.Window()->Widget(kReadStopButton), Qt::LeftButton);
-  ASSERT_TRUE(WaitFor([&] { return !bench.dialog.Transferring(); }));
-  bench.driver.Settle();
+  QTest::mouseClick(harness.driver.Window()->Widget(kReadStopButton), Qt::LeftButton);
+  ASSERT_TRUE(WaitFor([&] { return !harness.dialog.Transferring(); }));
+  harness.driver.Settle();
 
   // The stop is the very next thing the dialog does after the tick it interrupted: no further
   // tick runs in between (the click is queued ahead of the timer), however busy the machine is.
   Clock::time_point tickEnd{};
   int ticksBeforeStop = 0;
   {
-    std::lock_guard lock(bench.dialog.mutex);
-    for (Clock::time_point t : bench.dialog.tickEnds) {
+    std::lock_guard lock(harness.dialog.mutex);
+    for (Clock::time_point t : harness.dialog.tickEnds) {
       if (t >= clicked && tickEnd == Clock::time_point{}) tickEnd = t;
-      else if (tickEnd != Clock::time_point{} && t <= bench.dialog.stopTaken) ++ticksBeforeStop;
+      else if (tickEnd != Clock::time_point{} && t <= harness.dialog.stopTaken) ++ticksBeforeStop;
     }
   }
   ASSERT_NE(tickEnd, Clock::time_point{}) << "the click came between ticks";
-  EXPECT_GE(bench.dialog.stopTaken, tickEnd);
+  EXPECT_GE(harness.dialog.stopTaken, tickEnd);
   EXPECT_EQ(ticksBeforeStop, 0) << "a tick ran between the click and the stop";
-  EXPECT_TRUE(bench.dialog.log.ends_with("Считывание остановлено\r\n"_cp)) << bench.dialog.log;
-  EXPECT_FALSE(bench.driver.Window()->Widget(kReadStopButton)->isEnabled());
-  EXPECT_TRUE(bench.driver.Window()->Widget(kReadStartButton)->isEnabled());
-  EXPECT_EQ(bench.driver.Window()->Widget(kReadLog)->property("plainText").toString().toStdString(),
-            Cp1251ToUtf8(CrLfToLf(bench.dialog.log)));
+  EXPECT_TRUE(harness.dialog.log.ends_with("Считывание остановлено\r\n"_cp)) << harness.dialog.log;
+  EXPECT_FALSE(harness.driver.Window()->Widget(kReadStopButton)->isEnabled());
+  EXPECT_TRUE(harness.driver.Window()->Widget(kReadStartButton)->isEnabled());
+  EXPECT_EQ(harness.driver.Window()->Widget(kReadLog)->property("plainText").toString().toStdString(),
+            Cp1251ToUtf8(CrLfToLf(harness.dialog.log)));
 }
 
 TEST(QtExchangeWindow, ACalculatorGoneMidTransferLeavesAWindowThatStillAnswers) {
-  ExchangeBench bench;
-  ASSERT_FALSE(bench.sim.Path().empty());
-  bench.StartProgramRead();
-  ASSERT_TRUE(WaitFor([&] { return bench.firedDuringTick >= 1; }));
-  bench.sim.Stop();  // the port vanishes under the transfer
-  ASSERT_TRUE(WaitFor([&] { return !bench.dialog.Transferring(); }, std::chrono::seconds(20)));
+  ExchangeHarness harness;
+  ASSERT_FALSE(harness.sim.Path().empty());
+  harness.StartProgramRead();
+  ASSERT_TRUE(WaitFor([&] { return harness.firedDuringTick >= 1; }));
+  harness.sim.Stop();  // the port vanishes under the transfer
+  ASSERT_TRUE(WaitFor([&] { return !harness.dialog.Transferring(); }, std::chrono::seconds(20)));
   // The window still takes the user: "Выход" ends it.
-  ASSERT_TRUE(bench.driver.Click(kReadExitButton));
-  EXPECT_FALSE(bench.driver.IsOpen());
+  ASSERT_TRUE(harness.driver.Click(kReadExitButton));
+  EXPECT_FALSE(harness.driver.IsOpen());
 }
 
 }  // namespace

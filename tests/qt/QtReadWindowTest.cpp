@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "link/ReadDlgResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {
@@ -17,17 +17,17 @@ struct ReadAreas {
   std::string mainScreen = std::string("\0\0\x80\x40", 4) + Pattern(1024, 6);
   std::string groups = Pattern(16 * 32, 7);
 
-  std::vector<std::string> Options(LinkWindowBench& bench) const {
+  std::vector<std::string> Options(LinkWindowHarness& harness) const {
     std::string program(1 + 2 * 10000, '\0');
     for (std::size_t i = 0; i < 10000; ++i) program[1 + 2 * i] = commands[i];
     return {"--net",         std::to_string(kNet),
-            "--program",     bench.Put("m.zqp", program),
-            "--decimal",     bench.Put("m.zqd", decimal),
-            "--binary",      bench.Put("m.zqb", binary),
-            "--text",        bench.Put("m.zqt", text),
-            "--screen",      bench.Put("m.zqi", screen),
-            "--main-screen", bench.Put("e.zqi", mainScreen),
-            "--notepad",     bench.Put("m.zqn", std::string("\0\0\x0F\0", 4) + groups)};
+            "--program",     harness.Put("m.zqp", program),
+            "--decimal",     harness.Put("m.zqd", decimal),
+            "--binary",      harness.Put("m.zqb", binary),
+            "--text",        harness.Put("m.zqt", text),
+            "--screen",      harness.Put("m.zqi", screen),
+            "--main-screen", harness.Put("e.zqi", mainScreen),
+            "--notepad",     harness.Put("m.zqn", std::string("\0\0\x0F\0", 4) + groups)};
   }
   // Pages `first`.. of the program as a read lays them out.
   std::string Pages(int first, int count) const {
@@ -73,13 +73,13 @@ void StartRead(QtDriver& d, const ReadCase& c) {
 }
 
 TEST(QtReadWindow, ReadsEveryKindIntoTheDocument) {
-  LinkWindowBench bench("read-window");
+  LinkWindowHarness harness("read-window");
   ReadAreas areas;
-  ASSERT_TRUE(bench.StartSim(areas.Options(bench)));
-  bench.StartApp("Num=1\r\nZQ=5\r\nPRead9600=1\r\n");
+  ASSERT_TRUE(harness.StartSim(areas.Options(harness)));
+  harness.StartApp("Num=1\r\nZQ=5\r\nPRead9600=1\r\n");
   for (const ReadCase& c : EveryKind(areas, 3)) {
     SCOPED_TRACE(c.item);
-    ASSERT_TRUE(bench.RunCommand(command::kLinkRead, [&](QtDriver& d) {
+    ASSERT_TRUE(harness.RunCommand(command::kLinkRead, [&](QtDriver& d) {
       StartRead(d, c);
       ASSERT_TRUE(WaitFor([&] { return d.Text(kReadLog).ends_with("Считывание завершено\r\n"_cp); }))
           << d.Text(kReadLog);
@@ -88,20 +88,20 @@ TEST(QtReadWindow, ReadsEveryKindIntoTheDocument) {
       EXPECT_FALSE(d.Usable(kReadStopButton));
       ASSERT_TRUE(d.Click(kReadExitButton));
     }));
-    EXPECT_EQ(bench.app->Document().kind, c.kind);
-    EXPECT_EQ(bench.DocumentImage(), c.image);
+    EXPECT_EQ(harness.app->Document().kind, c.kind);
+    EXPECT_EQ(harness.DocumentImage(), c.image);
   }
 }
 
 TEST(QtReadWindow, AStopInTheMiddleOfEachKindUnlocksAndReturnsTo9600) {
-  LinkWindowBench bench("read-stop");
+  LinkWindowHarness harness("read-stop");
   ReadAreas areas;
-  ASSERT_TRUE(bench.StartSim(areas.Options(bench)));
+  ASSERT_TRUE(harness.StartSim(areas.Options(harness)));
   // A faster speed, so the stop must also bring the calculator back to 9600.
-  bench.StartApp("Num=1\r\nZQ=5\r\nSpeed=57600\r\nPRead=15\r\n");
+  harness.StartApp("Num=1\r\nZQ=5\r\nSpeed=57600\r\nPRead=15\r\n");
   for (const ReadCase& c : EveryKind(areas, 100)) {
     SCOPED_TRACE(c.item);
-    ASSERT_TRUE(bench.RunCommand(command::kLinkRead, [&](QtDriver& d) {
+    ASSERT_TRUE(harness.RunCommand(command::kLinkRead, [&](QtDriver& d) {
       StartRead(d, c);
       ASSERT_TRUE(d.Usable(kReadStopButton)) << d.Text(kReadLog);
       ASSERT_TRUE(WaitFor([&] { return d.ProgressPosition(kReadProgress) >= 3; })) << d.Text(kReadLog);
@@ -116,8 +116,8 @@ TEST(QtReadWindow, AStopInTheMiddleOfEachKindUnlocksAndReturnsTo9600) {
     }));
     // The units read so far, as they were read; a notepad's header names the
     // groups read, not those asked for.
-    const std::string image = bench.DocumentImage();
-    EXPECT_EQ(bench.app->Document().kind, c.kind);
+    const std::string image = harness.DocumentImage();
+    EXPECT_EQ(harness.app->Document().kind, c.kind);
     EXPECT_LT(image.size(), c.image.size());
     EXPECT_GT(image.size(), 4u);
     std::string expected = c.image.substr(0, image.size());
@@ -126,10 +126,10 @@ TEST(QtReadWindow, AStopInTheMiddleOfEachKindUnlocksAndReturnsTo9600) {
       const int last = first + static_cast<int>((image.size() - 4) / 32) - 1;
       expected[2] = static_cast<char>(last & 0xFF);
       expected[3] = static_cast<char>(last >> 8);
-      EXPECT_EQ(bench.app->Document().stores.notepad.lastGroup, last);
+      EXPECT_EQ(harness.app->Document().stores.notepad.lastGroup, last);
     }
     EXPECT_EQ(image, expected);
-    ExpectUnlockedAt9600(bench, c.kind == kKindNotepad);
+    ExpectUnlockedAt9600(harness, c.kind == kKindNotepad);
   }
 }
 

@@ -8,7 +8,7 @@
 
 #include "link/ReadWriteCommands.h"
 #include "link/WriteDlgResource.h"
-#include "tests/qt/LinkWindowBench.h"
+#include "tests/qt/LinkWindowHarness.h"
 
 namespace zq::qt::testing {
 namespace {
@@ -44,14 +44,14 @@ bool Sent(const std::vector<std::string>& log, const std::string& start) {
 }
 
 TEST(QtWriteWindow, WritesEveryKindIntoTheCalculator) {
-  LinkWindowBench bench("write-window");
-  ASSERT_TRUE(bench.StartSim({"--net", std::to_string(kNet)}));
-  bench.StartApp("Num=1\r\nZQ=5\r\nPWrite9600=1\r\n");
+  LinkWindowHarness harness("write-window");
+  ASSERT_TRUE(harness.StartSim({"--net", std::to_string(kNet)}));
+  harness.StartApp("Num=1\r\nZQ=5\r\nPWrite9600=1\r\n");
   const std::vector<WriteCase> cases = EveryKind(2);
   for (const WriteCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(bench.app->OnDropFiles(bench.Put(c.name, c.file)));
-    ASSERT_TRUE(bench.RunCommand(command::kLinkWrite, [&](QtDriver& d) {
+    ASSERT_TRUE(harness.app->OnDropFiles(harness.Put(c.name, c.file)));
+    ASSERT_TRUE(harness.RunCommand(command::kLinkWrite, [&](QtDriver& d) {
       if (c.area == kAreaProgram) {
         ASSERT_TRUE(d.Paste(kWriteStartPageEdit, "10"));  // pages 3, 4 to 10, 11
       }
@@ -65,33 +65,33 @@ TEST(QtWriteWindow, WritesEveryKindIntoTheCalculator) {
       ASSERT_TRUE(d.Click(kWriteExitButton));
     }));
   }
-  const std::vector<std::string> log = bench.SimLog();
+  const std::vector<std::string> log = harness.SimLog();
   for (int area : {kAreaProgram, kAreaDecimal, kAreaBinary, kAreaText})
     EXPECT_TRUE(Sent(log, "net 5 cmd 48 b " + std::to_string(area) + " c 129 ")) << "no save of area " << area;
   EXPECT_FALSE(Sent(log, "net 5 cmd 48 b 136 c 129 "));
 
-  const std::string program = bench.Dump("zqp");
+  const std::string program = harness.Dump("zqp");
   ASSERT_GE(program.size(), 1u + 2 * 1200);
   std::string pages;
   for (int cell = 1000; cell < 1200; ++cell) pages += program[1 + 2 * static_cast<std::size_t>(cell)];
   EXPECT_EQ(pages, Pattern(10000, 11).substr(0, 200));
-  EXPECT_EQ(bench.Dump("zqd"), cases[1].file);
-  EXPECT_EQ(bench.Dump("zqb"), cases[2].file);
-  EXPECT_EQ(bench.Dump("zqt"), cases[3].file);
-  const std::string notepad = bench.Dump("zqn");
+  EXPECT_EQ(harness.Dump("zqd"), cases[1].file);
+  EXPECT_EQ(harness.Dump("zqb"), cases[2].file);
+  EXPECT_EQ(harness.Dump("zqt"), cases[3].file);
+  const std::string notepad = harness.Dump("zqn");
   ASSERT_GE(notepad.size(), 4u + 111 * 32);
   EXPECT_EQ(notepad.substr(4 + 100 * 32, 11 * 32), cases[4].file.substr(4));
 }
 
 TEST(QtWriteWindow, AStopInTheMiddleOfEachKindSavesNothingUnlocksAndReturnsTo9600) {
-  LinkWindowBench bench("write-stop");
-  ASSERT_TRUE(bench.StartSim({"--net", std::to_string(kNet)}));
-  bench.StartApp("Num=1\r\nZQ=5\r\nSpeed=57600\r\nPWrite=15\r\n");
+  LinkWindowHarness harness("write-stop");
+  ASSERT_TRUE(harness.StartSim({"--net", std::to_string(kNet)}));
+  harness.StartApp("Num=1\r\nZQ=5\r\nSpeed=57600\r\nPWrite=15\r\n");
   for (const WriteCase& c : EveryKind(90)) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(bench.app->OnDropFiles(bench.Put(c.name, c.file)));
-    const std::size_t before = bench.SimLog().size();
-    ASSERT_TRUE(bench.RunCommand(command::kLinkWrite, [&](QtDriver& d) {
+    ASSERT_TRUE(harness.app->OnDropFiles(harness.Put(c.name, c.file)));
+    const std::size_t before = harness.SimLog().size();
+    ASSERT_TRUE(harness.RunCommand(command::kLinkWrite, [&](QtDriver& d) {
       ASSERT_TRUE(d.Click(kWriteStartButton)) << d.Text(kWriteLog);
       ASSERT_TRUE(WaitFor([&] { return d.ProgressPosition(kWriteProgress) >= 3; })) << d.Text(kWriteLog);
       ASSERT_TRUE(d.Click(kWriteStopButton));
@@ -101,19 +101,19 @@ TEST(QtWriteWindow, AStopInTheMiddleOfEachKindSavesNothingUnlocksAndReturnsTo960
           << d.Text(kWriteLog);
       ASSERT_TRUE(d.Click(kWriteExitButton));
     }));
-    const std::vector<std::string> log = bench.SimLog();
+    const std::vector<std::string> log = harness.SimLog();
     EXPECT_FALSE(Sent({log.begin() + static_cast<long>(before), log.end()},
                       "net 5 cmd 48 b " + std::to_string(c.area) + " c 129 "));
-    ExpectUnlockedAt9600(bench, true);
+    ExpectUnlockedAt9600(harness, true);
   }
 }
 
 TEST(QtWriteWindow, AScreenFileGetsTheReadOnlyBoxAndNoWindow) {
-  LinkWindowBench bench("write-screen");
-  ASSERT_TRUE(bench.StartSim({"--net", std::to_string(kNet)}));
-  bench.StartApp("Num=1\r\nZQ=5\r\n");
-  ASSERT_TRUE(bench.app->OnDropFiles(bench.Put("s.zqi", std::string("\0\0\x80\x40", 4) + Pattern(1024, 16))));
-  const int windowsBefore = bench.host.Created();
+  LinkWindowHarness harness("write-screen");
+  ASSERT_TRUE(harness.StartSim({"--net", std::to_string(kNet)}));
+  harness.StartApp("Num=1\r\nZQ=5\r\n");
+  ASSERT_TRUE(harness.app->OnDropFiles(harness.Put("s.zqi", std::string("\0\0\x80\x40", 4) + Pattern(1024, 16))));
+  const int windowsBefore = harness.host.Created();
   QString shown;
   std::function<void(int)> answer = [&](int triesLeft) {
     QTimer::singleShot(10, [&, triesLeft] {
@@ -127,10 +127,10 @@ TEST(QtWriteWindow, AScreenFileGetsTheReadOnlyBoxAndNoWindow) {
     });
   };
   answer(500);
-  bench.app->OnCommand(command::kLinkWrite);
+  harness.app->OnCommand(command::kLinkWrite);
   EXPECT_EQ(ToCp1251(shown), CrLfToLf(std::string(kScreenReadOnlyText))) << shown.toStdString();
-  EXPECT_EQ(bench.host.Created(), windowsBefore);
-  EXPECT_TRUE(bench.SimLog().empty());
+  EXPECT_EQ(harness.host.Created(), windowsBefore);
+  EXPECT_TRUE(harness.SimLog().empty());
 }
 
 }  // namespace

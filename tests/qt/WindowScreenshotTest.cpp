@@ -12,7 +12,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/ToolBarIcons.h"
-#include "tests/qt/MainWindowBench.h"
+#include "tests/qt/MainWindowHarness.h"
 
 namespace zq::qt {
 namespace {

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 #include "tests/support/WholeFile.h"
 
 namespace zq::cli {

@@ -3,9 +3,9 @@
 // cost each input milliseconds. The image is lean (just the file's bytes,
 // grown by whoever reads further), as zq show hands it in, so that code
 // reading past what it made room for is caught too (the buffer is kept from one
-// input to the next, its room beyond the bytes marked as outside it). The
-// stores are cleared as ReusedStores clears them, not copied whole, and the
-// view keeps the room of its text.
+// input to the next, its spare capacity beyond the bytes marked as outside it).
+// The stores are cleared as ReusedStores clears them, not copied whole, and the
+// view reuses the buffer of its text.
 #pragma once
 
 #include <memory>
@@ -20,7 +20,7 @@
 
 namespace zq::fuzz {
 
-struct DocumentBench {
+struct ReusedDocument {
   framework::HeadlessTextView view;
   framework::HeadlessPrompts prompts;
   MemoryProfile profile;
@@ -47,13 +47,13 @@ struct DocumentBench {
     return doc;
   }
 
-  static DocumentBench& Get() {
-    static DocumentBench* bench = [] {
-      auto* b = new DocumentBench;
+  static ReusedDocument& Get() {
+    static ReusedDocument* reused = [] {
+      auto* b = new ReusedDocument;
       b->doc.image = zq::FileImage::Lean();  // lean from the start
       return b;
     }();
-    return *bench;
+    return *reused;
   }
 };
 

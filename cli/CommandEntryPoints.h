@@ -1,7 +1,7 @@
 // The entry points of the zq subcommands, one file each (cli/<Name>Command.cpp).
 #pragma once
 
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 
 namespace zq::cli {
 

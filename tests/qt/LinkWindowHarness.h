@@ -95,11 +95,11 @@ inline std::string Pattern(std::size_t size, int salt) {
 
 inline constexpr int kNet = 5;
 
-struct LinkWindowBench {
-  explicit LinkWindowBench(const std::string& name)
+struct LinkWindowHarness {
+  explicit LinkWindowHarness(const std::string& name)
       : scratch(name), profile(scratch.Path("zq.ini")), registry(scratch.Path("data"), /*runTools=*/false) {}
 
-  ~LinkWindowBench() {
+  ~LinkWindowHarness() {
     if (app) app->ExitInstance();
   }
 
@@ -196,12 +196,12 @@ struct LinkWindowBench {
 /// After a transfer: the calculator takes a status poll at 9600 (so it is at
 /// 9600 again) and its keyboard is not left locked, both read from zqsim's
 /// log; `lockSeen` says whether the transfer locked it at all.
-inline void ExpectUnlockedAt9600(LinkWindowBench& bench, bool lockSeen) {
+inline void ExpectUnlockedAt9600(LinkWindowHarness& harness, bool lockSeen) {
   LinkLineState line;
-  CSerialLink link(line, DevicePathOpener(bench.sim->Path()));
+  CSerialLink link(line, DevicePathOpener(harness.sim->Path()));
   link.SetPort(1);
   EXPECT_EQ(RequestStatus(link, kNet), 0);
-  const std::vector<std::string> log = bench.SimLog();
+  const std::vector<std::string> log = harness.SimLog();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "net 5 cmd 16 b 160 c 0 len 0 speed 9600 sent 9600 answered");
   int lastLock = -1, lastUnlock = -1;

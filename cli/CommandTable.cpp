@@ -1,6 +1,6 @@
-#include "cli/Command.h"
+#include "cli/CommandTable.h"
 
-#include "cli/Subcommands.h"
+#include "cli/CommandEntryPoints.h"
 
 namespace zq::cli {
 
