@@ -163,7 +163,7 @@ soak:
 
 # Every folder that the targets above configure (the fuzz corpus and the wine prefix live in theirs).
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-fuzz build-soak $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-bench build-asan build-fuzz build-soak $(WINDOWS_BUILD) build-package
 
 # One code format, .clang-format at the top, for Debian 12's clang-format 14 (another version lays
 # some lines out otherwise). `make format` rewrites the sources in place; `make format-check`

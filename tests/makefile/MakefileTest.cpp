@@ -101,12 +101,12 @@ TEST_F(MakefileTest, RunUsesAFullBuildAsItIsAndConfiguresOneWithoutTestsOtherwis
 }
 
 TEST_F(MakefileTest, CleanRemovesEveryBuildFolderTheTargetsMake) {
-  for (const char* folder : {"build", "build-asan", "build-fuzz", "build-soak", "build-bench", "build-win"})
-    fs::create_directories(scratch.Dir() / folder / "inside");
+  const std::vector<const char*> folders = {"build",       "build-asan", "build-fuzz",   "build-soak",
+                                            "build-bench", "build-win",  "build-package"};
+  for (const char* folder : folders) fs::create_directories(scratch.Dir() / folder / "inside");
   fs::create_directories(scratch.Dir() / "kept");
   Make("clean");
-  for (const char* folder : {"build", "build-asan", "build-fuzz", "build-soak", "build-bench", "build-win"})
-    EXPECT_FALSE(fs::exists(scratch.Dir() / folder)) << folder;
+  for (const char* folder : folders) EXPECT_FALSE(fs::exists(scratch.Dir() / folder)) << folder;
   EXPECT_TRUE(fs::exists(scratch.Dir() / "kept"));
   EXPECT_TRUE(fs::exists(scratch.Dir() / "Makefile"));
 }
