@@ -59,6 +59,7 @@ TEST_F(BmpCommandTest, WritesAPictureThatImageToolsRead) {
   EXPECT_EQ(Identify(picture), "128 64 1 srgb(0,0,0) srgb(255,255,255)");
 }
 
+#ifdef ZQ_HAVE_PNG
 /// The pixels of a 128 × 64 BMP as zq writes it: one byte per pixel, rows from the top, 255
 /// for white (a 1 bit), 0 for black.
 std::string BmpPixels(const std::string& bmp) {
@@ -70,6 +71,7 @@ std::string BmpPixels(const std::string& bmp) {
     }
   return pixels;
 }
+#endif
 
 TEST_F(BmpCommandTest, APngNameGivesAPngOfTheSamePixels) {
 #ifndef ZQ_HAVE_PNG
