@@ -136,13 +136,36 @@ windows-test: windows-deps build
 	@$(MAKE) --no-print-directory windows-build-test
 
 windows-build-test:
-	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WERROR_OPTION) \
-	  -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim >/dev/null
+	@$(WINDOWS_CONFIGURE) >/dev/null
 	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
 	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.
 	@WINEPREFIX=$(WINDOWS_PREFIX) wineserver -p60 || true  # (already running: it stays)
 	WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+
+# The window for Windows: Qt 6 base cross-built once from Debian's source package into
+# WINDOWS_QT (outside the checkout; a later run finds it there), then zq-gui.exe, the window's
+# tests and the installer zq-setup-VERSION.exe against it. Once Qt is there, the Windows build
+# above holds the window too, and windows-test runs its tests under wine.
+WINDOWS_GUI_PACKAGES := $(WINDOWS_PACKAGES) qt6-base-dev dpkg-dev imagemagick nsis xvfb xauth xdotool
+WINDOWS_QT_VERSION = $(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+-].*//')
+WINDOWS_QT ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/zq/qt6-mingw-$(WINDOWS_QT_VERSION)
+WINDOWS_QT_BUILT = $(shell [ -f "$(WINDOWS_QT)/install/.zq-built-from" ] && echo yes)
+WINDOWS_GUI_OPTIONS = $(if $(WINDOWS_QT_BUILT),-DZQ_GUI=ON -DCMAKE_PREFIX_PATH=$(WINDOWS_QT)/install -DQT_HOST_PATH=/usr,-DZQ_GUI=OFF)
+WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WERROR_OPTION) $(WINDOWS_GUI_OPTIONS) -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim
+
+.PHONY: windows-gui-deps windows-qt windows-gui
+
+windows-gui-deps:
+	$(call install-missing,$(WINDOWS_GUI_PACKAGES))
+
+windows-qt: windows-gui-deps
+	bash platform/windows/build-qt.sh $(WINDOWS_QT) $(JOBS)
+
+windows-gui: windows-qt
+	@$(WINDOWS_CONFIGURE) >/dev/null
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zq zq-gui test_qt zq-setup
 
 # Reads and writes through zq against zqsim with faults switched on at random, for
 # SOAK_MINUTES (SOAK_SEED repeats a run); not part of `make test`.

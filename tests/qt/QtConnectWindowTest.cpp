@@ -16,6 +16,7 @@ bool SearchOver(QtDriver& d) {
 }
 
 TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowBench bench("connect-window");
   ASSERT_TRUE(bench.StartSim({"--net", "1,5"}));
   bench.StartApp("RTConst9600=100\r\nPTest=1\r\n");
@@ -60,6 +61,7 @@ TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {
 }
 
 TEST(QtConnectWindow, EnterActsByTheFocusedControl) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowBench bench("connect-enter");
   ASSERT_TRUE(bench.StartSim({"--net", "7"}));
   // A slow search timer, so that a search started by Enter is still running.

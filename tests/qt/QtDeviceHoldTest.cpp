@@ -14,6 +14,7 @@ namespace {
 std::size_t Requests(const LinkWindowBench& bench) { return bench.SimLog().size(); }
 
 TEST(QtDeviceHold, AZqReadDuringTheWindowsReadIsRefusedAndNamesTheHolder) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowBench bench("device-hold");
   ASSERT_TRUE(bench.StartSim({"--net", std::to_string(kNet)}));
   bench.StartApp("Num=1\r\nZQ=5\r\nPRead9600=20\r\n");

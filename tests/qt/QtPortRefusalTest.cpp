@@ -32,6 +32,7 @@ bool StatusShowsAdvice(const LinkWindowBench& bench) {
 }
 
 TEST(QtPortRefusal, TheStatusBarSaysWhyWhileTheWindowIsUp) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowBench bench("port-refusal");
   ASSERT_TRUE(bench.StartSim({}));
   bench.opener = RefusingOpener();
