@@ -5,7 +5,8 @@
 ; makensis -DVERSION=0.1.0 -DFILES=<folder of the build> -DOUTFILE=<installer> zq-setup.nsi
 ;   FILES holds zq.exe, zq-gui.exe, Qt6*.dll, platforms\, styles\ and translations\.
 
-Unicode true
+; A 64-bit installer, as the programs are: it runs where they run (wine64 alone included).
+Target amd64-unicode
 !include MUI2.nsh
 
 Name "ZQ ${VERSION}"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The installer, run as a user would run it: installed silently in a fresh wine prefix, the
-# installed zq-gui.exe started in a real window (under Xvfb when there is no display) and
+# installed zq-gui.exe started in a real window (on a display of Xvfb of its own when there is none) and
 # closed, then uninstalled; after that nothing of it may be left in the folders or the registry.
 #
 # usage: installer-through-wine.sh ZQ_SETUP_EXE FOLDER
@@ -40,7 +40,7 @@ translations/qtbase_ru.qm
 uninstall.exe
 zq-gui.exe
 zq.exe"
-installed=$(cd "$programs" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f)
+installed=$(cd "$programs" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort -f || true)
 [ "$installed" = "$expected" ] || fail "installed files differ from what the installer should hold:
 $installed"
 [ -f "$start_menu/ZQ.lnk" ] || fail "no Start-menu entry"
@@ -73,13 +73,15 @@ run_window() {
   fi
   wait "$pid" || true
 }
-if [ -n "${DISPLAY:-}" ]; then
-  outcome=$(run_window)
-else
-  export -f run_window
-  export programs
-  outcome=$(xvfb-run -a bash -c run_window)
+xvfb_pid=
+if [ -z "${DISPLAY:-}" ]; then
+  export DISPLAY=:$((100 + RANDOM % 400))
+  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >xvfb.log 2>&1 &
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  sleep 1
 fi
+outcome=$(run_window)
 [ -z "$outcome" ] || fail "the installed zq-gui.exe: $outcome; its output: $(cat window.out)"
 open=$(value 'HKCU\Software\Classes\ZQ.Document\shell\open\command')
 case "$open" in
