@@ -145,13 +145,15 @@ windows-build-test:
 
 # The window for Windows: Qt 6 base cross-built once from Debian's source package into
 # WINDOWS_QT (outside the checkout; a later run finds it there), then zq-gui.exe, the window's
-# tests and the installer zq-setup-VERSION.exe against it. Once Qt is there, the Windows build
-# above holds the window too, and windows-test runs its tests under wine.
+# tests and the installer zq-setup-VERSION.exe against it.
 WINDOWS_GUI_PACKAGES := $(WINDOWS_PACKAGES) qt6-base-dev dpkg-dev imagemagick nsis xvfb xauth xdotool
 WINDOWS_QT_VERSION = $(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+-].*//')
 WINDOWS_QT ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/zq/qt6-mingw-$(WINDOWS_QT_VERSION)
 WINDOWS_QT_BUILT = $(shell [ -f "$(WINDOWS_QT)/install/.zq-built-from" ] && echo yes)
-WINDOWS_GUI_OPTIONS = $(if $(WINDOWS_QT_BUILT),-DZQ_GUI=ON -DCMAKE_PREFIX_PATH=$(WINDOWS_QT)/install -DQT_HOST_PATH=/usr,-DZQ_GUI=OFF)
+# WINDOWS_GUI=1 puts the window into the Windows build (and its tests into windows-test); not yet by
+# default, as some of the window's tests still fail under wine (README).
+WINDOWS_GUI ?=
+WINDOWS_GUI_OPTIONS = $(if $(and $(WINDOWS_GUI),$(WINDOWS_QT_BUILT)),-DZQ_GUI=ON -DCMAKE_PREFIX_PATH=$(WINDOWS_QT)/install -DQT_HOST_PATH=/usr,-DZQ_GUI=OFF)
 WINDOWS_CONFIGURE = cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
   -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake $(WERROR_OPTION) $(WINDOWS_GUI_OPTIONS) -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim
 
@@ -163,6 +165,7 @@ windows-gui-deps:
 windows-qt: windows-gui-deps
 	bash platform/windows/build-qt.sh $(WINDOWS_QT) $(JOBS)
 
+windows-gui: WINDOWS_GUI = 1
 windows-gui: windows-qt
 	@$(WINDOWS_CONFIGURE) >/dev/null
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target zq zq-gui test_qt zq-setup
