@@ -143,12 +143,47 @@ windows-test: windows-deps build
 	@$(MAKE) --no-print-directory windows-build-test
 
 windows-build-test:
-	$(call configure,windows,$(WINDOWS_BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim)
+	$(call configure,windows,$(WINDOWS_BUILD),$(WINDOWS_OPTIONS))
 	@[ -d $(WINDOWS_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
 	@# One wine server for the whole run: one that quits in a gap between two tests resets the next one.
 	@WINEPREFIX=$(WINDOWS_PREFIX) wineserver -p60 || true  # (already running: it stays)
 	WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 	cd $(WINDOWS_BUILD) && WINEPREFIX=$(WINDOWS_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
+
+# The window for Windows: Qt 6 base cross-built once from Debian's source package into
+# WINDOWS_QT (outside the checkout; a later run finds it there), then zq-gui.exe, the window's
+# tests and the installer zq-setup-VERSION.exe against it.
+WINDOWS_GUI_PACKAGES := $(WINDOWS_PACKAGES) qt6-base-dev dpkg-dev imagemagick nsis xvfb xauth xdotool
+WINDOWS_QT_VERSION = $(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+-].*//')
+WINDOWS_QT ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/zq/qt6-mingw-$(WINDOWS_QT_VERSION)
+WINDOWS_QT_BUILT = $(shell [ -f "$(WINDOWS_QT)/install/.zq-built-from" ] && echo yes)
+# WINDOWS_GUI=1 puts the window into the Windows build (and its tests into windows-test); not yet by
+# default, as some of the window's tests still fail under wine (README).
+WINDOWS_GUI ?=
+WINDOWS_GUI_OPTIONS = $(if $(and $(WINDOWS_GUI),$(WINDOWS_QT_BUILT)),-DZQ_GUI=ON -DCMAKE_PREFIX_PATH=$(WINDOWS_QT)/install -DQT_HOST_PATH=/usr,-DZQ_GUI=OFF)
+WINDOWS_OPTIONS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(WINDOWS_GUI_OPTIONS) -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim
+
+.PHONY: windows-gui-deps windows-qt windows-gui
+
+windows-gui-deps:
+	$(call install-missing,$(WINDOWS_GUI_PACKAGES))
+
+windows-qt: windows-gui-deps
+	bash platform/windows/build-qt.sh $(WINDOWS_QT) $(JOBS)
+
+# In a build folder of its own, so that the engine's Windows build beside it stays as it is: the
+# installer installed, the window started and both taken away under wine, and the window's file
+# types in the registry read back.
+WINDOWS_GUI_BUILD ?= build-win-gui
+WINDOWS_GUI_PREFIX := $(abspath $(WINDOWS_GUI_BUILD))/wineprefix
+windows-gui: windows-qt
+	$(call configure,windows,$(WINDOWS_GUI_BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_GUI=ON \
+	  -DCMAKE_PREFIX_PATH=$(WINDOWS_QT)/install -DQT_HOST_PATH=/usr -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim)
+	@[ -d $(WINDOWS_GUI_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
+	WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_GUI_BUILD) -j $(JOBS) \
+	  --target zq zq-gui test_qt test_framework zq-setup
+	cd $(WINDOWS_GUI_BUILD) && WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all \
+	  ctest --output-on-failure -R '^(WineInstaller|Win32ShellRegistry)[.]'
 
 # Reads and writes through zq against zqsim with faults switched on at random, for
 # SOAK_MINUTES (SOAK_SEED repeats a run); not part of `make test`.
@@ -163,7 +198,7 @@ soak:
 
 # Every folder that the targets above configure (the fuzz corpus and the wine prefix live in theirs).
 clean:
-	rm -rf $(BUILD) build-bench build-asan build-fuzz build-soak $(WINDOWS_BUILD) build-package
+	rm -rf $(BUILD) build-bench build-asan build-fuzz build-soak $(WINDOWS_BUILD) $(WINDOWS_GUI_BUILD) build-package
 
 # One code format, .clang-format at the top, for Debian 12's clang-format 14 (another version lays
 # some lines out otherwise). `make format` rewrites the sources in place; `make format-check`

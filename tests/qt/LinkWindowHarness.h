@@ -31,6 +31,7 @@
 #include "platform/qt/QtPrompts.h"
 #include "tests/qt/QtTestDriver.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ZqsimProcess.h"
 
 namespace zq::qt::testing {

@@ -16,6 +16,7 @@ bool SearchOver(QtDriver& d) {
 }
 
 TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("connect-window");
   ASSERT_TRUE(harness.StartSim({"--net", "1,5"}));
   harness.StartApp("RTConst9600=100\r\nPTest=1\r\n");
@@ -60,6 +61,7 @@ TEST(QtConnectWindow, OnePortAndNumberThenASearchOverAllNumbers) {
 }
 
 TEST(QtConnectWindow, EnterActsByTheFocusedControl) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("connect-enter");
   ASSERT_TRUE(harness.StartSim({"--net", "7"}));
   // A slow search timer, so that a search started by Enter is still running.

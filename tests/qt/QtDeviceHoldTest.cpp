@@ -14,6 +14,7 @@ namespace {
 std::size_t Requests(const LinkWindowHarness& harness) { return harness.SimLog().size(); }
 
 TEST(QtDeviceHold, AZqReadDuringTheWindowsReadIsRefusedAndNamesTheHolder) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("device-hold");
   ASSERT_TRUE(harness.StartSim({"--net", std::to_string(kNet)}));
   harness.StartApp("Num=1\r\nZQ=5\r\nPRead9600=20\r\n");

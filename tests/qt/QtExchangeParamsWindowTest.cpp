@@ -26,6 +26,7 @@ void AnswerNextBox(QMessageBox::StandardButton button, QString* text, int triesL
 }
 
 TEST(QtExchangeParamsWindow, ChangesTheSettingsAndStoresThemOnEnter) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("exchange-window");
   ASSERT_TRUE(harness.StartSim({}));
   harness.StartApp("");

@@ -15,6 +15,7 @@
 #include "link/CReadDlg.h"
 #include "link/ReadDlgResource.h"
 #include "tests/qt/QtTestDriver.h"
+#include "tests/support/PseudoTerminal.h"
 #include "tests/support/ZqsimProcess.h"
 
 namespace zq::qt {
@@ -94,6 +95,7 @@ struct ExchangeHarness {
 };
 
 TEST(QtExchangeWindow, ATimerFiresWhileATickWaitsAndAStopIsTakenWhenItEnds) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   ExchangeHarness harness;
   ASSERT_FALSE(harness.sim.Path().empty());
   harness.StartProgramRead();
@@ -130,6 +132,7 @@ TEST(QtExchangeWindow, ATimerFiresWhileATickWaitsAndAStopIsTakenWhenItEnds) {
 }
 
 TEST(QtExchangeWindow, ACalculatorGoneMidTransferLeavesAWindowThatStillAnswers) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   ExchangeHarness harness;
   ASSERT_FALSE(harness.sim.Path().empty());
   harness.StartProgramRead();

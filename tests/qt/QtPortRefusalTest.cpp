@@ -32,6 +32,7 @@ bool StatusShowsAdvice(const LinkWindowHarness& harness) {
 }
 
 TEST(QtPortRefusal, TheStatusBarSaysWhyWhileTheWindowIsUp) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("port-refusal");
   ASSERT_TRUE(harness.StartSim({}));
   harness.opener = RefusingOpener();

@@ -73,6 +73,7 @@ void StartRead(QtDriver& d, const ReadCase& c) {
 }
 
 TEST(QtReadWindow, ReadsEveryKindIntoTheDocument) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("read-window");
   ReadAreas areas;
   ASSERT_TRUE(harness.StartSim(areas.Options(harness)));
@@ -94,6 +95,7 @@ TEST(QtReadWindow, ReadsEveryKindIntoTheDocument) {
 }
 
 TEST(QtReadWindow, AStopInTheMiddleOfEachKindUnlocksAndReturnsTo9600) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("read-stop");
   ReadAreas areas;
   ASSERT_TRUE(harness.StartSim(areas.Options(harness)));

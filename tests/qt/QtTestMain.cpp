@@ -8,7 +8,13 @@
 #include "platform/qt/QtApplicationSetup.h"
 
 int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  if (!std::getenv("QT_QPA_PLATFORM")) {
+#ifdef _WIN32
+    _putenv_s("QT_QPA_PLATFORM", "offscreen");  // wine hands the program no QT_* variable of ours
+#else
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
+  }
   QApplication app(argc, argv);
   zq::qt::SetUpApplication(app);  // as zq-gui does
   ::testing::InitGoogleTest(&argc, argv);

@@ -44,6 +44,7 @@ bool Sent(const std::vector<std::string>& log, const std::string& start) {
 }
 
 TEST(QtWriteWindow, WritesEveryKindIntoTheCalculator) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("write-window");
   ASSERT_TRUE(harness.StartSim({"--net", std::to_string(kNet)}));
   harness.StartApp("Num=1\r\nZQ=5\r\nPWrite9600=1\r\n");
@@ -84,6 +85,7 @@ TEST(QtWriteWindow, WritesEveryKindIntoTheCalculator) {
 }
 
 TEST(QtWriteWindow, AStopInTheMiddleOfEachKindSavesNothingUnlocksAndReturnsTo9600) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("write-stop");
   ASSERT_TRUE(harness.StartSim({"--net", std::to_string(kNet)}));
   harness.StartApp("Num=1\r\nZQ=5\r\nSpeed=57600\r\nPWrite=15\r\n");
@@ -109,6 +111,7 @@ TEST(QtWriteWindow, AStopInTheMiddleOfEachKindSavesNothingUnlocksAndReturnsTo960
 }
 
 TEST(QtWriteWindow, AScreenFileGetsTheReadOnlyBoxAndNoWindow) {
+  ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
   LinkWindowHarness harness("write-screen");
   ASSERT_TRUE(harness.StartSim({"--net", std::to_string(kNet)}));
   harness.StartApp("Num=1\r\nZQ=5\r\n");
