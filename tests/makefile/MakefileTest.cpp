@@ -101,7 +101,7 @@ TEST_F(MakefileTest, RunUsesAFullBuildAsItIsAndConfiguresOneWithoutTestsOtherwis
 }
 
 TEST_F(MakefileTest, CleanRemovesEveryBuildFolderTheTargetsMake) {
-  const std::vector<const char*> folders = {"build",       "build-asan", "build-fuzz",   "build-soak",
+  const std::vector<const char*> folders = {"build",       "build-asan", "build-fuzz",    "build-soak",
                                             "build-bench", "build-win",  "build-win-gui", "build-package"};
   for (const char* folder : folders) fs::create_directories(scratch.Dir() / folder / "inside");
   fs::create_directories(scratch.Dir() / "kept");
