@@ -43,14 +43,6 @@ namespace fs = std::filesystem;
 // USB interfaces sit a few levels below the device that has the ids.
 constexpr int kUsbLevels = 6;
 
-std::string FirstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  return line;
-}
-
 // The folder of the USB device (the one with the ids) above the tty `real`, if there is one.
 std::optional<fs::path> UsbDeviceFolder(const fs::path& real, std::string_view sysRoot) {
   std::error_code ec;
@@ -69,7 +61,7 @@ std::optional<UsbIds> UsbIdsOf(const std::string& devicePath, std::string_view s
   if (ec) return std::nullopt;
   const std::optional<fs::path> usb = UsbDeviceFolder(real, sysRoot);
   if (!usb) return std::nullopt;
-  return UsbIds{FirstLine(*usb / "idVendor"), FirstLine(*usb / "idProduct")};
+  return UsbIds{SysfsFirstLine(*usb / "idVendor"), SysfsFirstLine(*usb / "idProduct")};
 }
 
 std::string DescribePortKind(const std::string& devicePath, std::string_view sysRoot) {
@@ -78,9 +70,9 @@ std::string DescribePortKind(const std::string& devicePath, std::string_view sys
   if (ec) return "not a device";
   if (real.parent_path() == "/dev/pts") return "pseudo-terminal";
   if (const std::optional<fs::path> usb = UsbDeviceFolder(real, sysRoot)) {
-    std::string text = "USB adapter " + FirstLine(*usb / "idVendor") + ":" + FirstLine(*usb / "idProduct");
+    std::string text = "USB adapter " + SysfsFirstLine(*usb / "idVendor") + ":" + SysfsFirstLine(*usb / "idProduct");
     for (const char* name : {"manufacturer", "product"})
-      if (std::string value = FirstLine(*usb / name); !value.empty()) text += " " + value;
+      if (std::string value = SysfsFirstLine(*usb / name); !value.empty()) text += " " + value;
     return text;
   }
   const fs::path device = fs::path(sysRoot) / real.filename() / "device";
@@ -94,5 +86,13 @@ std::string DescribePortKind(const std::string& devicePath, std::string_view sys
 }
 
 #endif
+
+std::string SysfsFirstLine(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+  return line;
+}
 
 }  // namespace zq::framework

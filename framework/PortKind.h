@@ -2,6 +2,7 @@
 // with its vendor and product, an on-board port, a pseudo-terminal.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,5 +23,9 @@ struct UsbIds {
 /// The ids of the USB device `devicePath` belongs to; none for a device that is no USB
 /// adapter (or on Windows, where there is no tty class). Same `sysRoot` as above.
 std::optional<UsbIds> UsbIdsOf(const std::string& devicePath, std::string_view sysRoot = "/sys/class/tty");
+
+/// The first line of a sysfs attribute file without its trailing CR and blanks; empty when
+/// it cannot be read.
+std::string SysfsFirstLine(const std::filesystem::path& file);
 
 }  // namespace zq::framework

@@ -13,14 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FirstLine(const fs::path& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-  return line;
-}
-
 fs::path Under(const std::string& root, std::string_view relative) { return fs::path(root) / relative; }
 
 // The files by which the braille display daemon shows itself installed: its program, or
@@ -93,8 +85,8 @@ std::vector<std::string> AdaptersTakenByBrailleDaemon(const SystemFolders& at) {
     devices.push_back(entry.path());
   std::sort(devices.begin(), devices.end());
   for (const fs::path& device : devices) {
-    const UsbSerialAdapter* adapter = FindUdevRuleAdapter(FirstLine(device / "idVendor"),
-                                                          FirstLine(device / "idProduct"));
+    const UsbSerialAdapter* adapter = FindUdevRuleAdapter(SysfsFirstLine(device / "idVendor"),
+                                                          SysfsFirstLine(device / "idProduct"));
     if (adapter == nullptr || HasTty(device)) continue;
     found.push_back("USB adapter " + std::string(adapter->vendor) + ":" + std::string(adapter->product) + " (" +
                     std::string(adapter->chip) + ") at " + device.filename().string() +
