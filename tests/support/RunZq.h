@@ -121,11 +121,12 @@ inline ZqRun RunZq(const std::vector<std::string>& args, const std::string& inpu
   for (const std::string& a : args) line += " \"" + a + "\"";
   if (!inputPath.empty()) line += " <\"" + inputPath + "\"";
   line += " >\"" + outPath + "\" 2>\"" + errPath + "\"\"";
-  // -1: the command interpreter did not start (wine under load refuses one now
-  // and then); that says nothing of zq, so it is started again.
+  // -1: the command interpreter did not start; 9009: it started but could not
+  // start zq.exe (wine under load refuses either now and then, and zq never exits
+  // with 9009). That says nothing of zq, so it is started again.
   for (int attempt = 0; attempt < 3; ++attempt) {
     run.status = std::system(line.c_str());
-    if (run.status != -1) break;
+    if (run.status != -1 && run.status != 9009) break;
   }
 #else
   run.status = WaitForZq(SpawnZq(args, [&inputPath, &outPath, &errPath](posix_spawn_file_actions_t& actions) {
