@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -417,9 +418,10 @@ TEST(MainWindow, ADroppedFileIsOpenedAndListed) {
 }
 
 TEST(MainWindow, RecentFileTextIsNumberedAndShortened) {
-  EXPECT_EQ(RecentFileText(0, "/tmp/a&b.zqp"), QStringLiteral("&1 /tmp/a&&b.zqp"));
+  // The menu shows the system's own separators (backslashes on Windows).
+  EXPECT_EQ(RecentFileText(0, "/tmp/a&b.zqp"), QStringLiteral("&1 ") + QDir::toNativeSeparators("/tmp/a&&b.zqp"));
   const QString longer = RecentFileText(3, "/" + std::string(100, 'x') + "/Файл.zqp");
-  EXPECT_TRUE(longer.startsWith(QStringLiteral("&4 /xxx")));
+  EXPECT_TRUE(longer.startsWith(QStringLiteral("&4 ") + QDir::toNativeSeparators("/xxx")));
   EXPECT_TRUE(longer.contains(QStringLiteral("...")));
   EXPECT_TRUE(longer.endsWith(QStringLiteral("Файл.zqp")));
   EXPECT_LE(longer.size(), 3 + 60);
