@@ -29,6 +29,7 @@
 #include "framework/XdgShellRegistry.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/MenuMnemonics.h"
+#include "platform/qt/QtApplicationSetup.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTextView.h"
@@ -480,8 +481,7 @@ namespace {
 
 TEST(MainWindow, TheProgramsIconIsBuiltIn) {
   InitWindowIcons();
-  const QIcon icon(QStringLiteral(":/icons/zq-gui.svg"));
-  EXPECT_FALSE(icon.pixmap(48, 48).isNull());
+  EXPECT_FALSE(BuiltInProgramIcon().pixmap(48, 48).isNull());
 }
 
 }  // namespace
