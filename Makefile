@@ -153,7 +153,7 @@ windows-build-test:
 # The window for Windows: Qt 6 base cross-built once from Debian's source package into
 # WINDOWS_QT (outside the checkout; a later run finds it there), then zq-gui.exe, the window's
 # tests and the installer zq-setup-VERSION.exe against it.
-WINDOWS_GUI_PACKAGES := $(WINDOWS_PACKAGES) qt6-base-dev dpkg-dev imagemagick nsis xvfb xauth xdotool
+WINDOWS_GUI_PACKAGES := $(WINDOWS_PACKAGES) qt6-base-dev dpkg-dev imagemagick nsis xvfb xauth xdotool fonts-dejavu-core
 WINDOWS_QT_VERSION = $(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+-].*//')
 WINDOWS_QT ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/zq/qt6-mingw-$(WINDOWS_QT_VERSION)
 WINDOWS_QT_BUILT = $(shell [ -f "$(WINDOWS_QT)/install/.zq-built-from" ] && echo yes)

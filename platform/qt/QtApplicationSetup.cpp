@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -42,11 +43,17 @@ class MissingRussianTexts : public QTranslator {
 
 }  // namespace
 
+QIcon BuiltInProgramIcon() {
+  // The SVG where Qt draws SVG; the Windows build, which has no SVG module, carries a PNG drawn from it.
+  for (const QString& path : {QStringLiteral(":/icons/zq-gui.svg"), QStringLiteral(":/icons/zq-gui.png")})
+    if (QFile::exists(path)) return QIcon(path);
+  return {};
+}
+
 void SetUpApplication(QCoreApplication& app) {
   QApplication::setApplicationName(QStringLiteral("zq-gui"));
   QApplication::setDesktopFileName(QStringLiteral("zq-gui"));
-  QApplication::setWindowIcon(
-      QIcon::fromTheme(QStringLiteral("zq-gui"), QIcon(QStringLiteral(":/icons/zq-gui.svg"))));
+  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("zq-gui"), BuiltInProgramIcon()));
   UseSystemIconTheme();
   // Qt's dialogs format sizes, dates and file types by the default locale: Russian, as
   // everything else in the window, whatever the system's language.

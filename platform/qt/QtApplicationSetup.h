@@ -2,6 +2,7 @@
 #pragma once
 
 class QCoreApplication;
+class QIcon;
 
 namespace zq::qt {
 
@@ -11,6 +12,10 @@ namespace zq::qt {
 /// platforms would append it to every dialog's caption, while the main window's title carries
 /// the program's name by itself.
 void SetUpApplication(QCoreApplication& app);
+
+/// The program's icon from the resources compiled into it (for a window started from the build
+/// folder, where no icon theme has it); a null icon when they hold none.
+QIcon BuiltInProgramIcon();
 
 /// Loads Qt's own Russian texts into `app`: from the "translations" folder beside the program
 /// when it holds them (where the Windows package keeps them), else from Qt's translations

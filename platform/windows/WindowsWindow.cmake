@@ -23,6 +23,22 @@ function(zq_window_icons target)
   target_sources(${target} PRIVATE ${folder}/WindowIcons.rc)
 endfunction()
 
+# The program's built-in icon as a PNG, in a WindowIcons.qrc of the build folder that takes the
+# place of the one beside the sources (which holds the SVG); appended to the variable named `list`.
+function(zq_window_icon_resource list)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/window-icons)
+  add_custom_command(OUTPUT ${folder}/zq-gui.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${ZQ_IMAGEMAGICK} -background none -density 384 ${PROJECT_SOURCE_DIR}/data/zq-gui.svg
+            -resize 256x256 ${folder}/zq-gui.png
+    DEPENDS ${PROJECT_SOURCE_DIR}/data/zq-gui.svg
+    COMMENT "Drawing zq-gui.png")
+  file(CONFIGURE OUTPUT ${folder}/WindowIcons.qrc CONTENT
+    "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n  <qresource prefix=\"/icons\">\n    <file alias=\"zq-gui.png\">${folder}/zq-gui.png</file>\n  </qresource>\n</RCC>\n")
+  set_source_files_properties(${folder}/WindowIcons.qrc PROPERTIES OBJECT_DEPENDS ${folder}/zq-gui.png)
+  set(${list} ${${list}} ${folder}/WindowIcons.qrc ${folder}/zq-gui.png PARENT_SCOPE)
+endfunction()
+
 # What a program of the window loads from Qt: its libraries, the platforms (the desktop, and the
 # offscreen one the tests use) and the Windows style.
 set(ZQ_QT_LIBRARIES Core Gui Widgets PrintSupport CACHE INTERNAL "")

@@ -85,7 +85,8 @@ TEST(MainWindowFiles, AReadIsANewDocumentThatSaveAsksANameFor) {
   const std::string program = ReadWholeFile(demo);
   ASSERT_EQ(b.Start({demo}), StartResult::kRun);  // opened by the framework, as from a file manager
   ASSERT_EQ(b.w.app.Document().kind, kKindProgram);
-  EXPECT_EQ(b.w.window.windowTitle(), FromCp1251(b.Folder() + "/demo - ZQ"));
+  // The path as it was opened (its separators as given), without the extension.
+  EXPECT_EQ(b.w.window.windowTitle(), FromCp1251(demo.substr(0, demo.size() - 4) + " - ZQ"));
 
   b.Read(1);  // the decimal registers
   ASSERT_EQ(b.w.app.Document().kind, kKindDecimal);

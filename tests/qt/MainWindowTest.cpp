@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -28,6 +29,7 @@
 #include "framework/XdgShellRegistry.h"
 #include "platform/qt/FindBar.h"
 #include "platform/qt/MenuMnemonics.h"
+#include "platform/qt/QtApplicationSetup.h"
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTextView.h"
@@ -417,9 +419,10 @@ TEST(MainWindow, ADroppedFileIsOpenedAndListed) {
 }
 
 TEST(MainWindow, RecentFileTextIsNumberedAndShortened) {
-  EXPECT_EQ(RecentFileText(0, "/tmp/a&b.zqp"), QStringLiteral("&1 /tmp/a&&b.zqp"));
+  // The menu shows the system's own separators (backslashes on Windows).
+  EXPECT_EQ(RecentFileText(0, "/tmp/a&b.zqp"), QStringLiteral("&1 ") + QDir::toNativeSeparators("/tmp/a&&b.zqp"));
   const QString longer = RecentFileText(3, "/" + std::string(100, 'x') + "/Файл.zqp");
-  EXPECT_TRUE(longer.startsWith(QStringLiteral("&4 /xxx")));
+  EXPECT_TRUE(longer.startsWith(QStringLiteral("&4 ") + QDir::toNativeSeparators("/xxx")));
   EXPECT_TRUE(longer.contains(QStringLiteral("...")));
   EXPECT_TRUE(longer.endsWith(QStringLiteral("Файл.zqp")));
   EXPECT_LE(longer.size(), 3 + 60);
@@ -478,8 +481,7 @@ namespace {
 
 TEST(MainWindow, TheProgramsIconIsBuiltIn) {
   InitWindowIcons();
-  const QIcon icon(QStringLiteral(":/icons/zq-gui.svg"));
-  EXPECT_FALSE(icon.pixmap(48, 48).isNull());
+  EXPECT_FALSE(BuiltInProgramIcon().pixmap(48, 48).isNull());
 }
 
 }  // namespace

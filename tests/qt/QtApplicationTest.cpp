@@ -89,7 +89,12 @@ TEST(QtApplication, QtsOwnButtonsAndFileDialogSpeakRussianUnderAnyLanguage) {
   EXPECT_FALSE(tips.contains(QStringLiteral("Next page")));
 
   // The file dialog's list: a folder's type, a file's size and date, an unknown file's type.
-  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), "Папка");
+#ifdef _WIN32
+  const char* folder = "Папка с файлами";  // Qt names a folder as Explorer does there ("File Folder")
+#else
+  const char* folder = "Папка";
+#endif
+  EXPECT_EQ(QFileIconProvider().type(QFileInfo(QDir::tempPath())).toStdString(), folder);
   EXPECT_NE(QLocale().formattedDataSize(401).indexOf(QStringLiteral("байт")), -1)
       << QLocale().formattedDataSize(401).toStdString();
   EXPECT_EQ(QLocale().monthName(1).toStdString(), "января");
