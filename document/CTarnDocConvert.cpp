@@ -48,7 +48,8 @@ void CTarnDoc::Decompile() {
     if (result.mismatch) {
       // The ordinary text, and a word that the exact one was wrong: never a
       // text that would silently compile into another program.
-      std::string box(std::string("Точный текст не компилируется в ту же программу (ошибка программы): "_cp));
+      std::string box;
+      box += "Точный текст не компилируется в ту же программу (ошибка программы): "_cp;
       box += DescribeMismatch(*result.mismatch);
       box += ". Показан обычный текст."_cp;
       prompts_.Message({box, {}, framework::Buttons::Ok, framework::Icon::Error});
