@@ -1,7 +1,6 @@
 #include "lsp/Features.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 #include "compiler/MessageTable.h"
@@ -9,6 +8,7 @@
 #include "compiler/SourceWords.h"
 #include "compiler/Symbols.h"
 #include "core/Cp1251.h"
+#include "core/HexText.h"
 #include "core/FunctionRegisterReference.h"
 #include "core/FunctionRegisterTable.h"
 #include "core/InstructionTable.h"
@@ -58,12 +58,6 @@ const NamePlace* PlaceAt(const CompileContext& c, Lines& lines, Position at) {
 
 std::string Utf8(std::string_view cp1251) { return Cp1251ToUtf8(cp1251); }
 
-std::string Hex(int value, int digits = 2) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%0*X", digits, value);
-  return buffer;
-}
-
 const FunctionRegisterReference& Registers() {
   static const FunctionRegisterReference reference = [] {
     FunctionRegisterReference r;
@@ -102,7 +96,7 @@ std::string OperandText(OperandKind kind) {
 
 std::string CommandText(int code) {
   const Instruction& in = InstructionByCode(static_cast<std::uint8_t>(code));
-  std::string text = "**" + Utf8(in.latinName) + "** — код " + Hex(code) + "h";
+  std::string text = "**" + Utf8(in.latinName) + "** — код " + ListingHex(static_cast<std::uint8_t>(code));
   if (in.operandKind != OperandKind::None) text += ", операнд: " + OperandText(in.operandKind);
   const std::string note = CommandNote(code);
   if (!note.empty()) text += "\n\n" + note;
@@ -118,13 +112,12 @@ std::string CellsText(Document& d, int line) {
   std::string text = cells.count == 1 ? "Адрес " + std::to_string(cells.first)
                                       : "Адреса " + std::to_string(cells.first) + ".." +
                                             std::to_string(cells.first + cells.count - 1);
-  text += ":";
+  text += ": ";
   const auto& store = d.Cells().cells;
-  for (int i = 0; i < cells.count && i < 64; ++i) {
-    const std::int32_t cell = store[static_cast<std::size_t>(cells.first + i)];
-    text += " " + Hex(cell & 0xFF);
-  }
-  return text;
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < cells.count && i < 64; ++i)
+    bytes.push_back(static_cast<std::uint8_t>(store[static_cast<std::size_t>(cells.first + i)] & 0xFF));
+  return text + SpacedHex(bytes);
 }
 
 const Symbol* SymbolOf(const CompileContext& c, const NamePlace& p) {
@@ -219,7 +212,7 @@ json Completion(Document& d, Position at) {
   for (int code = 0; code < 256; ++code) {
     const Instruction& in = InstructionByCode(static_cast<std::uint8_t>(code));
     if (in.keyName[0] == '?') continue;
-    std::string detail = Hex(code) + "h";
+    std::string detail = ListingHex(static_cast<std::uint8_t>(code));
     if (in.operandKind != OperandKind::None) detail += ", " + OperandText(in.operandKind);
     items.push_back({{"label", Utf8(in.latinName)}, {"kind", 14}, {"detail", detail}});
   }
