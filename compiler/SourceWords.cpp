@@ -243,4 +243,10 @@ std::vector<KeywordName> PseudoKeywordNames() {
   return names;
 }
 
+bool LineEndsSource(std::string_view line) {
+  std::string upper(line);
+  UpperCaseLine(upper);
+  return ScanLine(upper).endOfSource;
+}
+
 }  // namespace zq

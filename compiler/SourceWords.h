@@ -43,6 +43,11 @@ inline std::vector<SourceWord> LineWords(std::string_view line) {
   return words;
 }
 
+/// Whether the compiler reads no line after `line` (one line without its line end): the line
+/// holds ".ENDP", in any case, outside quotes and before its comment. What follows it is text
+/// the compiler never sees, so editors show it as a comment.
+bool LineEndsSource(std::string_view line);
+
 /// A pseudo-operator or macro keyword, without its ".".
 struct KeywordName {
   std::string_view name;

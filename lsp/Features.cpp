@@ -298,6 +298,7 @@ json DocumentSymbols(Document& d) {
   for (int line = 0; line < d.LineCount(); ++line) {
     const std::string_view text = d.Utf8Line(line);
     if (text.find('.') == std::string_view::npos) continue;
+    if (LineEndsSource(lines[line].bytes)) break;  // no section after the source's end
     for (const SourceWord& w : LineWords(lines[line].bytes)) {
       if (w.kind != WordKind::kPseudoOperator || w.length != 4) continue;
       std::string word = lines[line].bytes.substr(static_cast<std::size_t>(w.column), 4);
@@ -320,8 +321,23 @@ json SemanticTokens(Document& d) {
   auto& context = const_cast<CompileContext&>(c);  // the look-ups change nothing
   json data = json::array();
   int lastLine = 0, lastStart = 0;
+  const auto push = [&](int line, int start, int length, int type) {
+    data.push_back(line - lastLine);
+    data.push_back(line == lastLine ? start - lastStart : start);
+    data.push_back(length);
+    data.push_back(type);
+    data.push_back(0);
+    lastLine = line;
+    lastStart = start;
+  };
+  bool afterEnd = false;  // the compiler reads no line after the one that ends the source
   for (int line = 0; line < d.LineCount(); ++line) {
     const Cp1251Line l = d.Line(line);
+    if (afterEnd) {
+      if (!l.bytes.empty()) push(line, 0, l.Utf16At(static_cast<int>(l.bytes.size())), 7);
+      continue;
+    }
+    afterEnd = l.bytes.find('.') != std::string::npos && LineEndsSource(l.bytes);
     for (const SourceWord& w : LineWords(l.bytes)) {
       int type = -1;
       switch (w.kind) {
@@ -347,14 +363,7 @@ json SemanticTokens(Document& d) {
       }
       if (type < 0) continue;
       const int start = l.Utf16At(w.column);
-      const int length = l.Utf16At(w.column + w.length) - start;
-      data.push_back(line - lastLine);
-      data.push_back(line == lastLine ? start - lastStart : start);
-      data.push_back(length);
-      data.push_back(type);
-      data.push_back(0);
-      lastLine = line;
-      lastStart = start;
+      push(line, start, l.Utf16At(w.column + w.length) - start, type);
     }
   }
   return {{"data", data}};

@@ -40,6 +40,7 @@ QtTextView::QtTextView(QWidget* parent) : QPlainTextEdit(parent) {
   connect(this, &QPlainTextEdit::updateRequest, this, &QtTextView::UpdateMargin);
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &QtTextView::MarkCurrentLine);
   connect(document(), &QTextDocument::contentsChange, this, &QtTextView::DropChangedMarks);
+  connect(document(), &QTextDocument::contentsChange, this, &QtTextView::FollowSourceEnd);
   UpdateMarginWidth();
   MarkCurrentLine();
 }
@@ -65,7 +66,8 @@ void QtTextView::TakeSoFar() const {
 }
 
 void QtTextView::SetText(std::string_view text) {
-  soFarWaiting_ = false;  // the whole text comes in its place
+  soFarWaiting_ = false;    // the whole text comes in its place
+  sourceEndKnown_ = false;  // looked for in the new text when its colours are asked for
   soFarTimer_->stop();
   const bool modified = Modified();
   QTextDocument& doc = *document();

@@ -3,6 +3,7 @@
 
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QTextCursor>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -104,6 +105,12 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   void ColourShownLines();
   /// Forgets every line's colours, so that the lines in sight are coloured anew.
   void ResetColours();
+  /// Follows the line that ends a source through an edit of the text: only the changed lines
+  /// are read, and the rest of the text only when the ending line itself was changed away.
+  void FollowSourceEnd(int position, int removed, int added);
+  void SetSourceEnd(const QTextBlock& block);
+  /// The number of the block that ends the source, or -1 when none does.
+  int SourceEndBlock();
 
   /// Puts a text shown so far into the widget, if one waits.
   void TakeSoFar() const;
@@ -121,6 +128,11 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   int marginDigits_ = 0;
   Colouring colouring_ = Colouring::kNone;
   std::vector<SourceWord> words_;  // scratch for the colouring of one line
+  // The line that ends a source (the compiler reads none after it), as a cursor at its start so
+  // that edits before it carry it along; null when no line ends the source. Looked for in the
+  // whole text once it is asked for after a new text or colouring, then followed through edits.
+  QTextCursor sourceEnd_;
+  bool sourceEndKnown_ = false;
   // The text last set, and the document's revision then: while they hold, the widget still
   // shows exactly that text.
   std::string shown_;

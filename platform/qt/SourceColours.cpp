@@ -78,12 +78,16 @@ QColor WordColour(WordKind kind, const QPalette& palette) {
   return Pick(kWordColours[static_cast<std::size_t>(kind)], palette);
 }
 
-QList<QTextLayout::FormatRange> LineFormats(Colouring colouring, const std::string& line, const QPalette& palette,
-                                            std::vector<SourceWord>& words) {
+QList<QTextLayout::FormatRange> LineFormats(Colouring colouring, const std::string& line, bool afterEnd,
+                                            const QPalette& palette, std::vector<SourceWord>& words) {
   QList<QTextLayout::FormatRange> ranges;
   switch (colouring) {
     case Colouring::kNone: break;
-    case Colouring::kSource: SourceFormats(line, palette, words, ranges); break;
+    case Colouring::kSource:
+      if (!afterEnd) SourceFormats(line, palette, words, ranges);
+      else if (!line.empty())
+        ranges.push_back({0, static_cast<int>(line.size()), WordFormat(WordKind::kComment, palette)});
+      break;
     case Colouring::kListing: ListingFormats(line, palette, ranges); break;
   }
   return ranges;

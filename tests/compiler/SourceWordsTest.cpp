@@ -161,6 +161,27 @@ TEST(SourceWordsTest, APlainCompilationKeepsNoPlaces) {
   EXPECT_EQ(c.context->messages[0].column, -1);
 }
 
+TEST(SourceWordsTest, ALineEndsTheSourceExactlyWhenTheCompilerReadsNoLineAfterIt) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {".ENDP", true},
+      {"  .endp   ; the rest is notes", true},
+      {"  CX  .ENDP", true},
+      {"; .ENDP in a comment", false},
+      {"  CX ; .ENDP after the comment's start", false},
+      {"  .TEXT \".ENDP\"", false},  // inside quotes
+      {"  .END", false},
+      {"  CX", false},
+  };
+  for (const auto& [line, ends] : cases) {
+    EXPECT_EQ(LineEndsSource(line), ends) << line;
+    // The compiler agrees: an unknown command on the next line is reported only when it is read.
+    const test::Compiled c = test::Compile(line + "\r\n  QQ\r\n");
+    bool unknown = false;
+    for (const Message& m : c.context->messages) unknown = unknown || m.code == kE009;
+    EXPECT_EQ(unknown, !ends) << line;
+  }
+}
+
 TEST(SourceWordsTest, KeywordNamesListEveryKeywordWithMacrosMarked) {
   bool org = false, ldx = false;
   for (const KeywordName& k : PseudoKeywordNames()) {

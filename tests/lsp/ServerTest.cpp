@@ -177,6 +177,18 @@ TEST(LspServerTest, CompletionSymbolsAndTokens) {
             (std::vector<int>{1, 0, 5, 3, 0, 0, 7, 3, 0, 0, 0, 4, 3, 4, 0}));
 }
 
+TEST(LspServerTest, LinesAfterTheSourcesEndAreCommentsAndHoldNoSection) {
+  Editor e;
+  e.Open("CX\n.ENDP\nЖ не читается: QQ\n.ORG 5\n");
+  const json data = e.Request("textDocument/semanticTokens/full",
+                              {{"textDocument", {{"uri", kUri}}}})["result"]["data"];
+  // CX, .ENDP, then each later line whole as one comment, its length in UTF-16 units.
+  EXPECT_EQ(std::vector<int>(data.begin(), data.end()),
+            (std::vector<int>{0, 0, 2, 0, 0, 1, 0, 5, 1, 0, 1, 0, 17, 7, 0, 1, 0, 6, 7, 0}));
+  const json symbols = e.Request("textDocument/documentSymbol", {{"textDocument", {{"uri", kUri}}}})["result"];
+  EXPECT_TRUE(symbols.empty()) << symbols.dump();
+}
+
 TEST(LspServerTest, ErrorsAreAnsweredAndTheServerGoesOn) {
   Editor e;
   e.server.Handle("{not json");

@@ -270,6 +270,51 @@ TEST(EditorColours, TheLinesInSightTakeTheCompilersReadingOfTheirWords) {
   EXPECT_EQ(ColourAt(view, 1, 2), WordColour(WordKind::kPseudoOperator, palette));
 }
 
+TEST(EditorColours, LinesAfterTheSourcesEndReadAsCommentsAndTheEndIsFollowedThroughEdits) {
+  testing::Window w;
+  ASSERT_EQ(w.Start({Put(w, "e.zql", "  CX\r\n  .ENDP\r\n  FOO\r\n  .ENDP\r\n  BAR\r\n")}), StartResult::kRun);
+  Paint(w);
+  QtTextView& view = w.window.View();
+  const QPalette& palette = view.palette();
+  const QColor comment = WordColour(WordKind::kComment, palette);
+  const QColor rejected = WordColour(WordKind::kRejected, palette);
+  const auto replaceLine = [&](int block, const QString& text) {
+    QTextCursor cursor(view.document()->findBlockByNumber(block));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text);
+    view.viewport()->repaint();
+  };
+  EXPECT_EQ(ColourAt(view, 0, 2), WordColour(WordKind::kCommand, palette));
+  EXPECT_EQ(ColourAt(view, 2, 2), comment);  // "FOO" is never compiled
+  EXPECT_EQ(ColourAt(view, 4, 2), comment);
+
+  // The ending line edited away: the compiler reads on, up to the next one.
+  replaceLine(1, QStringLiteral("  CX"));
+  EXPECT_EQ(ColourAt(view, 2, 2), rejected);
+  EXPECT_EQ(ColourAt(view, 3, 2), WordColour(WordKind::kPseudoOperator, palette));
+  EXPECT_EQ(ColourAt(view, 4, 2), comment);
+
+  // A keystroke that makes an earlier line end the source.
+  QTextCursor cursor(view.document()->firstBlock());
+  cursor.movePosition(QTextCursor::EndOfBlock);
+  view.setTextCursor(cursor);
+  view.setFocus();
+  QTest::keyClicks(&view, " .endp");
+  view.viewport()->repaint();
+  EXPECT_EQ(ColourAt(view, 2, 2), comment);
+
+  // Lines removed before the end, whole, and the ending line with them.
+  QTextCursor lines(view.document()->firstBlock());
+  lines.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 2);
+  lines.removeSelectedText();  // "  FOO" then ".ENDP", "  BAR"
+  view.viewport()->repaint();
+  EXPECT_EQ(ColourAt(view, 0, 2), rejected);
+  EXPECT_EQ(ColourAt(view, 2, 2), comment);
+  // And a text without any ending line is read to its end.
+  replaceLine(1, QString());
+  EXPECT_EQ(ColourAt(view, 2, 2), rejected);
+}
+
 TEST(EditorColours, TheMenuItemTurnsThemOffForGoodAndAListingColoursItsColumns) {
   testing::Window w;
   ASSERT_EQ(w.Start({w.Example("demo.zqp")}), StartResult::kRun);
