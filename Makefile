@@ -201,7 +201,7 @@ soak:
 # modules are built there, hence the -dev packages. `make test` runs the same test, skipping it
 # until this has installed them once.
 CODE_SERVER_DIR ?= $(HOME)/.cache/zq/code-server
-VSCODE_TEST_PACKAGES := npm chromium ripgrep python3 make pkg-config libkrb5-dev libxkbfile-dev libsecret-1-dev
+VSCODE_TEST_PACKAGES := nodejs chromium ripgrep python3 make pkg-config libkrb5-dev libxkbfile-dev libsecret-1-dev
 .PHONY: vscode-test
 vscode-test: build
 	$(call install-missing,$(VSCODE_TEST_PACKAGES))

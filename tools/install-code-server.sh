@@ -8,7 +8,9 @@ src=$2
 # code-server 4.99 is the last line whose engines accept Node 20, Debian 12's.
 want="code-server@4.99.4 playwright-core@1.66.1"
 if [ "$(cat "$dir/.installed" 2>/dev/null)" = "$want" ]; then exit 0; fi
-command -v npm >/dev/null || { echo "install-code-server: no npm here (Debian's npm)"; exit 1; }
+command -v npm >/dev/null || { echo "install-code-server: no npm here"; exit 1; }
+node_major=$(node -p 'process.versions.node.split(".")[0]')
+[ "$node_major" = 20 ] || { echo "install-code-server: $want needs Node 20, this is Node $node_major"; exit 1; }
 command -v rg >/dev/null || { echo "install-code-server: no rg here (Debian's ripgrep)"; exit 1; }
 
 new="$dir.new.$$"

@@ -82,12 +82,20 @@ fs.writeFileSync(path.join(userData, 'User', 'settings.json'), JSON.stringify({
 }));
 
 const port = await freePort();
+const log = fs.openSync(path.join(work, 'code-server.log'), 'w');
 const server = spawn(process.execPath, [
   path.join(tools, 'node_modules', 'code-server', 'out', 'node', 'entry.js'),
   '--auth', 'none', '--bind-addr', `127.0.0.1:${port}`, '--disable-telemetry', '--disable-update-check',
   '--disable-workspace-trust', '--disable-getting-started-override', '--user-data-dir', userData,
   '--extensions-dir', extensions, folder,
-], { stdio: ['ignore', fs.openSync(path.join(work, 'code-server.log'), 'w'), 'inherit'], detached: true });
+], { stdio: ['ignore', log, log], detached: true });
+// A stop (the test's timeout, Ctrl-C) ends code-server and the language server under it too.
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) {
+  process.on(signal, () => {
+    try { process.kill(-server.pid, 'SIGTERM'); } catch {}
+    process.exit(1);
+  });
+}
 
 let browser;
 try {
@@ -109,15 +117,17 @@ try {
   // The Problems panel: each message with its line and column as the editor counts them.
   await page.keyboard.press('Control+Shift+M');
   const problems = page.locator('.markers-panel .monaco-list-row');
-  await problems.first().waitFor({ timeout: 30000 }).catch(() => {});
-  await page.waitForTimeout(1000);
-  const rows = await problems.allInnerTexts();
+  const wanted = [['E009', '[Ln 3, Col 3]'], ['E009', '[Ln 3, Col 4]'], ['E002', '[Ln 7, Col 6]'],
+    ['E009', '[Ln 7, Col 6]'], ['E009', '[Ln 7, Col 7]']];
+  const shows = (rows, [code, at]) => rows.some((r) => r.includes(code) && r.includes(at));
+  let rows = [];
+  for (const deadline = Date.now() + 30000; Date.now() < deadline; await page.waitForTimeout(200)) {
+    rows = await problems.allInnerTexts();
+    if (wanted.every((w) => shows(rows, w))) break;
+  }
   const text = rows.map((r) => r.replace(/\s+/g, ' ')).join('\n');
   console.log(text);
-  for (const [code, at] of [['E009', '[Ln 3, Col 3]'], ['E009', '[Ln 3, Col 4]'], ['E002', '[Ln 7, Col 6]'],
-    ['E009', '[Ln 7, Col 6]'], ['E009', '[Ln 7, Col 7]']]) {
-    expect(rows.some((r) => r.includes(code) && r.includes(at)), `Problems shows ${code} at ${at}`, text);
-  }
+  for (const w of wanted) expect(shows(rows, w), `Problems shows ${w[0]} at ${w[1]}`, text);
   await shot('problems.png');
 
   // Hover on the command K X!=0 5 of line 4.
