@@ -196,6 +196,18 @@ soak:
 	cmake --build build-soak -j $(JOBS) --target zq-soak
 	./build-soak/zq-soak --minutes $(SOAK_MINUTES) $(if $(SOAK_SEED),--seed $(SOAK_SEED))
 
+# The VS Code extension (editors/vscode) tried in code-server through Chromium. code-server and
+# playwright-core come from npm into CODE_SERVER_DIR, outside the checkout; code-server's native
+# modules are built there, hence the -dev packages. `make test` runs the same test, skipping it
+# until this has installed them once.
+CODE_SERVER_DIR ?= $(HOME)/.cache/zq/code-server
+VSCODE_TEST_PACKAGES := nodejs chromium ripgrep python3 make pkg-config libkrb5-dev libxkbfile-dev libsecret-1-dev
+.PHONY: vscode-test
+vscode-test: build
+	$(call install-missing,$(VSCODE_TEST_PACKAGES))
+	tools/install-code-server.sh $(CODE_SERVER_DIR) $(CURDIR)
+	cd $(BUILD) && ZQ_CODE_SERVER_DIR=$(CODE_SERVER_DIR) ctest --output-on-failure -R '^LspVsCode[.]'
+
 # Every folder that the targets above configure (the fuzz corpus and the wine prefix live in theirs).
 clean:
 	rm -rf $(BUILD) build-bench build-asan build-fuzz build-soak $(WINDOWS_BUILD) $(WINDOWS_GUI_BUILD) build-package
