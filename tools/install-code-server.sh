@@ -5,12 +5,16 @@
 set -euo pipefail
 dir=$1
 src=$2
-# code-server 4.99 is the last line whose engines accept Node 20, Debian 12's.
+# code-server 4.99 is the last line whose engines accept Node 20, this machine's (Debian 12's own
+# nodejs is 18, with no npm).
 want="code-server@4.99.4 playwright-core@1.66.1"
 if [ "$(cat "$dir/.installed" 2>/dev/null)" = "$want" ]; then exit 0; fi
-command -v npm >/dev/null || { echo "install-code-server: no npm here"; exit 1; }
-node_major=$(node -p 'process.versions.node.split(".")[0]')
-[ "$node_major" = 20 ] || { echo "install-code-server: $want needs Node 20, this is Node $node_major"; exit 1; }
+# Without the Node it needs, nothing is installed and the test skips, saying why: the extension
+# is an extra of the language server, not a reason to stop the rest of the checks.
+no() { echo "install-code-server: NOT INSTALLED, the VS Code test will skip: $*" >&2; exit 0; }
+command -v npm >/dev/null || no "no npm here"
+node_major=$(node -p 'process.versions.node.split(".")[0]' 2>/dev/null) || no "no node here"
+[ "$node_major" = 20 ] || no "$want needs Node 20, this is Node $node_major"
 command -v rg >/dev/null || { echo "install-code-server: no rg here (Debian's ripgrep)"; exit 1; }
 
 new="$dir.new.$$"
