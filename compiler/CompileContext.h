@@ -3,6 +3,7 @@
 // and hands it to CompileDocument together with its source text and cells.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>  // std::hash, std::equal_to<> for the name indexes
 #include <string>
@@ -121,7 +122,11 @@ struct CompileContext {
   std::int32_t wordColumn = -1;       // the word being compiled, in the folded line
   std::int32_t lineFirstCell = -1;    // the cells written for the current line
   std::int32_t lineCellCount = 0;
-  std::string sourceLine;  // the current line before it is folded
+  // Per column of the current line as folded, the byte column it came from in
+  // the line as read, and one more for past its end; foldedLength is -1 until
+  // the line is folded (noted with recordPlaces only).
+  std::array<std::uint16_t, kLineLength + 1> sourceColumns{};
+  std::int32_t foldedLength = -1;
 };
 
 }  // namespace zq

@@ -170,18 +170,32 @@ LineMarks ScanLine(std::string& line) {
   return marks;
 }
 
-void FoldBlanks(CompileContext& context, std::string& line) {
+namespace {
+
+// FoldBlanks' walk; with `Record` it also notes, for the editors, the source
+// column of every folded one, by the same rule as SourceColumn.
+template <bool Record>
+void Fold(CompileContext& context, std::string& line) {
   std::size_t out = 0;
   bool quoted = false;
   bool reported = false;
   bool blank = false;
+  [[maybe_unused]] std::size_t runStart = 0;  // the first blank of the last run
+  const auto note = [&context](std::size_t folded, std::size_t source) {
+    if constexpr (Record) context.sourceColumns[folded] = static_cast<std::uint16_t>(source);
+  };
   for (std::size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     if (c == ' ' || c == '\t') {
+      if constexpr (Record)
+        if (!blank) runStart = i;
       blank = true;
       continue;
     }
-    if (blank && out > 0) line[out++] = ' ';
+    if (blank && out > 0) {
+      note(out, runStart);
+      line[out++] = ' ';
+    }
     blank = false;
     if (c == '"') quoted = !quoted;
     if (!quoted && !reported && static_cast<unsigned char>(c) >= 128) {
@@ -189,10 +203,28 @@ void FoldBlanks(CompileContext& context, std::string& line) {
       Report(context, kE002, std::string_view(&c, 1));
       reported = true;
     }
+    note(out, i);
     line[out++] = c;
   }
-  if (blank && out > 0) line[out++] = ' ';
+  const std::size_t end = line.size();
+  if (blank && out > 0) {
+    note(out, runStart);
+    line[out++] = ' ';
+  }
+  if constexpr (Record) {
+    note(out, blank ? runStart : end);
+    context.foldedLength = static_cast<std::int32_t>(out);
+  }
   line.resize(out);
+}
+
+}  // namespace
+
+void FoldBlanks(CompileContext& context, std::string& line) {
+  // The reader hands out lines of at most kLineLength characters; a longer
+  // one would not fit the table of source columns and is only folded.
+  if (context.recordPlaces && line.size() <= kLineLength) Fold<true>(context, line);
+  else Fold<false>(context, line);
 }
 
 int SourceColumn(std::string_view sourceLine, int foldedColumn) {

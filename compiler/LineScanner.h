@@ -46,6 +46,8 @@ LineMarks ScanLine(std::string& line);
 
 /// Drops leading blanks and folds every run of spaces and tabs into one space;
 /// reports E002 for the first character of code 128 or more outside quotes.
+/// With recordPlaces it also notes each folded column's source column in
+/// context.sourceColumns (as SourceColumn gives it) and the folded length.
 void FoldBlanks(CompileContext& context, std::string& line);
 
 /// The byte column in `sourceLine` (a line as the reader hands it out, before

@@ -144,6 +144,11 @@ TEST(SourceWordsTest, MessagesNameTheColumnOfTheWordTheyAreAbout) {
       {"\tP M\tZZ", kE006, 5},                    // an identifier that is not defined
       {"1A:  CX", kE013, 0},                      // a bad label
       {"  CX " + std::string("Ж"_cp), kE002, 5},  // a character of code 128 or more outside quotes
+      {"\t.TEXT  \"a  b\"   QQ", kE009, 17},      // behind blanks folded within quotes
+      {"  GOTO  \t ", kE010, 2},                  // a missing operand: the command, blanks behind
+      {"x:   GOTO", kE010, 5},                    // the same behind a label
+      {"  .DB 1,  \t", kE006, 8},                 // no value at the end: the trailing blanks' start
+      {"  .DB 1  , ", kE006, 10},                 // the same past a folded run inside the line
   };
   for (const Case& c : cases) {
     Placed p = CompileWithPlaces(c.line + "\r\n");
