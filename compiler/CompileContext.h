@@ -71,6 +71,13 @@ struct LineCells {
   std::int32_t count = 0;
 };
 
+/// A stretch of a folded line whose columns stand at a fixed distance from
+/// those of the line as read.
+struct FoldRun {
+  std::uint16_t folded = 0;
+  std::uint16_t source = 0;
+};
+
 /// Hashes names as strings or string views, so look-ups need no copy.
 struct NameHash {
   using is_transparent = void;
@@ -122,11 +129,15 @@ struct CompileContext {
   std::int32_t wordColumn = -1;       // the word being compiled, in the folded line
   std::int32_t lineFirstCell = -1;    // the cells written for the current line
   std::int32_t lineCellCount = 0;
-  // Per column of the current line as folded, the byte column it came from in
-  // the line as read, and one more for past its end; foldedLength is -1 until
-  // the line is folded (noted with recordPlaces only).
-  std::array<std::uint16_t, kLineLength + 1> sourceColumns{};
+  // Where the folded current line came from (noted with recordPlaces only):
+  // from each run's folded column on, the columns stand at run.source plus
+  // their distance from run.folded (a run begins where folding shifted them);
+  // a column from foldedLength on stands at foldedPastEnd. foldedLength is -1
+  // until the line is folded.
+  std::array<FoldRun, kLineLength> foldRuns{};
+  std::int32_t foldRunCount = 0;
   std::int32_t foldedLength = -1;
+  std::int32_t foldedPastEnd = 0;
 };
 
 }  // namespace zq

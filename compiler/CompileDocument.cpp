@@ -1,7 +1,5 @@
 #include "compiler/CompileDocument.h"
 
-#include <algorithm>
-
 #include "compiler/LineScanner.h"
 #include "compiler/Placeholder.h"
 #include "compiler/SecondPass.h"
@@ -41,19 +39,13 @@ void Reset(CompileContext& context, CellStore& cells) {
 // Turns the folded columns of what the line just compiled recorded into
 // columns of the line as it stands, and keeps its cells.
 void PlaceLine(CompileContext& context, std::size_t firstPlace, std::size_t firstMessage) {
-  // The folding noted where each of its columns came from; a column past the
-  // folded line stands past the source's code.
-  const auto source = [&context](int folded) {
-    if (context.foldedLength < 0) return folded;
-    return static_cast<int>(context.sourceColumns[static_cast<std::size_t>(std::min(folded, context.foldedLength))]);
-  };
   for (std::size_t i = firstPlace; i < context.namePlaces.size(); ++i) {
     NamePlace& place = context.namePlaces[i];
-    place.column = source(place.column);
+    place.column = FoldedSourceColumn(context, place.column);
   }
   for (std::size_t i = firstMessage; i < context.messages.size(); ++i) {
     Message& m = context.messages[i];
-    if (m.column >= 0) m.column = source(m.column);
+    if (m.column >= 0) m.column = FoldedSourceColumn(context, m.column);
   }
   // Comment lines passed over since the last compiled line have no cells.
   const auto before = static_cast<std::size_t>(context.lineNumber - 1);

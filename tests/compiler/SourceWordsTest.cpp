@@ -2,6 +2,7 @@
 // compilation with recordPlaces keeps: names, cells per line, message columns.
 #include "compiler/SourceWords.h"
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -86,6 +87,32 @@ TEST(SourceWordsTest, SourceColumnUndoesTheFolding) {
   EXPECT_EQ(SourceColumn(source, 2), 4);
   EXPECT_EQ(SourceColumn(source, 3), 7);
   EXPECT_EQ(SourceColumn(source, 5), 9);
+}
+
+TEST(SourceWordsTest, TheFoldingNotesTheSourceColumnOfEveryFoldedColumn) {
+  // What the folding notes for the editors must agree with SourceColumn, the
+  // plain walk over the line, at every column and past the end.
+  const std::vector<std::string> lines = {
+      "",
+      "   ",
+      "A",
+      "\tP M 12",
+      "  AB\t\t CD  ;x",
+      "X:  .TEXT \"a   b\"  ; c",
+      "A B  C   D    ",
+      " \t ;only a comment",
+      std::string(100, ' ') + "GOTO" + std::string(60, '\t') + "X  " + std::string(80, 'Y') + " ",
+  };
+  for (const std::string& source : lines) {
+    auto context = std::make_unique<CompileContext>();
+    context->recordPlaces = true;
+    std::string folded = source;
+    ScanLine(folded);
+    FoldBlanks(*context, folded);
+    for (int column = 0; column <= static_cast<int>(folded.size()) + 2; ++column)
+      EXPECT_EQ(FoldedSourceColumn(*context, column), SourceColumn(source, column))
+          << "column " << column << " of \"" << source << "\"";
+  }
 }
 
 struct Placed {
