@@ -4,9 +4,11 @@
 // hover and completion on the 5,000-line source (goal: 10 ms each).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "compiler/CompileContext.h"
 #include "compiler/CompileDocument.h"
@@ -57,11 +59,14 @@ struct Session {
                         {"params", {{"textDocument", {{"uri", kUri}, {"version", 1}, {"text", text}}}}}})
                       .dump());
   }
-  // One character typed over the "1" of line 1's "P M 12" and back, in turn.
+  // One character typed before the "12" of a "P M 12" line and taken back,
+  // in turn: each change moves all the text behind it, as typing does.
   void TypeOneCharacter(int line) {
+    const bool type = version % 2 != 0;
     json change = {
-        {"range", {{"start", {{"line", line}, {"character", 5}}}, {"end", {{"line", line}, {"character", 6}}}}},
-        {"text", version % 2 ? "1" : "2"}};
+        {"range",
+         {{"start", {{"line", line}, {"character", 5}}}, {"end", {{"line", line}, {"character", type ? 5 : 6}}}}},
+        {"text", type ? "0" : ""}};
     json params = {{"textDocument", {{"uri", kUri}, {"version", ++version}}},
                    {"contentChanges", json::array({change})}};
     server.Handle(json({{"jsonrpc", "2.0"}, {"method", "textDocument/didChange"}, {"params", params}}).dump());
@@ -79,38 +84,58 @@ struct Session {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+  return v[v.size() / 2];
+}
+
 // Each iteration: one compilation of the text as `zq compile` reads it, then
-// the server's answer to one typed character; the time is the server's, the
-// ratio against the compilations is reported and checked against `goal`.
+// the server's answer to one typed character, from the change notification to
+// the published diagnostics. The time is the server's; the ratio of the
+// medians, which a busy machine sways less than sums, is reported and checked
+// against `goal`.
 void ChangeAgainstCompile(benchmark::State& state, int comments, double goal) {
   const std::string text = Source(comments);
   Session session(text);
   auto context = std::make_unique<CompileContext>();
   auto cells = std::make_unique<CellStore>();
-  double compile = 0, server = 0;
+  std::vector<double> compile, server;
   const int line = comments + 1;  // "\tP M 12"
+  // A character typed and taken back before the clock runs, as in any session:
+  // the first insertion grows the text's buffers, once.
+  CompileDocument(*context, text, *cells);
+  session.TypeOneCharacter(line);
+  session.TypeOneCharacter(line);
   for (auto _ : state) {
     const auto t0 = Clock::now();
     CompileDocument(*context, text, *cells);  // ASCII and cp1251 alike for the compiler's time
     const auto t1 = Clock::now();
     session.TypeOneCharacter(line);
     const auto t2 = Clock::now();
-    compile += Seconds(t1 - t0);
-    server += Seconds(t2 - t1);
+    compile.push_back(Seconds(t1 - t0));
+    server.push_back(Seconds(t2 - t1));
     state.SetIterationTime(Seconds(t2 - t1));
   }
-  const double ratio = server / compile;
+  const double ratio = Median(server) / Median(compile);
   state.counters["ratio"] = ratio;
+  state.counters["server_ms"] = Median(server) * 1000;
+  state.counters["compile_ms"] = Median(compile) * 1000;
   state.counters["goal"] = goal;
   state.SetLabel(std::to_string(text.size() / 1024) + " KB");
   if (ratio > goal) state.SkipWithError(("ratio " + std::to_string(ratio) + " above its goal").c_str());
 }
 
 void BM_LspDiagnosticsAfterOneCharacter5000Lines(benchmark::State& state) { ChangeAgainstCompile(state, 0, 1.2); }
-BENCHMARK(BM_LspDiagnosticsAfterOneCharacter5000Lines)->UseManualTime()->Unit(benchmark::kMillisecond);
+// A fixed count of rounds: the goal is checked once, on enough of them for a
+// median, never on the library's first trial of one round.
+BENCHMARK(BM_LspDiagnosticsAfterOneCharacter5000Lines)
+    ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LspDiagnosticsAfterOneCharacter4MB(benchmark::State& state) { ChangeAgainstCompile(state, 19, 1.5); }
-BENCHMARK(BM_LspDiagnosticsAfterOneCharacter4MB)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LspDiagnosticsAfterOneCharacter4MB)->Iterations(250)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A request on the 5,000-line source, its time against 10 ms.
 void Answer(benchmark::State& state, const char* method, int line, int character) {

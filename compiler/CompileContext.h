@@ -3,6 +3,7 @@
 // and hands it to CompileDocument together with its source text and cells.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>  // std::hash, std::equal_to<> for the name indexes
 #include <string>
@@ -70,6 +71,13 @@ struct LineCells {
   std::int32_t count = 0;
 };
 
+/// A stretch of a folded line whose columns stand at a fixed distance from
+/// those of the line as read.
+struct FoldRun {
+  std::uint16_t folded = 0;
+  std::uint16_t source = 0;
+};
+
 /// Hashes names as strings or string views, so look-ups need no copy.
 struct NameHash {
   using is_transparent = void;
@@ -121,7 +129,15 @@ struct CompileContext {
   std::int32_t wordColumn = -1;       // the word being compiled, in the folded line
   std::int32_t lineFirstCell = -1;    // the cells written for the current line
   std::int32_t lineCellCount = 0;
-  std::string sourceLine;  // the current line before it is folded
+  // Where the folded current line came from (noted with recordPlaces only):
+  // from each run's folded column on, the columns stand at run.source plus
+  // their distance from run.folded (a run begins where folding shifted them);
+  // a column from foldedLength on stands at foldedPastEnd. foldedLength is -1
+  // until the line is folded.
+  std::array<FoldRun, kLineLength> foldRuns{};
+  std::int32_t foldRunCount = 0;
+  std::int32_t foldedLength = -1;
+  std::int32_t foldedPastEnd = 0;
 };
 
 }  // namespace zq

@@ -33,23 +33,24 @@ void Reset(CompileContext& context, CellStore& cells) {
   context.namePlaces.clear();
   context.lineCells.clear();
   context.wordColumn = -1;
-  context.sourceLine.clear();
+  context.foldedLength = -1;
 }
 
 // Turns the folded columns of what the line just compiled recorded into
 // columns of the line as it stands, and keeps its cells.
 void PlaceLine(CompileContext& context, std::size_t firstPlace, std::size_t firstMessage) {
-  const std::string_view source = context.sourceLine;
   for (std::size_t i = firstPlace; i < context.namePlaces.size(); ++i) {
     NamePlace& place = context.namePlaces[i];
-    place.column = SourceColumn(source, place.column);
+    place.column = FoldedSourceColumn(context, place.column);
   }
   for (std::size_t i = firstMessage; i < context.messages.size(); ++i) {
     Message& m = context.messages[i];
-    if (m.column >= 0) m.column = SourceColumn(source, m.column);
+    if (m.column >= 0) m.column = FoldedSourceColumn(context, m.column);
   }
-  context.lineCells.resize(static_cast<std::size_t>(context.lineNumber));
-  context.lineCells.back() = {context.lineFirstCell, context.lineCellCount};
+  // Comment lines passed over since the last compiled line have no cells.
+  const auto before = static_cast<std::size_t>(context.lineNumber - 1);
+  if (context.lineCells.size() < before) context.lineCells.resize(before);
+  context.lineCells.push_back({context.lineFirstCell, context.lineCellCount});
 }
 
 }  // namespace
@@ -70,12 +71,12 @@ void CompileDocument(CompileContext& context, std::string_view text, CellStore& 
       if (CompileLine(context)) break;
       continue;
     }
-    context.sourceLine = context.lineText;
     const std::size_t firstPlace = context.namePlaces.size();
     const std::size_t firstMessage = context.messages.size();
     context.lineFirstCell = -1;
     context.lineCellCount = 0;
     context.wordColumn = -1;
+    context.foldedLength = -1;
     const bool end = CompileLine(context);
     PlaceLine(context, firstPlace, firstMessage);
     if (end) break;

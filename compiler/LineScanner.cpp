@@ -170,18 +170,42 @@ LineMarks ScanLine(std::string& line) {
   return marks;
 }
 
-void FoldBlanks(CompileContext& context, std::string& line) {
+namespace {
+
+// FoldBlanks' walk; with `Record` it also notes, for the editors, where the
+// folded columns came from, by the same rule as SourceColumn. Only the runs
+// of blanks that shift the columns are noted, not every character.
+template <bool Record>
+void Fold(CompileContext& context, std::string& line) {
   std::size_t out = 0;
   bool quoted = false;
   bool reported = false;
   bool blank = false;
+  [[maybe_unused]] std::size_t runStart = 0;  // the first blank of the last run
+  if constexpr (Record) context.foldRunCount = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
     if (c == ' ' || c == '\t') {
+      if constexpr (Record)
+        if (!blank) runStart = i;
       blank = true;
       continue;
     }
-    if (blank && out > 0) line[out++] = ' ';
+    if (blank) {
+      // The folded blank stands at the run's first, just behind the character
+      // before it; the character after the run starts a new stretch unless the
+      // run was one blank.
+      if (out > 0) line[out++] = ' ';
+      if constexpr (Record) {
+        const int n = context.foldRunCount;
+        const FoldRun last = n > 0 ? context.foldRuns[static_cast<std::size_t>(n - 1)] : FoldRun{};
+        if (i != last.source + (out - last.folded)) {
+          context.foldRuns[static_cast<std::size_t>(n)] = {static_cast<std::uint16_t>(out),
+                                                           static_cast<std::uint16_t>(i)};
+          context.foldRunCount = n + 1;
+        }
+      }
+    }
     blank = false;
     if (c == '"') quoted = !quoted;
     if (!quoted && !reported && static_cast<unsigned char>(c) >= 128) {
@@ -191,8 +215,33 @@ void FoldBlanks(CompileContext& context, std::string& line) {
     }
     line[out++] = c;
   }
+  const std::size_t end = line.size();
   if (blank && out > 0) line[out++] = ' ';
+  if constexpr (Record) {
+    context.foldedLength = static_cast<std::int32_t>(out);
+    context.foldedPastEnd = static_cast<std::int32_t>(blank ? runStart : end);
+  }
   line.resize(out);
+}
+
+}  // namespace
+
+void FoldBlanks(CompileContext& context, std::string& line) {
+  // The reader hands out lines of at most kLineLength characters; a longer
+  // one would not fit the table of source columns and is only folded.
+  if (context.recordPlaces && line.size() <= kLineLength) Fold<true>(context, line);
+  else Fold<false>(context, line);
+}
+
+int FoldedSourceColumn(const CompileContext& context, int foldedColumn) {
+  if (context.foldedLength < 0) return foldedColumn;
+  if (foldedColumn >= context.foldedLength) return context.foldedPastEnd;
+  // The last stretch that starts at or before the column; a line has few.
+  for (int n = context.foldRunCount; n-- > 0;) {
+    const FoldRun& run = context.foldRuns[static_cast<std::size_t>(n)];
+    if (run.folded <= foldedColumn) return run.source + (foldedColumn - run.folded);
+  }
+  return foldedColumn;
 }
 
 int SourceColumn(std::string_view sourceLine, int foldedColumn) {

@@ -46,7 +46,13 @@ LineMarks ScanLine(std::string& line);
 
 /// Drops leading blanks and folds every run of spaces and tabs into one space;
 /// reports E002 for the first character of code 128 or more outside quotes.
+/// With recordPlaces it also notes in the context where the folded columns
+/// came from, for FoldedSourceColumn.
 void FoldBlanks(CompileContext& context, std::string& line);
+
+/// After FoldBlanks with recordPlaces: what SourceColumn gives for the line
+/// just folded, from what the folding noted; the column itself before any.
+int FoldedSourceColumn(const CompileContext& context, int foldedColumn);
 
 /// The byte column in `sourceLine` (a line as the reader hands it out, before
 /// upper case and folding) of the character at `foldedColumn` of the line as

@@ -2,11 +2,28 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 #include "compiler/CompileDocument.h"
 
 namespace zq::lsp {
+namespace {
+
+// Adds `by` to every offset of [from, to): those behind an edit.
+void Shift(std::vector<std::size_t>::iterator from, std::vector<std::size_t>::iterator to, std::ptrdiff_t by) {
+  if (by == 0) return;
+  for (; from != to; ++from) *from = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*from) + by);
+}
+
+// Replaces [lo, hi) of `v` with `with`; in place when they are as many, as
+// for an edit within one line, so that nothing behind moves.
+template <class T>
+void Splice(std::vector<T>& v, typename std::vector<T>::iterator lo, typename std::vector<T>::iterator hi,
+            const std::vector<T>& with) {
+  if (static_cast<std::size_t>(hi - lo) == with.size()) std::copy(with.begin(), with.end(), lo);
+  else v.insert(v.erase(lo, hi), with.begin(), with.end());
+}
+
+}  // namespace
 
 Document::Document(std::string text) { SetText(std::move(text)); }
 
@@ -21,29 +38,20 @@ void Document::SetText(std::string text) {
   dirty_ = true;
 }
 
-std::string Document::ConvertLines(int first, int count, std::vector<std::vector<int>>& missing) const {
+std::string Document::ConvertLines(int first, int count, std::vector<std::pair<int, int>>& missing) const {
   // ASCII lines are copied as they are, the others converted character by character.
   std::string out;
   for (int i = first; i < first + count; ++i) {
     const std::string_view utf8 = Utf8Line(i);
     if (!HasHighBytes(utf8)) {
       out += utf8;
-      missing.emplace_back();
     } else {
-      Cp1251Line converted = ToCp1251Line(utf8);
+      const Cp1251Line converted = ToCp1251Line(utf8);
       out += converted.bytes;
-      missing.push_back(std::move(converted.missing));
+      for (int column : converted.missing) missing.emplace_back(i, column);
     }
     out += '\n';
   }
-  return out;
-}
-
-std::vector<std::pair<int, int>> Document::Missing() const {
-  std::vector<std::pair<int, int>> out;
-  for (std::size_t line = 0; line < missing_.size(); ++line)
-    if (!missing_[line].empty())
-      for (int column : missing_[line]) out.emplace_back(static_cast<int>(line), column);
   return out;
 }
 
@@ -87,17 +95,15 @@ bool Document::Edit(const Range& range, std::string_view text) {
   // and those behind move by the change in length.
   const auto lo = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), from);
   const auto hi = std::upper_bound(lo, lineStarts_.end(), to);
-  const std::ptrdiff_t delta = static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(to - from);
-  for (auto it = hi; it != lineStarts_.end(); ++it)
-    *it = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(*it) + delta);
+  Shift(hi, lineStarts_.end(), static_cast<std::ptrdiff_t>(text.size()) - static_cast<std::ptrdiff_t>(to - from));
   std::vector<std::size_t> added;
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] == '\n') added.push_back(from + i + 1);
-  lineStarts_.insert(lineStarts_.erase(lo, hi), added.begin(), added.end());
+  Splice(lineStarts_, lo, hi, added);
 
   // The lines first..last became `count` lines: only they are converted again.
   const int count = last - first + 1 + LineCount() - oldCount;
-  std::vector<std::vector<int>> missing;
+  std::vector<std::pair<int, int>> missing;
   const std::string piece = ConvertLines(first, count, missing);
   const auto line = [](int i) { return static_cast<std::size_t>(i); };
   const std::size_t cpFrom = cpStarts_[line(first)];
@@ -107,13 +113,15 @@ bool Document::Edit(const Range& range, std::string_view text) {
   std::vector<std::size_t> starts;
   for (std::size_t i = 0, at = cpFrom; i < piece.size(); ++i)
     if (i == 0 || piece[i - 1] == '\n') starts.push_back(at + i);
-  cpStarts_.erase(cpStarts_.begin() + first, cpStarts_.begin() + last + 1);
-  for (std::size_t i = line(first); i < cpStarts_.size(); ++i)
-    cpStarts_[i] = static_cast<std::size_t>(static_cast<std::ptrdiff_t>(cpStarts_[i]) + shift);
-  cpStarts_.insert(cpStarts_.begin() + first, starts.begin(), starts.end());
-  missing_.erase(missing_.begin() + first, missing_.begin() + last + 1);
-  missing_.insert(missing_.begin() + first, std::make_move_iterator(missing.begin()),
-                  std::make_move_iterator(missing.end()));
+  Shift(cpStarts_.begin() + last + 1, cpStarts_.end(), shift);
+  Splice(cpStarts_, cpStarts_.begin() + first, cpStarts_.begin() + last + 1, starts);
+  // The marks of the lines behind move by the lines gained or lost.
+  const auto byLine = [](const std::pair<int, int>& m, int l) { return m.first < l; };
+  const auto mlo = std::lower_bound(missing_.begin(), missing_.end(), first, byLine);
+  const auto mhi = std::lower_bound(mlo, missing_.end(), last + 1, byLine);
+  if (LineCount() != oldCount)
+    for (auto it = mhi; it != missing_.end(); ++it) it->first += LineCount() - oldCount;
+  Splice(missing_, mlo, mhi, missing);
   dirty_ = true;
   return true;
 }

@@ -48,12 +48,12 @@ class Document {
     return *cells_;
   }
   /// The characters cp1251 lacks: (line, byte column), in order.
-  std::vector<std::pair<int, int>> Missing() const;
+  const std::vector<std::pair<int, int>>& Missing() const { return missing_; }
 
  private:
   void SplitLines();
   // The cp1251 form of `count` lines from `first` of the current text.
-  std::string ConvertLines(int first, int count, std::vector<std::vector<int>>& missing) const;
+  std::string ConvertLines(int first, int count, std::vector<std::pair<int, int>>& missing) const;
 
   std::string text_;
   std::vector<std::size_t> lineStarts_;
@@ -64,7 +64,9 @@ class Document {
   // edits, so that a change converts only the lines it touches.
   std::string cp1251_;
   std::vector<std::size_t> cpStarts_;      // where each line starts in cp1251_
-  std::vector<std::vector<int>> missing_;  // per line: byte columns of characters cp1251 lacks
+  // The characters cp1251 lacks, as Missing() gives them: only the lines
+  // that have one take room, so an edit moves none of the others.
+  std::vector<std::pair<int, int>> missing_;
 };
 
 }  // namespace zq::lsp

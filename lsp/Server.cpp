@@ -1,6 +1,7 @@
 #include "lsp/Server.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "lsp/Features.h"
 #include "lsp/Json.h"
@@ -118,7 +119,7 @@ void Server::Dispatch(const json& m) {
   if (name == "textDocument/didOpen") {
     auto text = StringField(textDocument, "text");
     if (uri && text) {
-      documents_[*uri] = std::make_unique<Document>(*text);
+      documents_[*uri] = std::make_unique<Document>(std::move(*text));
       changed_.push_back(*uri);
     }
     return;
@@ -132,7 +133,7 @@ void Server::Dispatch(const json& m) {
       if (!text) continue;
       const json& range = Field(c, "range");
       if (range.is_null()) {
-        d->SetText(*text);
+        d->SetText(std::move(*text));
         continue;
       }
       auto start = PositionField(range, "start");

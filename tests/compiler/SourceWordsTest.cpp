@@ -2,6 +2,7 @@
 // compilation with recordPlaces keeps: names, cells per line, message columns.
 #include "compiler/SourceWords.h"
 
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -88,6 +89,32 @@ TEST(SourceWordsTest, SourceColumnUndoesTheFolding) {
   EXPECT_EQ(SourceColumn(source, 5), 9);
 }
 
+TEST(SourceWordsTest, TheFoldingNotesTheSourceColumnOfEveryFoldedColumn) {
+  // What the folding notes for the editors must agree with SourceColumn, the
+  // plain walk over the line, at every column and past the end.
+  const std::vector<std::string> lines = {
+      "",
+      "   ",
+      "A",
+      "\tP M 12",
+      "  AB\t\t CD  ;x",
+      "X:  .TEXT \"a   b\"  ; c",
+      "A B  C   D    ",
+      " \t ;only a comment",
+      std::string(100, ' ') + "GOTO" + std::string(60, '\t') + "X  " + std::string(80, 'Y') + " ",
+  };
+  for (const std::string& source : lines) {
+    auto context = std::make_unique<CompileContext>();
+    context->recordPlaces = true;
+    std::string folded = source;
+    ScanLine(folded);
+    FoldBlanks(*context, folded);
+    for (int column = 0; column <= static_cast<int>(folded.size()) + 2; ++column)
+      EXPECT_EQ(FoldedSourceColumn(*context, column), SourceColumn(source, column))
+          << "column " << column << " of \"" << source << "\"";
+  }
+}
+
 struct Placed {
   std::unique_ptr<CompileContext> context = std::make_unique<CompileContext>();
   std::unique_ptr<CellStore> cells = std::make_unique<CellStore>();
@@ -144,6 +171,11 @@ TEST(SourceWordsTest, MessagesNameTheColumnOfTheWordTheyAreAbout) {
       {"\tP M\tZZ", kE006, 5},                    // an identifier that is not defined
       {"1A:  CX", kE013, 0},                      // a bad label
       {"  CX " + std::string("Ж"_cp), kE002, 5},  // a character of code 128 or more outside quotes
+      {"\t.TEXT  \"a  b\"   QQ", kE009, 17},      // behind blanks folded within quotes
+      {"  GOTO  \t ", kE010, 2},                  // a missing operand: the command, blanks behind
+      {"x:   GOTO", kE010, 5},                    // the same behind a label
+      {"  .DB 1,  \t", kE006, 8},                 // no value at the end: the trailing blanks' start
+      {"  .DB 1  , ", kE006, 10},                 // the same past a folded run inside the line
   };
   for (const Case& c : cases) {
     Placed p = CompileWithPlaces(c.line + "\r\n");

@@ -29,6 +29,9 @@ TEST(LspDocumentTest, EditedDocumentsCompileAsFreshOnesOfTheSameText) {
       {{{2, 0}, {4, 1}}, "CX\n  ЖЖ\n  ZZ"},    // across lines, more lines than before
       {{{1, 3}, {3, 2}}, ""},                  // across lines, fewer
       {{{9, 0}, {9, 0}}, "\nEND: R/S ★\r\n"},  // past the end: an append
+      {{{1, 0}, {1, 0}}, "CX\nCX\n"},          // more lines above a mark, which moves down
+      {{{1, 0}, {3, 0}}, ""},                  // fewer lines above it: it moves up
+      {{{0, 3}, {0, 4}}, "é"},                 // one character for one on a marked line
       {{{0, 0}, {99, 0}}, "\n"},               // everything
   };
   Document d("START: CX\n  GOTO START\n  F L0 XX\nQ\n; end\n");
