@@ -156,12 +156,9 @@ windows-build-test:
 WINDOWS_GUI_PACKAGES := $(WINDOWS_PACKAGES) qt6-base-dev dpkg-dev imagemagick nsis xvfb xauth xdotool fonts-dejavu-core
 WINDOWS_QT_VERSION = $(shell dpkg-query -W -f='$${Version}' qt6-base-dev 2>/dev/null | sed 's/[+-].*//')
 WINDOWS_QT ?= $(or $(XDG_CACHE_HOME),$(HOME)/.cache)/zq/qt6-mingw-$(WINDOWS_QT_VERSION)
-WINDOWS_QT_BUILT = $(shell [ -f "$(WINDOWS_QT)/install/.zq-built-from" ] && echo yes)
-# WINDOWS_GUI=1 puts the window into the Windows build (and its tests into windows-test); not yet by
-# default, as some of the window's tests still fail under wine (README).
-WINDOWS_GUI ?=
-WINDOWS_GUI_OPTIONS = $(if $(and $(WINDOWS_GUI),$(WINDOWS_QT_BUILT)),-DZQ_GUI=ON -DCMAKE_PREFIX_PATH=$(WINDOWS_QT)/install -DQT_HOST_PATH=/usr,-DZQ_GUI=OFF)
-WINDOWS_OPTIONS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(WINDOWS_GUI_OPTIONS) -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim
+# The engine's Windows build (windows-test, make test) leaves the window out: it needs no Qt, and
+# the window's tests run with the window's build below.
+WINDOWS_OPTIONS = -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_GUI=OFF -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim
 
 .PHONY: windows-gui-deps windows-qt windows-gui
 
@@ -171,19 +168,20 @@ windows-gui-deps:
 windows-qt: windows-gui-deps
 	bash platform/windows/build-qt.sh $(WINDOWS_QT) $(JOBS)
 
-# In a build folder of its own, so that the engine's Windows build beside it stays as it is: the
-# installer installed, the window started and both taken away under wine, and the window's file
-# types in the registry read back.
+# In a build folder of its own, so that the engine's Windows build beside it stays as it is: every
+# Windows test under wine, the window's among them, the installer installed, the window started and
+# both taken away, and the window's file types in the registry read back. The serial test drives
+# the zqsim of $(BUILD), built first.
 WINDOWS_GUI_BUILD ?= build-win-gui
 WINDOWS_GUI_PREFIX := $(abspath $(WINDOWS_GUI_BUILD))/wineprefix
-windows-gui: windows-qt
+windows-gui: windows-qt configure
+	cmake --build $(BUILD) -j $(JOBS) --target zqsim
 	$(call configure,windows,$(WINDOWS_GUI_BUILD),-DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DZQ_GUI=ON \
 	  -DCMAKE_PREFIX_PATH=$(WINDOWS_QT)/install -DQT_HOST_PATH=/usr -DZQ_HOST_ZQSIM=$(abspath $(BUILD))/zqsim)
 	@[ -d $(WINDOWS_GUI_PREFIX)/dosdevices ] || WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all wineboot --init >/dev/null 2>&1
-	WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_GUI_BUILD) -j $(JOBS) \
-	  --target zq zq-gui test_qt test_framework zq-setup
-	cd $(WINDOWS_GUI_BUILD) && WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all \
-	  ctest --output-on-failure -R '^(WineInstaller|Win32ShellRegistry)[.]'
+	@WINEPREFIX=$(WINDOWS_GUI_PREFIX) wineserver -p60 || true  # one wine server for the whole run, as above
+	WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all cmake --build $(WINDOWS_GUI_BUILD) -j $(JOBS)
+	cd $(WINDOWS_GUI_BUILD) && WINEPREFIX=$(WINDOWS_GUI_PREFIX) WINEDEBUG=-all ctest --output-on-failure -j $(JOBS)
 
 # Reads and writes through zq against zqsim with faults switched on at random, for
 # SOAK_MINUTES (SOAK_SEED repeats a run); not part of `make test`.

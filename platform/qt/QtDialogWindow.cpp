@@ -1,5 +1,6 @@
 #include "platform/qt/QtDialogWindow.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -166,7 +167,12 @@ bool QtDialogWindow::Start(const Action& action) {
       [this, action] {
         Execute(action);
         QMetaObject::invokeMethod(
-            this, [this] { scheduler_.Finished(); }, Qt::QueuedConnection);
+            this,
+            [this] {
+              scheduler_.Finished();
+              if (waits_ > 0) QAbstractEventDispatcher::instance()->interrupt();
+            },
+            Qt::QueuedConnection);
       },
       Qt::QueuedConnection);
   return false;
@@ -188,9 +194,19 @@ void QtDialogWindow::Close() {
   hide();
 }
 
+template <class Done>
+void QtDialogWindow::WaitForWorker(Done&& done) {
+  // The worker's return comes as a posted event. Windows' event dispatcher (and Qt's own one on
+  // Unix) sends the posted events first and then waits for whatever comes after them, so a wait
+  // that has just been handed the return would sleep on: the return interrupts it instead.
+  ++waits_;
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  --waits_;
+}
+
 void QtDialogWindow::WaitIdle() {
   if (!OnGuiThread()) return;
-  while (scheduler_.IsRunning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  WaitForWorker([this] { return !scheduler_.IsRunning(); });
 }
 
 void QtDialogWindow::WaitHandled() {
@@ -198,7 +214,7 @@ void QtDialogWindow::WaitHandled() {
   // Handlers run one at a time, queued actions before ticks, so these are the next ones to finish;
   // actions dropped when the dialog ends leave nothing running or queued.
   const std::uint64_t goal = scheduler_.HandledGoal();
-  while (!scheduler_.Handled(goal)) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  WaitForWorker([this, goal] { return scheduler_.Handled(goal); });
 }
 
 // ---- The handlers' thread.

@@ -135,6 +135,9 @@ class QtDialogWindow final : public QDialog, public framework::DialogWindow {
   bool FocusLeftControls() const;
   /// Stops the timers and drops what waits: the dialog ended or is going away.
   void Close();
+  /// Lets the event loop run until `done` holds, which only a handler's return on the worker makes so.
+  template <class Done>
+  void WaitForWorker(Done&& done);
 
   // ---- The handlers' thread (the worker's, or the window's when there is none).
   void Execute(const Action& action);
@@ -159,6 +162,7 @@ class QtDialogWindow final : public QDialog, public framework::DialogWindow {
   std::unordered_map<int, QTimer*> timers_;
   bool initialised_ = false;
   mutable int programDepth_ = 0;
+  int waits_ = 0;  // WaitForWorker calls under way, nested ones included
   int result_ = framework::kIdCancel;
   int refreshes_ = 0;
   QSize lastSize_;

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
@@ -131,6 +133,10 @@ struct LinkWindowHarness {
   bool RunCommand(int commandId, const std::function<void(QtDriver&)>& script) {
     bool came = false;
     QTimer::singleShot(0, [&] {
+      // The script runs inside the modal run's event loop, and the events it lets run meanwhile
+      // take the wake-up that the loop's end sends (Windows' event dispatcher, and Qt's own on
+      // Unix): the loop is woken again once the script is done, so that it sees it has ended.
+      const auto wakeTheModalLoop = qScopeGuard([] { QAbstractEventDispatcher::instance()->interrupt(); });
       QtDialogWindow* window = nullptr;
       WaitFor(
           [&] {
