@@ -4,7 +4,8 @@
 // reading the file, rendering the listing and the cp1251 and line-end edge.
 // The editor's parts, as ratios measured in one run: a 4 MB source opened with colours against
 // the same window without them, a keystroke in its middle (text, colours and margin repainted)
-// against a 60 Hz frame, and the full notepad's listing against the bare widget.
+// against a 60 Hz frame, and the full notepad's listing against the bare widget given the same
+// bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,6 +31,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/ViewMargin.h"
+#include "platform/qt/ViewTextEdge.h"
 
 namespace {
 
@@ -199,12 +201,14 @@ void KeystrokeInTheMiddle(benchmark::State& state) {
 }
 
 // The full notepad's listing in the window and the same text in the bare widget, turn about:
-// "ratio" is window / bare.
+// "ratio" is window / bare. The bare widget is given the listing as the document holds it
+// (cp1251, CR LF) and turns it into its Unicode text by the window's own conversion, the
+// quickest there is: a widget cannot show those bytes otherwise, so that is part of showing them.
 void NotepadAgainstBare(benchmark::State& state) {
   Setting& s = The();
   SetColours(s, true);
   s.app.OnDropFiles(s.notepad);
-  const QString text = s.window.View().toPlainText();
+  const std::string listing = s.app.Document().text;
   s.bare.setFont(s.window.View().font());
   Clock::duration window{}, bare{};
   for (auto _ : state) {
@@ -212,7 +216,7 @@ void NotepadAgainstBare(benchmark::State& state) {
     s.bare.clear();
     QApplication::processEvents();
     auto start = Clock::now();
-    s.bare.setPlainText(text);
+    s.bare.setPlainText(qt::ViewTextFromDocument(listing));
     s.bare.viewport()->repaint();
     bare += Clock::now() - start;
     state.ResumeTiming();
