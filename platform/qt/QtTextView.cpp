@@ -100,20 +100,16 @@ void QtTextView::AppendText(const ViewText& tail) {
   // The margin takes the width of the lines to come while the widget holds few: a wider margin
   // narrows the text, and the widget lays out every line it holds anew when that happens.
   UpdateMarginWidth(doc.blockCount() + tail.lineEnds);
-  // The caret and the current line's mark stay at the start while the text goes in after them
-  // (in an empty widget both stand where it goes in): carried to the end, they would scroll
-  // there and lay out the last page only to come back.
-  QTextCursor start(&doc);
-  start.setKeepPositionOnInsert(true);
-  setTextCursor(start);
-  MarkCurrentLine();
+  // No caret (and so no current line's mark) while the text goes in, as in setPlainText: in an
+  // empty widget the caret stands where the text goes in, and carried to its end it would have
+  // the widget lay out the last pages only to come back.
+  setTextCursor(QTextCursor());
   doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo or redo
   QTextCursor end(&doc);
   end.movePosition(QTextCursor::End);
   end.insertText(tail.text);
   doc.setUndoRedoEnabled(true);
-  setTextCursor(QTextCursor(&doc));  // a caret that moves with typing again
-  MarkCurrentLine();
+  setTextCursor(QTextCursor(&doc));
 }
 
 bool QtTextView::Modified() const {

@@ -151,6 +151,10 @@ QString QtTextView::MarginTip(int y) const {
 }
 
 void QtTextView::MarkCurrentLine() {
+  if (textCursor().isNull()) {  // no caret while a text goes in
+    setExtraSelections({});
+    return;
+  }
   QTextEdit::ExtraSelection line;
   const QPalette& colours = palette();
   line.format.setBackground(Blend(colours.color(QPalette::Base), colours.color(QPalette::Highlight), 40));
