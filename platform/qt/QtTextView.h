@@ -102,7 +102,7 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   void UpdateMarginWidth(int lines);
   /// The margin beside the text at its width, the text's area beside it.
   void PlaceMargin();
-  /// Puts the widget's text `tail` after what it holds, caret and scroll left at the start.
+  /// Puts the widget's text `tail` after what it holds, the caret left at the start.
   void AppendText(const ViewText& tail);
   void UpdateMargin(const QRect& rect, int dy);
   void MarkCurrentLine();
