@@ -4,7 +4,8 @@
 // reading the file, rendering the listing and the cp1251 and line-end edge.
 // The editor's parts, as ratios measured in one run: a 4 MB source opened with colours against
 // the same window without them, a keystroke in its middle (text, colours and margin repainted)
-// against a 60 Hz frame, and the full notepad's listing against the bare widget.
+// against a 60 Hz frame, and the full notepad's listing against the bare widget given the same
+// bytes.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -13,12 +14,14 @@
 #include <QTextBlock>
 #include <chrono>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "app/CTarnApp.h"
 #include "app/CommandIds.h"
@@ -30,6 +33,7 @@
 #include "platform/qt/QtMainWindow.h"
 #include "platform/qt/QtTextView.h"
 #include "platform/qt/ViewMargin.h"
+#include "platform/qt/ViewTextEdge.h"
 
 namespace {
 
@@ -198,27 +202,39 @@ void KeystrokeInTheMiddle(benchmark::State& state) {
   view.SetModified(false);  // the next Open asks nothing
 }
 
+/// The middle of the times: a turn slowed by another program on the machine does not move it.
+double Median(std::vector<Clock::duration> times) {
+  std::sort(times.begin(), times.end());
+  return times.empty() ? 0.0 : Seconds(times[times.size() / 2]);
+}
+
 // The full notepad's listing in the window and the same text in the bare widget, turn about:
-// "ratio" is window / bare.
+// "ratio" is window / bare, of the middle turns. The bare widget is given the listing as the
+// document holds it (cp1251, CR LF) and turns it into its Unicode text by the window's own
+// conversion, the quickest there is: a widget cannot show those bytes otherwise, so that is part
+// of showing them. Both have shown the listing once before the first turn.
 void NotepadAgainstBare(benchmark::State& state) {
   Setting& s = The();
   SetColours(s, true);
   s.app.OnDropFiles(s.notepad);
-  const QString text = s.window.View().toPlainText();
+  const std::string listing = s.app.Document().text;
   s.bare.setFont(s.window.View().font());
-  Clock::duration window{}, bare{};
+  s.bare.setPlainText(qt::ViewTextFromDocument(listing));
+  s.bare.viewport()->repaint();
+  std::vector<Clock::duration> window, bare;
   for (auto _ : state) {
     state.PauseTiming();
     s.bare.clear();
     QApplication::processEvents();
     auto start = Clock::now();
-    s.bare.setPlainText(text);
+    s.bare.setPlainText(qt::ViewTextFromDocument(listing));
     s.bare.viewport()->repaint();
-    bare += Clock::now() - start;
+    bare.push_back(Clock::now() - start);
     state.ResumeTiming();
-    window += OpenOnce(s, s.notepad);
+    window.push_back(OpenOnce(s, s.notepad));
   }
-  state.counters["ratio"] = Seconds(window) / Seconds(bare);
+  state.counters["ratio"] = Median(window) / Median(bare);
+  state.counters["bare_ms"] = 1000 * Median(bare);
 }
 
 void SourceWindow(benchmark::State& state) { WindowOpen(state, The().source); }
@@ -232,7 +248,7 @@ BENCHMARK(NotepadWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 BENCHMARK(NotepadBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
 BENCHMARK(ColouredSourceOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
 BENCHMARK(KeystrokeInTheMiddle)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
-BENCHMARK(NotepadAgainstBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
+BENCHMARK(NotepadAgainstBare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
 
 }  // namespace
 

@@ -77,29 +77,41 @@ void QtTextView::SetText(std::string_view text) {
   // goes in. A tail that would split a CR LF, or a text the user has edited since, is set anew.
   const bool extends = shownValid_ && untouched && text.size() >= shown_.size() &&
                        (shown_.empty() || shown_.back() != '\r') && text.compare(0, shown_.size(), shown_) == 0;
-  if (extends) {
-    doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo or redo
-    if (text.size() > shown_.size()) {
-      const std::string_view tail = text.substr(shown_.size());
-      QTextCursor end(&doc);
-      end.movePosition(QTextCursor::End);
-      end.insertText(ViewTextFromDocument(tail));
-      shown_.append(tail);
-    }
-    doc.setUndoRedoEnabled(true);
-    // Caret and scroll at the start, as for a new text.
-    if (textCursor().position() != 0 || textCursor().hasSelection()) setTextCursor(QTextCursor(&doc));
-    verticalScrollBar()->setValue(0);
-    horizontalScrollBar()->setValue(0);
-  } else {
+  if (!extends) {
     marked_ = false;  // the new text's lines carry no marks
     compiled_ = false;
-    setPlainText(ViewTextFromDocument(text));
-    shown_.assign(text);
+    setPlainText(QString());
+    shown_.clear();
   }
+  if (text.size() > shown_.size()) {
+    const std::string_view tail = text.substr(shown_.size());
+    AppendText(ViewTextWithLines(tail));
+    shown_.append(tail);
+  }
+  // Caret and scroll at the start, as for a new text.
+  if (textCursor().position() != 0 || textCursor().hasSelection()) setTextCursor(QTextCursor(&doc));
+  verticalScrollBar()->setValue(0);
+  horizontalScrollBar()->setValue(0);
   shownValid_ = true;
   shownRevision_ = doc.revision();
   SetModified(modified);
+}
+
+void QtTextView::AppendText(const ViewText& tail) {
+  QTextDocument& doc = *document();
+  // The margin takes the width of the lines to come while the widget holds few: a wider margin
+  // narrows the text, and the widget lays out every line it holds anew when that happens.
+  UpdateMarginWidth(doc.blockCount() + tail.lineEnds);
+  // No caret (and so no current line's mark) while the text goes in, as in setPlainText: in an
+  // empty widget the caret stands where the text goes in, and carried to its end it would have
+  // the widget lay out the last pages only to come back.
+  setTextCursor(QTextCursor());
+  doc.setUndoRedoEnabled(false);  // as after setPlainText: nothing to undo or redo
+  QTextCursor end(&doc);
+  end.movePosition(QTextCursor::End);
+  end.insertText(tail.text);
+  doc.setUndoRedoEnabled(true);
+  setTextCursor(QTextCursor(&doc));
 }
 
 bool QtTextView::Modified() const {

@@ -13,6 +13,7 @@
 #include "compiler/SourceWords.h"
 #include "framework/TextView.h"
 #include "platform/qt/SourceColours.h"
+#include "platform/qt/ViewTextEdge.h"
 
 namespace zq::qt {
 
@@ -97,7 +98,13 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  void UpdateMarginWidth();
+  void UpdateMarginWidth() { UpdateMarginWidth(blockCount()); }
+  /// The margin's width for `lines` lines.
+  void UpdateMarginWidth(int lines);
+  /// The margin beside the text at its width, the text's area beside it.
+  void PlaceMargin();
+  /// Puts the widget's text `tail` after what it holds, the caret left at the start.
+  void AppendText(const ViewText& tail);
   void UpdateMargin(const QRect& rect, int dy);
   void MarkCurrentLine();
   void DropChangedMarks(int position, int removed, int added);

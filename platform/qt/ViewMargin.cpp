@@ -50,10 +50,14 @@ int QtTextView::MarginWidth() const {
   return markWidth + marginDigits_ * fontMetrics().horizontalAdvance(u'9') + 2 * kMarginPad;
 }
 
-void QtTextView::UpdateMarginWidth() {
+void QtTextView::UpdateMarginWidth(int lines) {
   int digits = 1;
-  for (int count = std::max(1, blockCount()); count >= 10; count /= 10) ++digits;
+  for (int count = std::max(1, lines); count >= 10; count /= 10) ++digits;
   marginDigits_ = std::max(digits, 3);  // room for the first thousand lines from the start
+  PlaceMargin();
+}
+
+void QtTextView::PlaceMargin() {
   const int width = MarginWidth();
   if (viewportMargins().left() != width) setViewportMargins(width, 0, 0, 0);
   const QRect area = contentsRect();
@@ -68,12 +72,12 @@ void QtTextView::UpdateMargin(const QRect& rect, int dy) {
 
 void QtTextView::resizeEvent(QResizeEvent* event) {
   QPlainTextEdit::resizeEvent(event);
-  UpdateMarginWidth();
+  PlaceMargin();  // the lines are as many as before
 }
 
 void QtTextView::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
-  if (event->type() == QEvent::FontChange) UpdateMarginWidth();
+  if (event->type() == QEvent::FontChange) PlaceMargin();
   if (event->type() == QEvent::PaletteChange) {
     MarkCurrentLine();
     ResetColours();  // the colours follow the palette, light or dark
@@ -83,7 +87,7 @@ void QtTextView::changeEvent(QEvent* event) {
 void QtTextView::ShowLineNumbers(bool show) {
   if (lineNumbers_ == show) return;
   lineNumbers_ = show;
-  UpdateMarginWidth();
+  PlaceMargin();
   margin_->update();
 }
 
@@ -147,6 +151,10 @@ QString QtTextView::MarginTip(int y) const {
 }
 
 void QtTextView::MarkCurrentLine() {
+  if (textCursor().isNull()) {  // no caret while a text goes in
+    setExtraSelections({});
+    return;
+  }
   QTextEdit::ExtraSelection line;
   const QPalette& colours = palette();
   line.format.setBackground(Blend(colours.color(QPalette::Base), colours.color(QPalette::Highlight), 40));
@@ -169,7 +177,7 @@ void QtTextView::SetMarks(const std::vector<Mark>& marks) {
   }
   marked_ = !marks.empty();
   compiled_ = true;
-  UpdateMarginWidth();
+  PlaceMargin();
   margin_->update();
 }
 

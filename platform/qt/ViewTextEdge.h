@@ -17,6 +17,14 @@ namespace zq::qt {
 /// The document's text for the widget: CR LF (and a lone CR or LF) as LF.
 QString ViewTextFromDocument(std::string_view text);
 
+/// The widget's text for a document's text, and how many line ends it holds: the widget makes
+/// one block more than that of it.
+struct ViewText {
+  QString text;
+  int lineEnds = 0;
+};
+ViewText ViewTextWithLines(std::string_view text);
+
 /// The widget's text as the document keeps it: each line end as CR LF, cp1251 bytes.
 std::string DocumentTextFromView(const QTextDocument& document);
 

@@ -18,6 +18,7 @@
 #include "core/Cp1251.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTextView.h"
+#include "platform/qt/ViewMargin.h"
 #include "platform/qt/ViewTextEdge.h"
 
 namespace zq::qt {
@@ -112,6 +113,31 @@ TEST(TextViewEdge, SelectionCrossesInBothDirections) {
   EXPECT_TRUE(view.textCursor().atEnd());
 }
 
+TEST(TextViewEdge, LongRunsWidenAsTheyStandAroundEveryOtherByte) {
+  // Runs of plain bytes are widened many at a time: a line end, a high byte or a CR LF at every
+  // place in and past such a run, and a run that ends the text.
+  struct Special {
+    std::string bytes;
+    QString shown;
+    int lineEnds;
+  };
+  const Special specials[] = {
+      {"\r\n", QStringLiteral("\n"), 1},          {"\r", QStringLiteral("\n"), 1},   {"\n", QStringLiteral("\n"), 1},
+      {Joined({"ж"_cp}), QStringLiteral("ж"), 0}, {"\xA0", QString(QChar(0xA0)), 0}, {"", QString(), 0},
+  };
+  const std::string run = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJ\t";
+  for (const Special& special : specials) {
+    for (std::size_t at = 0; at <= run.size(); ++at) {
+      const std::string text = run.substr(0, at) + special.bytes + run.substr(at) + special.bytes;
+      const QString shown = QString::fromLatin1(run.substr(0, at)) + special.shown +
+                            QString::fromLatin1(run.substr(at)) + special.shown;
+      const ViewText view = ViewTextWithLines(text);
+      EXPECT_EQ(view.text, shown) << "at " << at << " of " << special.bytes;
+      EXPECT_EQ(view.lineEnds, 2 * special.lineEnds) << "at " << at << " of " << special.bytes;
+    }
+  }
+}
+
 TEST(TextView, SettingTheTextLeavesTheFlagAndTypingSetsIt) {
   QtTextView view;
   view.SetText("abc");
@@ -154,6 +180,41 @@ TEST(TextView, ATextShownWhileItGrowsEndsAsTheWholeText) {
     EXPECT_EQ(view.document()->blockCount(),
               1 + static_cast<int>(std::count(c.steps.back().begin(), c.steps.back().end(), '\n')))
         << c.what;
+    // The caret types at the start and goes on with what it typed.
+    QTest::keyClicks(&view, "xy");
+    EXPECT_EQ(view.Text(), "xy" + c.steps.back()) << c.what;
+  }
+}
+
+TEST(TextView, TheMarginHasRoomForTheLinesOfEachTextSet) {
+  auto lines = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line\r\n";
+    return text;
+  };
+  QtTextView view;
+  view.resize(400, 300);
+  view.show();
+  const int digit = view.fontMetrics().horizontalAdvance(u'9');
+  const int few = view.MarginWidth();  // room for three digits at the least
+  struct Step {
+    const char* what;
+    std::string text;
+    int digits;
+  };
+  const Step steps[] = {
+      {"a few lines", lines(5), 3},
+      {"more lines than four digits hold", lines(12000), 5},
+      {"the same text and a tail", lines(120000), 6},
+      {"a few again", lines(5), 3},
+  };
+  for (const Step& step : steps) {
+    view.SetText(step.text);
+    view.resize(view.width() + 1, view.height());  // the margin keeps its width as the view's changes
+    QApplication::processEvents();
+    EXPECT_EQ(view.MarginWidth(), few + (step.digits - 3) * digit) << step.what;
+    EXPECT_EQ(view.Margin().width(), view.MarginWidth()) << step.what;
+    EXPECT_EQ(view.viewport()->geometry().left(), view.Margin().geometry().right() + 1) << step.what;
   }
 }
 
