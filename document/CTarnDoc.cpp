@@ -244,7 +244,14 @@ void CTarnDoc::OnViewHtml() {
 }
 
 void CTarnDoc::Render() {
-  RenderInput input{kind, viewMode, image, stores, [this](std::string_view soFar) { view_.ShowSoFar(soFar); }};
+  // Every text so far after the first of a render continues the one before: the view need
+  // take only what is new, not a megabyte again each time.
+  bool first = true;
+  RenderInput input{kind, viewMode, image, stores, [this, &first](std::string_view soFar) {
+                      if (first) view_.ShowSoFar(soFar);
+                      else view_.ShowMoreSoFar(soFar);
+                      first = false;
+                    }};
   zq::Render(input, text);
 }
 

@@ -24,6 +24,8 @@ inline constexpr std::size_t kDocumentTextCapacity = 6'291'456;
 
 /// Called with the text written so far while a long notepad listing is built
 /// (after every group whose number is 256 modulo 1024), so the view can show it.
+/// Each call of one render is given the text of the call before with more
+/// written behind it.
 using PartialTextSink = std::function<void(std::string_view textSoFar)>;
 
 /// What Render reads and changes: the document's kind, view mode, image and stores.

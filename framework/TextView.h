@@ -29,6 +29,10 @@ class TextView {
   /// paints only between events may take it when the event loop next runs, or with the next
   /// call, whichever comes first: whoever asks it anything meanwhile finds it shown.
   virtual void ShowSoFar(std::string_view text) { SetText(text); }
+  /// The same listing's text so far again, grown: `text` begins with the text last given to
+  /// ShowSoFar or ShowMoreSoFar, as a listing being made only has more written behind it. A
+  /// control may take only what is new.
+  virtual void ShowMoreSoFar(std::string_view text) { ShowSoFar(text); }
 
   /// The control's modification flag.
   virtual bool Modified() const = 0;

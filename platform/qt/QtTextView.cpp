@@ -56,6 +56,12 @@ void QtTextView::ShowSoFar(std::string_view text) {
   soFarTimer_->start();
 }
 
+void QtTextView::ShowMoreSoFar(std::string_view text) {
+  // While the text before still waits, it begins this one: only the new part is copied.
+  if (!soFarWaiting_ || text.size() < soFar_.size()) return ShowSoFar(text);
+  soFar_.append(text.substr(soFar_.size()));
+}
+
 void QtTextView::TakeSoFar() const {
   if (!soFarWaiting_) return;
   // The text shown so far is the widget's to show: taking it changes what the widget holds,

@@ -32,6 +32,7 @@ class QtTextView final : public QPlainTextEdit, public framework::TextView {
   std::string Text() const override;
   void SetText(std::string_view text) override;
   void ShowSoFar(std::string_view text) override;
+  void ShowMoreSoFar(std::string_view text) override;
   bool Modified() const override;
   void SetModified(bool modified) override;
   framework::TextRange Selection() const override;

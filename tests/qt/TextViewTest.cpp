@@ -337,6 +337,15 @@ TEST(TextView, ATextShownSoFarIsThereForWhoeverAsksAndForTheScreen) {
   EXPECT_EQ(view.toPlainText(), QStringLiteral("ab\ncdef\ngh\nij"));
   EXPECT_TRUE(view.Modified());
   EXPECT_EQ(view.Selection().start, 0u);
+
+  // The same listing grown, while its text before still waits and after the loop has taken it.
+  view.ShowSoFar("12\r\n");
+  view.ShowMoreSoFar("12\r\n34\r\n");
+  view.ShowMoreSoFar("12\r\n34\r\n56");
+  EXPECT_EQ(view.Text(), "12\r\n34\r\n56");
+  view.ShowMoreSoFar("12\r\n34\r\n5678");
+  QApplication::processEvents();
+  EXPECT_EQ(view.toPlainText(), QStringLiteral("12\n34\n5678"));
 }
 
 }  // namespace
