@@ -57,7 +57,9 @@ TEST(ProgressBar, ASearchCountsTheNumbersTriedOnATerminalNotWithQuiet) {
   ZQ_SKIP_WITHOUT_PSEUDO_TERMINAL();
 #ifndef _WIN32
   TransferFolder folder("search-progress");
-  const std::string profile = folder.Put("search.ini", "[Port]\r\nRInter9600=5\r\nRTConst9600=5\r\nPTest=1\r\n");
+  // A silent number costs the read time-out; the one that answers must answer within it even on
+  // a machine loaded by a sanitizer build and a whole suite at once (5 ms once missed it there).
+  const std::string profile = folder.Put("search.ini", "[Port]\r\nRInter9600=5\r\nRTConst9600=20\r\nPTest=1\r\n");
   ZqsimProcess sim({"--net", "200"});
   const std::vector<std::string> search = {"search", "--device", sim.Path(), "--profile", profile};
   ZqRun terminal = RunZqOnTerminal(search, 2, folder.File("out.txt"));
