@@ -173,7 +173,8 @@ LineMarks ScanLine(std::string& line) {
 namespace {
 
 // FoldBlanks' walk; with `Record` it also notes, for the editors, where the
-// folded columns came from, by the same rule as SourceColumn. Only the runs
+// folded columns came from: a folded blank at the first blank of its run, a
+// column past the folded line past the source's code. Only the runs
 // of blanks that shift the columns are noted, not every character.
 template <bool Record>
 void Fold(CompileContext& context, std::string& line) {
@@ -242,33 +243,6 @@ int FoldedSourceColumn(const CompileContext& context, int foldedColumn) {
     if (run.folded <= foldedColumn) return run.source + (foldedColumn - run.folded);
   }
   return foldedColumn;
-}
-
-int SourceColumn(std::string_view sourceLine, int foldedColumn) {
-  // The same walk as ScanLine's cut at the comment and FoldBlanks' folding,
-  // counting the folded characters instead of writing them.
-  int out = 0;
-  bool blank = false;
-  std::size_t runStart = 0;
-  std::size_t i = 0;
-  for (; i < sourceLine.size(); ++i) {
-    const char c = sourceLine[i];
-    if (c == ';') break;  // ScanLine cuts at any ";"
-    if (c == ' ' || c == '\t') {
-      if (!blank) runStart = i;
-      blank = true;
-      continue;
-    }
-    if (blank && out > 0) {
-      if (out == foldedColumn) return static_cast<int>(runStart);
-      ++out;
-    }
-    blank = false;
-    if (out == foldedColumn) return static_cast<int>(i);
-    ++out;
-  }
-  if (blank && out > 0 && out == foldedColumn) return static_cast<int>(runStart);
-  return static_cast<int>(blank ? runStart : i);
 }
 
 }  // namespace zq

@@ -50,14 +50,11 @@ LineMarks ScanLine(std::string& line);
 /// came from, for FoldedSourceColumn.
 void FoldBlanks(CompileContext& context, std::string& line);
 
-/// After FoldBlanks with recordPlaces: what SourceColumn gives for the line
-/// just folded, from what the folding noted; the column itself before any.
+/// After FoldBlanks with recordPlaces: the byte column in the line as the
+/// reader handed it out (before upper case and folding) of the character at
+/// `foldedColumn` of the line just folded. A folded blank maps to the first
+/// blank of its run; a column past the folded line maps past the source's
+/// code. Before any folding, the column itself.
 int FoldedSourceColumn(const CompileContext& context, int foldedColumn);
-
-/// The byte column in `sourceLine` (a line as the reader hands it out, before
-/// upper case and folding) of the character at `foldedColumn` of the line as
-/// ScanLine and FoldBlanks leave it. A folded blank maps to the first blank of
-/// its run; a column past the folded line maps past the source's code.
-int SourceColumn(std::string_view sourceLine, int foldedColumn);
 
 }  // namespace zq

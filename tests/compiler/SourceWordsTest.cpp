@@ -80,6 +80,36 @@ TEST(SourceWordsTest, CommandsCarryTheirCodeAndCyrillicColumnsAreBytes) {
   EXPECT_EQ(words[1].length, 10);
 }
 
+// The reference the folding's notes are held to: a plain walk over the line
+// as the reader hands it out, the same as ScanLine's cut at the comment and
+// FoldBlanks' folding, counting the folded characters instead of writing them.
+int SourceColumn(std::string_view sourceLine, int foldedColumn) {
+  // The same walk as ScanLine's cut at the comment and FoldBlanks' folding,
+  // counting the folded characters instead of writing them.
+  int out = 0;
+  bool blank = false;
+  std::size_t runStart = 0;
+  std::size_t i = 0;
+  for (; i < sourceLine.size(); ++i) {
+    const char c = sourceLine[i];
+    if (c == ';') break;  // ScanLine cuts at any ";"
+    if (c == ' ' || c == '\t') {
+      if (!blank) runStart = i;
+      blank = true;
+      continue;
+    }
+    if (blank && out > 0) {
+      if (out == foldedColumn) return static_cast<int>(runStart);
+      ++out;
+    }
+    blank = false;
+    if (out == foldedColumn) return static_cast<int>(i);
+    ++out;
+  }
+  if (blank && out > 0 && out == foldedColumn) return static_cast<int>(runStart);
+  return static_cast<int>(blank ? runStart : i);
+}
+
 TEST(SourceWordsTest, SourceColumnUndoesTheFolding) {
   const std::string source = "  AB\t\t CD  ;x";
   // Folded: "AB CD " ; A=2, B=3, the folded blank is the run at 4, C=7.
@@ -87,11 +117,21 @@ TEST(SourceWordsTest, SourceColumnUndoesTheFolding) {
   EXPECT_EQ(SourceColumn(source, 2), 4);
   EXPECT_EQ(SourceColumn(source, 3), 7);
   EXPECT_EQ(SourceColumn(source, 5), 9);
+  // And the folding's own notes, which the compiler uses, say the same.
+  auto context = std::make_unique<CompileContext>();
+  context->recordPlaces = true;
+  std::string folded = source;
+  ScanLine(folded);
+  FoldBlanks(*context, folded);
+  EXPECT_EQ(FoldedSourceColumn(*context, 0), 2);
+  EXPECT_EQ(FoldedSourceColumn(*context, 2), 4);
+  EXPECT_EQ(FoldedSourceColumn(*context, 3), 7);
+  EXPECT_EQ(FoldedSourceColumn(*context, 5), 9);
 }
 
 TEST(SourceWordsTest, TheFoldingNotesTheSourceColumnOfEveryFoldedColumn) {
-  // What the folding notes for the editors must agree with SourceColumn, the
-  // plain walk over the line, at every column and past the end.
+  // What the folding notes for the editors must agree with the plain walk
+  // over the line, at every column and past the end.
   const std::vector<std::string> lines = {
       "",
       "   ",
