@@ -1,6 +1,7 @@
 #include "compiler/SourceWords.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "compiler/CommandTrie.h"
@@ -244,6 +245,17 @@ std::vector<KeywordName> PseudoKeywordNames() {
 }
 
 bool LineEndsSource(std::string_view line) {
+  // Most lines name no ".ENDP" in any case: they are let go without a copy.
+  const auto names = [&](std::size_t at) {
+    for (std::size_t k = 1; k < 5; ++k)
+      if (std::toupper(static_cast<unsigned char>(line[at + k])) != "ENDP"[k - 1]) return false;
+    return true;
+  };
+  bool named = false;
+  for (std::size_t at = line.find('.'); !named && at != std::string_view::npos && at + 4 < line.size();
+       at = line.find('.', at + 1))
+    named = names(at);
+  if (!named) return false;
   std::string upper(line);
   UpperCaseLine(upper);
   return ScanLine(upper).endOfSource;

@@ -337,7 +337,7 @@ json SemanticTokens(Document& d) {
       if (!l.bytes.empty()) push(line, 0, l.Utf16At(static_cast<int>(l.bytes.size())), 7);
       continue;
     }
-    afterEnd = l.bytes.find('.') != std::string::npos && LineEndsSource(l.bytes);
+    afterEnd = LineEndsSource(l.bytes);
     for (const SourceWord& w : LineWords(l.bytes)) {
       int type = -1;
       switch (w.kind) {
