@@ -37,11 +37,11 @@ QTextBlock FirstEnd(const QTextBlock& block) {
 void QtTextView::SetColouring(Colouring colouring) {
   if (colouring == colouring_) return;
   colouring_ = colouring;
+  sourceEndKnown_ = false;  // not followed while the lines were not a source's
   ResetColours();
 }
 
 void QtTextView::ResetColours() {
-  sourceEndKnown_ = false;  // not followed while the lines were not a source's
   // Every block, once: a block coloured before keeps its formats until they are taken away.
   QTextDocument& doc = *document();
   for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
